@@ -1,0 +1,82 @@
+#pragma once
+// Everything the editor needs from the desktop, as small interfaces. The shell
+// hands in the real ones; tests hand in fakes.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tl {
+
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;  // without the dot; "*" matches every file
+};
+
+struct FileDialogRequest {
+  std::optional<std::string> title;           // absent: the dialog's own default
+  std::vector<FileFilter> filters;
+  std::optional<std::string> start_dir;       // absent or empty: none
+  std::optional<std::string> suggested_name;  // save dialogs only
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // Modal and synchronous: one chosen path, or nothing when cancelled.
+  virtual std::optional<std::string> choose_file_to_open(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> choose_file_to_save(const FileDialogRequest& request) = 0;
+};
+
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  virtual void open_url(const std::string& url) = 0;
+};
+
+enum class SystemTheme { None, Light, Dark };
+
+class SystemThemeSource {
+ public:
+  virtual ~SystemThemeSource() = default;
+  // The desktop's current light/dark preference; cheap, called every frame.
+  virtual SystemTheme current() = 0;
+};
+
+class KeyValueStorage {
+ public:
+  virtual ~KeyValueStorage() = default;
+  virtual std::optional<std::string> get_string(const std::string& key) const = 0;
+  virtual void set_string(const std::string& key, std::string value) = 0;
+  // Asks the storage to write itself out to disk.
+  virtual void flush() = 0;
+};
+
+class WindowCommands {
+ public:
+  virtual ~WindowCommands() = default;
+  virtual void close() = 0;
+  virtual void cancel_close() = 0;
+  virtual void set_title(const std::string& title) = 0;
+};
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual std::string text() = 0;
+  virtual void set_text(const std::string& text) = 0;
+  // The X11 primary selection (select to copy, middle-click to paste).
+  virtual std::string primary() = 0;
+  virtual void set_primary(const std::string& text) = 0;
+};
+
+// Handed to EditorApp at construction; every pointer outlives the app.
+struct Services {
+  FileDialogs* dialogs = nullptr;
+  UrlOpener* urls = nullptr;
+  SystemThemeSource* system_theme = nullptr;
+  KeyValueStorage* storage = nullptr;  // absent: no persistence
+  WindowCommands* window = nullptr;
+  Clipboard* clipboard = nullptr;
+};
+
+}  // namespace tl

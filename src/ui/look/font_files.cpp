@@ -1,0 +1,70 @@
+#include "ui/look/font_files.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include "ui/look/font_set.h"
+
+namespace tl {
+namespace {
+
+std::optional<FontFile> match(FcPattern* pattern) {
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+  std::optional<FontFile> file;
+  if (found) {
+    FcChar8* path = nullptr;
+    int index = 0;
+    if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) {
+      FcPatternGetInteger(found, FC_INDEX, 0, &index);
+      file = FontFile{reinterpret_cast<const char*>(path), index};
+    }
+    FcPatternDestroy(found);
+  }
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+}  // namespace
+
+std::optional<FontFile> find_face_file(Face face) {
+  const bool mono = face == Face::Mono || face == Face::MonoBold;
+  const bool bold = face == Face::Bold || face == Face::BoldItalic || face == Face::MonoBold;
+  const bool italic = face == Face::Italic || face == Face::BoldItalic;
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(mono ? "monospace" : "sans-serif"));
+  FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+  FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+  return match(p);
+}
+
+std::optional<FontFile> find_file_for_char(char32_t cp) {
+  FcPattern* p = FcPatternCreate();
+  FcCharSet* set = FcCharSetCreate();
+  FcCharSetAddChar(set, cp);
+  FcPatternAddCharSet(p, FC_CHARSET, set);
+  FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+  FcCharSetDestroy(set);
+  // FcFontMatch always returns something; make sure it really has the glyph.
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult result;
+  FcPattern* found = FcFontMatch(nullptr, p, &result);
+  FcPatternDestroy(p);
+  if (!found) return std::nullopt;
+  std::optional<FontFile> file;
+  FcCharSet* has = nullptr;
+  FcChar8* path = nullptr;
+  int index = 0;
+  if (FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, cp) &&
+      FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) {
+    FcPatternGetInteger(found, FC_INDEX, 0, &index);
+    file = FontFile{reinterpret_cast<const char*>(path), index};
+  }
+  FcPatternDestroy(found);
+  return file;
+}
+
+}  // namespace tl

@@ -1,0 +1,21 @@
+#pragma once
+// Finds font files through fontconfig.
+#include <optional>
+#include <string>
+
+namespace tl {
+
+enum class Face;
+
+struct FontFile {
+  std::string path;
+  int index = 0;
+};
+
+// The file fontconfig picks for the interface's sans-serif or monospace face.
+std::optional<FontFile> find_face_file(Face face);
+
+// A file holding a glyph for `cp`, or nothing when the system has none.
+std::optional<FontFile> find_file_for_char(char32_t cp);
+
+}  // namespace tl
