@@ -1,0 +1,213 @@
+#include "platform/portal_system_theme.h"
+
+#include <gio/gio.h>
+
+#include "platform/color_scheme.h"
+#include "platform/glib_ptr.h"
+
+namespace tl {
+namespace {
+
+constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* kSettingsInterface = "org.freedesktop.portal.Settings";
+constexpr const char* kAppearance = "org.freedesktop.appearance";
+constexpr const char* kColorScheme = "color-scheme";
+
+// Generous, because the first call may have to start the portal; nothing
+// waits for it but wait_for_first_answer, which has its own limit.
+constexpr int kCallTimeoutMs = 5000;
+
+// Enough for a burst of signals, small enough that one frame never spends
+// long here.
+constexpr int kMaxDispatchesPerFrame = 32;
+
+}  // namespace
+
+// Everything lives on a main context of its own, iterated only by this
+// object: the portal's replies never run inside GTK's loop (a file dialog),
+// and nothing else's events run inside current().
+struct PortalSystemTheme::State {
+  State() : context(g_main_context_new()), cancellable(g_cancellable_new()) {}
+  ~State() {
+    if (bus) g_object_unref(bus);
+    g_object_unref(cancellable);
+    g_main_context_unref(context);
+  }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  GMainContext* context;
+  GCancellable* cancellable;
+  GDBusConnection* bus = nullptr;
+  guint subscription = 0;
+  SystemTheme theme = SystemTheme::None;
+  bool answered = false;
+};
+
+namespace {
+
+using SharedState = std::shared_ptr<PortalSystemTheme::State>;
+
+// GLib callbacks get a heap copy of the shared pointer as their user data and
+// free it when they run, so the state stays alive for as long as any of them
+// can still be called.
+gpointer share(const SharedState& state) { return new SharedState(state); }
+
+SharedState take(gpointer user_data) {
+  std::unique_ptr<SharedState> copy(static_cast<SharedState*>(user_data));
+  return std::move(*copy);
+}
+
+void release_shared(gpointer user_data) { delete static_cast<SharedState*>(user_data); }
+
+// GDBus delivers replies and signals to the main context that was the
+// thread's default when the call or subscription was made.
+class OnContext {
+ public:
+  explicit OnContext(GMainContext* context) : context_(context) {
+    g_main_context_push_thread_default(context_);
+  }
+  ~OnContext() { g_main_context_pop_thread_default(context_); }
+  OnContext(const OnContext&) = delete;
+  OnContext& operator=(const OnContext&) = delete;
+
+ private:
+  GMainContext* context_;
+};
+
+void on_setting_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                        GVariant* parameters, gpointer user_data) {
+  auto& state = **static_cast<SharedState*>(user_data);
+  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
+  const gchar* setting_namespace = nullptr;
+  const gchar* key = nullptr;
+  GVariant* raw_value = nullptr;
+  g_variant_get(parameters, "(&s&sv)", &setting_namespace, &key, &raw_value);
+  const GVariantPtr value(raw_value);
+  if (g_strcmp0(setting_namespace, kAppearance) != 0 || g_strcmp0(key, kColorScheme) != 0) return;
+  state.theme = theme_from_setting_value(value.get());
+  state.answered = true;
+}
+
+void take_reply(PortalSystemTheme::State& state, GVariant* reply) {
+  GVariant* raw_value = nullptr;
+  g_variant_get(reply, "(v)", &raw_value);
+  const GVariantPtr value(raw_value);
+  state.theme = theme_from_setting_value(value.get());
+  state.answered = true;
+}
+
+void on_read_reply(GObject* bus, GAsyncResult* result, gpointer user_data) {
+  const SharedState state = take(user_data);
+  GError* raw_error = nullptr;
+  const GVariantPtr reply(
+      g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw_error));
+  const GErrorPtr error(raw_error);
+  if (reply) {
+    take_reply(*state, reply.get());
+  } else {
+    state->answered = true;  // no portal, no such setting: no theme
+  }
+}
+
+void call_settings(PortalSystemTheme::State& state, const SharedState& shared, const char* method,
+                   GAsyncReadyCallback callback) {
+  const OnContext on(state.context);
+  g_dbus_connection_call(state.bus, kPortalName, kPortalPath, kSettingsInterface, method,
+                         g_variant_new("(ss)", kAppearance, kColorScheme), G_VARIANT_TYPE("(v)"),
+                         G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, state.cancellable, callback,
+                         share(shared));
+}
+
+// ReadOne is the current method; portals older than its introduction only
+// have Read, which wraps the value in one more variant.
+void on_read_one_reply(GObject* bus, GAsyncResult* result, gpointer user_data) {
+  const SharedState state = take(user_data);
+  GError* raw_error = nullptr;
+  const GVariantPtr reply(
+      g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw_error));
+  const GErrorPtr error(raw_error);
+  if (reply) {
+    take_reply(*state, reply.get());
+  } else if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD)) {
+    call_settings(*state, state, "Read", on_read_reply);
+  } else {
+    state->answered = true;
+  }
+}
+
+void on_bus_ready(GObject*, GAsyncResult* result, gpointer user_data) {
+  const SharedState state = take(user_data);
+  GError* raw_error = nullptr;
+  GDBusConnection* bus = g_bus_get_finish(result, &raw_error);
+  const GErrorPtr error(raw_error);
+  if (bus == nullptr) {
+    state->answered = true;  // no session bus: no theme
+    return;
+  }
+  // The session bus is shared by the whole process; by default losing it
+  // would end the process with SIGTERM, taking the unsaved document along.
+  g_dbus_connection_set_exit_on_close(bus, FALSE);
+  state->bus = bus;
+  if (g_cancellable_is_cancelled(state->cancellable)) return;
+
+  {
+    // Subscribed before the first read, so no change can fall in between.
+    const OnContext on(state->context);
+    state->subscription = g_dbus_connection_signal_subscribe(
+        bus, kPortalName, kSettingsInterface, "SettingChanged", kPortalPath, kAppearance,
+        G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, share(state), release_shared);
+  }
+  call_settings(*state, state, "ReadOne", on_read_one_reply);
+}
+
+void dispatch_pending(GMainContext* context) {
+  for (int i = 0; i < kMaxDispatchesPerFrame && g_main_context_iteration(context, FALSE); ++i) {
+  }
+}
+
+}  // namespace
+
+PortalSystemTheme::PortalSystemTheme() : state_(std::make_shared<State>()) {
+  const OnContext on(state_->context);
+  g_bus_get(G_BUS_TYPE_SESSION, state_->cancellable, on_bus_ready, share(state_));
+}
+
+PortalSystemTheme::~PortalSystemTheme() {
+  g_cancellable_cancel(state_->cancellable);
+  if (state_->subscription != 0) {
+    g_dbus_connection_signal_unsubscribe(state_->bus, state_->subscription);
+    state_->subscription = 0;
+  }
+  // Let cancelled calls and the subscription's clean-up run now, so they give
+  // back their share of the state; whatever is still on its way (a bus
+  // connection being set up) lets go of it when it completes.
+  dispatch_pending(state_->context);
+}
+
+SystemTheme PortalSystemTheme::current() {
+  dispatch_pending(state_->context);
+  return state_->theme;
+}
+
+bool PortalSystemTheme::wait_for_first_answer(std::chrono::milliseconds limit) {
+  const gint64 deadline = g_get_monotonic_time() + std::chrono::microseconds(limit).count();
+  while (!state_->answered) {
+    const gint64 remaining_us = deadline - g_get_monotonic_time();
+    if (remaining_us <= 0) break;
+    // A timer on the same context wakes the blocking iteration at the
+    // deadline even when the bus stays silent.
+    GSource* timer = g_timeout_source_new(static_cast<guint>((remaining_us + 999) / 1000));
+    g_source_set_callback(
+        timer, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(timer, state_->context);
+    g_main_context_iteration(state_->context, TRUE);
+    g_source_destroy(timer);
+    g_source_unref(timer);
+  }
+  dispatch_pending(state_->context);
+  return state_->answered;
+}
+
+}  // namespace tl

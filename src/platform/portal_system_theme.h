@@ -1,0 +1,38 @@
+#pragma once
+// The desktop's light or dark preference, from the Settings interface of the
+// desktop portal (org.freedesktop.portal.Settings, "color-scheme") on the
+// session bus, followed live through its SettingChanged signal.
+#include <chrono>
+#include <memory>
+
+#include "app/services.h"
+
+namespace tl {
+
+class PortalSystemTheme final : public SystemThemeSource {
+ public:
+  // Starts asking the portal and returns at once; until the answer arrives
+  // (and for good without a session bus or a portal) there is no theme.
+  PortalSystemTheme();
+  ~PortalSystemTheme() override;
+  PortalSystemTheme(const PortalSystemTheme&) = delete;
+  PortalSystemTheme& operator=(const PortalSystemTheme&) = delete;
+
+  // Takes in whatever the bus has delivered since the last call, without
+  // waiting, and returns the preference as it stands.
+  SystemTheme current() override;
+
+  // Waits at most `limit` for the portal's first answer (or for the failure
+  // to reach it), so that the first frame can already use the right look
+  // instead of switching a moment later. Returns whether an answer came.
+  bool wait_for_first_answer(std::chrono::milliseconds limit);
+
+  // What the portal's replies and signals update; shared with the callbacks
+  // still in flight, which may outlive this object.
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace tl
