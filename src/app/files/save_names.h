@@ -1,0 +1,22 @@
+#pragma once
+// The file names the save dialog proposes and accepts.
+#include <optional>
+#include <string>
+
+namespace tl {
+
+// The name the save dialog suggests: "sem-titulo.md" for a document that has
+// never been saved; otherwise the last component of its path when that is an
+// ordinary name (invalid UTF-8 shown as U+FFFD), else "documento.md".
+std::string suggested_save_name(const std::optional<std::string>& path);
+
+// The path the user chose, with ".md" appended to its file name when that
+// name has no extension. A name has an extension when it holds a full stop
+// after its first character: "notas.txt", "notas.MD" and "notas." keep
+// theirs, ".notas" has none and becomes ".notas.md". A path whose last
+// component is not a name at all (the root, "." or "..") names a directory,
+// which no suffix could turn into a file; it comes back unchanged, and saving
+// to it fails with the system's own reason.
+std::string with_default_extension(const std::string& chosen);
+
+}  // namespace tl
