@@ -1,5 +1,8 @@
 #include "document/utf8.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "document/byte_lanes.h"
 
 namespace tl::utf8 {
@@ -11,8 +14,14 @@ std::size_t char_count(std::string_view text) {
   const char* p = text.data();
   const std::size_t size = text.size();
   std::size_t n = 0, i = 0;
-  for (; i + lanes::width <= size; i += lanes::width)
-    n += lanes::width - lanes::count(lanes::continuation_bytes(lanes::load(p + i)));
+  while (i + lanes::width <= size) {
+    // Continuation bytes tallied per lane for up to 255 blocks, then summed.
+    std::uint64_t tally = 0;
+    const std::size_t blocks = std::min<std::size_t>((size - i) / lanes::width, 255);
+    for (std::size_t k = 0; k < blocks; ++k, i += lanes::width)
+      tally += lanes::continuation_bytes(lanes::load(p + i)) >> 7;
+    n += blocks * lanes::width - lanes::sum(tally);
+  }
   for (; i < size; ++i) n += !is_continuation(static_cast<unsigned char>(p[i]));
   return n;
 }

@@ -1,0 +1,164 @@
+#include "document/formatting.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "document/utf8.h"
+
+namespace tl {
+namespace {
+
+// Texts with a selection are written with ⟨ and ⟩ around the selected
+// characters ("a ⟨word⟩ b"; "ab⟨⟩c" is a caret).
+constexpr std::string_view open_mark = "⟨";
+constexpr std::string_view close_mark = "⟩";
+
+struct Marked {
+  std::string text;
+  std::size_t start, end;
+};
+
+Marked parse(std::string_view marked) {
+  std::size_t open = marked.find(open_mark);
+  std::size_t close = marked.find(close_mark);
+  std::string text(marked.substr(0, open));
+  text += marked.substr(open + open_mark.size(), close - open - open_mark.size());
+  text += marked.substr(close + close_mark.size());
+  std::size_t start = utf8::char_count(marked.substr(0, open));
+  std::size_t end = start + utf8::char_count(marked.substr(open + open_mark.size(), close - open - open_mark.size()));
+  return {text, start, end};
+}
+
+std::string render(const FormatResult& r) {
+  std::size_t b = utf8::byte_offset(r.text, r.start);
+  std::size_t c = utf8::byte_offset(r.text, r.end);
+  return r.text.substr(0, b) + std::string(open_mark) + r.text.substr(b, c - b) + std::string(close_mark) +
+         r.text.substr(c);
+}
+
+struct FormatCase {
+  const char* name;
+  FormatKind kind;
+  const char* before;
+  const char* after;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class FormatTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTest, RewritesTextAndSelection) {
+  Marked in = parse(GetParam().before);
+  EXPECT_EQ(render(format_text(GetParam().kind, in.text, in.start, in.end)), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wrap, FormatTest,
+    testing::Values(
+        FormatCase{"BoldEmptyDocument", FormatKind::Bold, "⟨⟩", "**⟨⟩**"},
+        FormatCase{"BoldWord", FormatKind::Bold, "a ⟨palavra⟩ b", "a **⟨palavra⟩** b"},
+        FormatCase{"BoldTwiceAddsSecondPair", FormatKind::Bold, "a **⟨palavra⟩** b", "a ****⟨palavra⟩**** b"},
+        FormatCase{"BoldCaret", FormatKind::Bold, "ab⟨⟩c", "ab**⟨⟩**c"},
+        FormatCase{"Italic", FormatKind::Italic, "⟨x⟩", "*⟨x⟩*"},
+        FormatCase{"Strikethrough", FormatKind::Strikethrough, "⟨x⟩", "~~⟨x⟩~~"},
+        FormatCase{"InlineCode", FormatKind::InlineCode, "⟨x⟩", "`⟨x⟩`"},
+        FormatCase{"EmojiAroundAndInside", FormatKind::Bold, "😀⟨é😀⟩z", "😀**⟨é😀⟩**z"},
+        FormatCase{"AcrossLines", FormatKind::Italic, "a⟨b\r\nc⟩d", "a*⟨b\r\nc⟩*d"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, FormatTest,
+    testing::Values(FormatCase{"LinkWord", FormatKind::Link, "ver ⟨site⟩ já", "ver [site](⟨url⟩) já"},
+                    FormatCase{"LinkCaret", FormatKind::Link, "⟨⟩", "[](⟨url⟩)"},
+                    FormatCase{"LinkEmoji", FormatKind::Link, "😀⟨😀⟩😀", "😀[😀](⟨url⟩)😀"},
+                    FormatCase{"CodeBlockMidLine", FormatKind::CodeBlock, "antes ⟨meio⟩ depois",
+                               "antes ```\n⟨⟩meio\n``` depois"},
+                    FormatCase{"CodeBlockCaret", FormatKind::CodeBlock, "a⟨⟩b", "a```\n⟨⟩\n```b"},
+                    FormatCase{"CodeBlockAfterEmoji", FormatKind::CodeBlock, "😀⟨x⟩", "😀```\n⟨⟩x\n```"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Headings, FormatTest,
+    testing::Values(
+        FormatCase{"ReplacesOtherLevel", FormatKind::heading(2), "⟨⟩### Título", "⟨## Título⟩"},
+        FormatCase{"SameLevelRemoves", FormatKind::heading(2), "⟨## Título⟩", "⟨Título⟩"},
+        FormatCase{"LevelOne", FormatKind::heading(1), "### T⟨⟩", "⟨# T⟩"},
+        FormatCase{"LevelZeroIsOne", FormatKind::heading(0), "T⟨⟩", "⟨# T⟩"},
+        FormatCase{"LevelAboveSixIsSix", FormatKind::heading(9), "⟨⟩T", "⟨###### T⟩"},
+        FormatCase{"SevenSignsNotRecognised", FormatKind::heading(3), "⟨⟩####### T", "⟨### ####### T⟩"},
+        FormatCase{"SignWithoutSpaceNotRecognised", FormatKind::heading(1), "⟨⟩#T", "⟨# #T⟩"},
+        FormatCase{"MixedLevelsAllBecomeOne", FormatKind::heading(1), "⟨# a\n## b⟩", "⟨# a\n# b⟩"},
+        FormatCase{"CaretMidLineSelectsLine", FormatKind::heading(1), "x\nab⟨⟩c\ny", "x\n⟨# abc⟩\ny"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FormatTest,
+    testing::Values(
+        FormatCase{"BulletAlternativesBecomeDash", FormatKind::BulletList, "⟨* um\ndois\n+ três⟩",
+                   "⟨- um\n- dois\n- três⟩"},
+        FormatCase{"BulletTwiceRemoves", FormatKind::BulletList, "⟨- um\n- dois\n- três⟩", "⟨um\ndois\ntrês⟩"},
+        FormatCase{"BulletKeepsExistingDash", FormatKind::BulletList, "⟨- a\nb⟩", "⟨- a\n- b⟩"},
+        FormatCase{"BulletPartOfLine", FormatKind::BulletList, "x\n- a⟨b⟩c\ny", "x\n⟨abc⟩\ny"},
+        FormatCase{"NumberedNests", FormatKind::NumberedList, "⟨1. a\nb⟩", "⟨1. 1. a\n1. b⟩"},
+        FormatCase{"NumberedDoesNotCount", FormatKind::NumberedList, "⟨a\nb\nc⟩", "⟨1. a\n1. b\n1. c⟩"},
+        FormatCase{"NumberedRemoves", FormatKind::NumberedList, "⟨1. a\n1. b⟩", "⟨a\nb⟩"},
+        FormatCase{"QuoteNests", FormatKind::Quote, "⟨> a\nb⟩", "⟨> > a\n> b⟩"},
+        FormatCase{"QuoteRemoves", FormatKind::Quote, "⟨> a\n> b⟩", "⟨a\nb⟩"},
+        FormatCase{"EmptyLineInsideBlockGetsPrefix", FormatKind::BulletList, "⟨a\n\nb⟩", "⟨- a\n- \n- b⟩"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    LineBlocks, FormatTest,
+    testing::Values(
+        FormatCase{"EndingAfterLineFeedTakesNextLine", FormatKind::Quote, "⟨a\n⟩b\nc", "⟨> a\n> b⟩\nc"},
+        FormatCase{"EndingAfterLineFeedBeforeEmptyLine", FormatKind::Quote, "⟨a\n⟩\nb", "⟨> a\n> ⟩\nb"},
+        FormatCase{"FinalEmptyPieceDoesNotBlockRemoval", FormatKind::Quote, "⟨> a\n⟩\nb", "⟨a\n⟩\nb"},
+        FormatCase{"CarriageReturnsKept", FormatKind::Quote, "⟨a\r\n⟩b", "⟨> a\r\n> b⟩"},
+        FormatCase{"CarriageReturnsKeptOnRemoval", FormatKind::Quote, "⟨> a\r\n> b⟩", "⟨a\r\nb⟩"},
+        FormatCase{"CarriageReturnOnlyLine", FormatKind::Quote, "⟨a\r\n\r\nb⟩", "⟨> a\r\n> \r\n> b⟩"},
+        FormatCase{"CaretOnEmptyLineChangesNothing", FormatKind::Quote, "a\n⟨⟩\nb", "a\n⟨⟩\nb"},
+        FormatCase{"EmptyDocumentChangesNothing", FormatKind::heading(1), "⟨⟩", "⟨⟩"},
+        FormatCase{"EmojiBeforeAndInBlock", FormatKind::Quote, "😀x\n😀⟨y\nz⟩w", "😀x\n⟨> 😀y\n> zw⟩"},
+        FormatCase{"SelectionFromLineStart", FormatKind::BulletList, "a\n⟨b⟩", "a\n⟨- b⟩"}),
+    [](const auto& info) { return info.param.name; });
+
+// Indices past the end mean the end of the text.
+TEST(FormatIndices, PastTheEndIsTheEnd) {
+  EXPECT_EQ(render(wrap_selection("abc", 10, 20, "**")), "abc**⟨⟩**");
+  EXPECT_EQ(render(make_link("abc", 1, 99)), "a[bc](⟨url⟩)");
+  EXPECT_EQ(render(prefix_lines("a\nb", 99, 99, "> ", {})), "a\n⟨> b⟩");
+}
+
+TEST(FormatIndices, ReversedSelectionIsACaretAtItsStart) {
+  EXPECT_EQ(render(wrap_selection("abcd", 3, 1, "*")), "abc*⟨⟩*d");
+}
+
+struct ClampCase {
+  std::string text;
+  std::size_t start, end;
+  std::pair<std::size_t, std::size_t> expected;
+};
+
+TEST(ClampSelection, ClampsToCharacterCount) {
+  const ClampCase cases[] = {
+      {"abc", 1, 2, {1, 2}},  {"abc", 5, 2, {3, 3}}, {"abc", 2, 1, {2, 2}},
+      {"héllo", 2, 99, {2, 5}}, {"", 3, 4, {0, 0}}, {"😀😀", 1, 2, {1, 2}},
+  };
+  for (const ClampCase& c : cases) {
+    EXPECT_EQ(clamp_selection(c.text, c.start, c.end), c.expected) << c.text << " " << c.start << " " << c.end;
+  }
+}
+
+TEST(FormatKindValue, HeadingLevelTakesPartInEquality) {
+  EXPECT_EQ(FormatKind::heading(2), FormatKind::heading(2));
+  EXPECT_NE(FormatKind::heading(2), FormatKind::heading(3));
+  EXPECT_NE(FormatKind(FormatKind::Bold), FormatKind(FormatKind::Italic));
+  // Only a heading carries a level.
+  EXPECT_EQ(FormatKind(FormatKind::Bold, 3), FormatKind(FormatKind::Bold));
+  EXPECT_EQ(FormatKind::heading(4).level, 4u);
+}
+
+}  // namespace
+}  // namespace tl
