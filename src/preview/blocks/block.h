@@ -1,0 +1,67 @@
+#pragma once
+// The preview's model of a document: a flat sequence of blocks, each holding
+// its own copies of the text it shows, so cached blocks never refer back to
+// the document being edited.
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tl {
+
+enum class RunKind { PlainText, CodeSpan, LinkText };
+
+// A stretch of inline text in one style. `content` is never empty;
+// `link_url` is present exactly for LinkText runs (and may be empty).
+struct TextRun {
+  std::string content;
+  std::optional<std::string> link_url;
+  bool strong = false;
+  bool italic = false;
+  bool struck = false;
+  RunKind kind = RunKind::PlainText;
+
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+using Cell = std::vector<TextRun>;
+
+struct HeadingBlock {
+  std::vector<TextRun> runs;  // never empty
+  unsigned level = 1;         // 1..6
+
+  friend bool operator==(const HeadingBlock&, const HeadingBlock&) = default;
+};
+
+// One line group of inline content: a paragraph, the first lines of a list
+// item, or the text after a hard line break.
+struct TextBlock {
+  std::vector<TextRun> runs;          // never empty
+  std::optional<std::string> marker;  // bullet, number or task box of a list item
+  unsigned indent_level = 0;          // open lists minus one
+  bool quoted = false;                // inside at least one block quote
+
+  friend bool operator==(const TextBlock&, const TextBlock&) = default;
+};
+
+struct CodeListing {
+  std::string code;                     // without trailing line feeds
+  std::optional<std::string> language;  // never empty when present
+
+  friend bool operator==(const CodeListing&, const CodeListing&) = default;
+};
+
+struct RuleBlock {
+  friend bool operator==(const RuleBlock&, const RuleBlock&) = default;
+};
+
+struct TableBlock {
+  std::vector<Cell> header;
+  std::vector<std::vector<Cell>> rows;
+
+  friend bool operator==(const TableBlock&, const TableBlock&) = default;
+};
+
+using Block = std::variant<HeadingBlock, TextBlock, CodeListing, RuleBlock, TableBlock>;
+
+}  // namespace tl

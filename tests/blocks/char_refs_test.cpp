@@ -1,0 +1,59 @@
+#include "preview/blocks/char_refs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "preview/blocks/html_entities.h"
+#include "preview/blocks/white_space.h"
+
+namespace tl {
+namespace {
+
+struct RefCase {
+  std::string ref;
+  std::string text;
+};
+
+class DecodeCharRef : public testing::TestWithParam<RefCase> {};
+
+TEST_P(DecodeCharRef, GivesTheCharacters) {
+  CharRefScratch scratch;
+  EXPECT_EQ(decode_char_ref(GetParam().ref, scratch), GetParam().text) << GetParam().ref;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, DecodeCharRef,
+    testing::Values(RefCase{"&amp;", "&"}, RefCase{"&AMP;", "&"}, RefCase{"&quot;", "\""},
+                    RefCase{"&nbsp;", "\u00A0"}, RefCase{"&NewLine;", "\n"}, RefCase{"&Afr;", "\U0001D504"},
+                    RefCase{"&zwnj;", "\u200C"}, RefCase{"&AElig;", "\u00C6"},
+                    RefCase{"&#65;", "A"}, RefCase{"&#0000065;", "A"}, RefCase{"&#x7f;", "\x7f"},
+                    RefCase{"&#x80;", "\u0080"}, RefCase{"&#x7FF;", "\u07FF"}, RefCase{"&#x800;", "\u0800"},
+                    RefCase{"&#xFFFF;", "\uFFFF"}, RefCase{"&#x10000;", "\U00010000"},
+                    RefCase{"&#x10FFFF;", "\U0010FFFF"}, RefCase{"&#0;", "\uFFFD"}, RefCase{"&#x0;", "\uFFFD"},
+                    RefCase{"&#xDFFF;", "\uFFFD"}, RefCase{"&#x110000;", "\uFFFD"},
+                    RefCase{"&#9999999;", "\uFFFD"},
+                    // Not references: they stand for themselves.
+                    RefCase{"&bogus;", "&bogus;"}, RefCase{"&amp", "&amp"}, RefCase{"&;", "&;"},
+                    RefCase{"&#;", "&#;"}, RefCase{"&#x;", "&#x;"}, RefCase{"&#12345678;", "&#12345678;"},
+                    RefCase{"&#x1234567;", "&#x1234567;"}, RefCase{"&#1a;", "&#1a;"},
+                    RefCase{"&#xg;", "&#xg;"}, RefCase{"amp;", "amp;"}));
+
+TEST(LookupEntity, FindsFirstAndLastNamesAndIsCaseSensitive) {
+  EXPECT_EQ(lookup_entity("AElig"), "\u00C6");
+  EXPECT_EQ(lookup_entity("zwnj"), "\u200C");
+  EXPECT_EQ(lookup_entity("Aelig"), std::nullopt);
+  EXPECT_EQ(lookup_entity("amp;"), std::nullopt);
+  EXPECT_EQ(lookup_entity(""), std::nullopt);
+}
+
+TEST(TrimWhiteSpace, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
+  EXPECT_EQ(trim_white_space(" \t\u00A0a \u2003b\u3000\n\u0085"), "a \u2003b");
+  EXPECT_EQ(trim_white_space("\u200B"), "\u200B");  // zero width space is not White_Space
+  EXPECT_EQ(trim_white_space(" \u2028 "), "");
+  EXPECT_EQ(trim_white_space(""), "");
+  EXPECT_EQ(trim_white_space("\u00E9"), "\u00E9");
+}
+
+}  // namespace
+}  // namespace tl
