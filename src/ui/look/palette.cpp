@@ -27,6 +27,10 @@ const Palette kDark = {
     .error_color = rgb(255, 0, 0),
     .row_stripe = rgb(38, 43, 51),
     .selection_fill = premultiplied(32, 55, 86, 89),
+    .hovered_fill = premultiplied(25, 44, 69, 71),
+    .pressed_fill = premultiplied(50, 86, 135, 140),
+    .button_hovered_fill = rgb(46, 53, 64),
+    .button_pressed_fill = rgb(56, 66, 80),
 };
 
 const Palette kLight = {
@@ -44,6 +48,10 @@ const Palette kLight = {
     .error_color = rgb(255, 0, 0),
     .row_stripe = rgb(236, 239, 244),
     .selection_fill = premultiplied(32, 55, 86, 89),
+    .hovered_fill = premultiplied(25, 44, 69, 71),
+    .pressed_fill = premultiplied(50, 86, 135, 140),
+    .button_hovered_fill = rgb(220, 220, 220),
+    .button_pressed_fill = rgb(165, 165, 165),
 };
 
 }  // namespace

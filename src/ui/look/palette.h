@@ -21,6 +21,10 @@ struct Palette {
   ImU32 error_color;
   ImU32 row_stripe;
   ImU32 selection_fill;
+  ImU32 hovered_fill;         // a control with a background of its own, under the pointer
+  ImU32 pressed_fill;         // the same control while pressed or dragged
+  ImU32 button_hovered_fill;  // a button under the pointer
+  ImU32 button_pressed_fill;  // a button while pressed
 };
 
 const Palette& dark_palette();

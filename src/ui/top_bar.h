@@ -1,0 +1,30 @@
+#pragma once
+// The top bar: file commands, the recent files, the view-mode switch, the
+// theme switch and the About entry. Its controls only queue commands.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/command.h"
+#include "app/services.h"
+#include "settings/settings.h"
+#include "ui/look/font_set.h"
+
+namespace tl {
+
+struct TopBarState {
+  std::span<const std::string> recent;  // newest first
+  ViewMode view = ViewMode::Split;
+  ThemeChoice theme = ThemeChoice::System;  // the effective choice
+  SystemTheme system_theme = SystemTheme::None;
+};
+
+// Draws the bar as one row (wrapping onto more rows when narrow) at the
+// cursor of the current window.
+void draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue);
+
+// The label of a recent entry: the file name when the path ends in one,
+// otherwise the whole path; invalid UTF-8 shown as U+FFFD.
+std::string recent_entry_label(std::string_view path);
+
+}  // namespace tl
