@@ -1,0 +1,38 @@
+#include "ui/editor/font_measure.h"
+
+#include <algorithm>
+
+#include "imgui.h"
+
+namespace tl::editor {
+
+TextMeasure font_measure(ImFont* font, float size, int tab_columns) {
+  if (!font || font->FontSize <= 0) return fixed_pitch_measure(size * 0.6f, tab_columns);
+  const float scale = size / font->FontSize;
+  TextMeasure m;
+  for (int c = 0; c < 128; ++c) m.ascii[c] = font->GetCharAdvance(static_cast<ImWchar>(c)) * scale;
+  m.ascii['\r'] = 0;
+  m.ascii['\n'] = 0;
+  m.widest_printable = *std::max_element(m.ascii.begin() + 0x20, m.ascii.begin() + 0x7F);
+  m.tab_stop = m.ascii[' '] * static_cast<float>(tab_columns);
+  m.uniform_ascii = std::all_of(m.ascii.begin() + 0x21, m.ascii.begin() + 0x7F, [&](float a) { return a == m.ascii[0x21]; })
+                        ? m.ascii[0x21]
+                        : 0.0f;
+  // Every character is drawn with one of the font's glyphs or its fallback
+  // glyph, so the widest of those bounds them all (the tab aside).
+  float widest = font->FallbackAdvanceX;
+  for (const ImFontGlyph& g : font->Glyphs)
+    if (g.Codepoint != '\t') widest = std::max(widest, g.AdvanceX);
+  m.widest_any = std::max(widest * scale, m.widest_printable);
+  float two_byte = 0;
+  for (int c = 0x80; c < 0x800; ++c) two_byte = std::max(two_byte, font->GetCharAdvance(static_cast<ImWchar>(c)));
+  m.widest_two_byte = two_byte * scale;
+  m.other = [font, scale](char32_t cp) {
+    const ImWchar c = cp > 0xFFFF ? static_cast<ImWchar>(0xFFFD) : static_cast<ImWchar>(cp);
+    return font->GetCharAdvance(c) * scale;
+  };
+  m.font_key = reinterpret_cast<std::uintptr_t>(font);
+  return m;
+}
+
+}  // namespace tl::editor

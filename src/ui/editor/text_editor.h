@@ -1,0 +1,194 @@
+#pragma once
+// The editor's multi-line text widget, drawn on ImGui draw lists. ImGui's own
+// multi-line input cannot be used: this ImGui holds characters in 16 bits
+// (it would corrupt everything outside the Basic Multilingual Plane) and it
+// cannot wrap lines.
+//
+// The caller owns the text (a UTF-8 std::string) and one TextEditor per
+// widget; the TextEditor keeps the caret and selection, the undo history and
+// the line index. Keys, text and clicks come from the frame's event list, not
+// from ImGui's key state; the mouse position for drags comes from ImGui.
+//
+// Positions published to the caller are character indices (Unicode scalar
+// values); inside, everything is in bytes.
+//
+// Sections: options · the widget (public) · editing · input · drawing.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "imgui.h"
+#include "ui/editor/text_layout.h"
+#include "ui/editor/undo_history.h"
+#include "ui/look/font_set.h"
+
+struct ImGuiWindow;
+
+namespace tl {
+
+class Clipboard;
+struct FrameInput;
+struct KeyPress;
+struct MouseButtonEvent;
+struct Palette;
+
+struct TextEditorOptions {
+  const char* placeholder = nullptr;  // shown in the weak text colour while the text is empty
+  bool read_only = false;             // selection and copying only; no caret
+  bool wrap = true;                   // wrap at the width; else scroll sideways
+  bool input_blocked = false;         // a modal dialog is open: no keys, no clicks
+  float min_height = 0;               // the widget is at least this tall
+  float font_size = kMonoSize;
+};
+
+// Where the caret is on screen, for the input method's candidate window.
+struct CaretRect {
+  float x = 0, y = 0, height = 0;
+};
+
+class TextEditor {
+ public:
+  // What the last draw did, for tests and benchmarks.
+  struct FrameReport {
+    std::size_t first_row = 0;    // first row drawn
+    std::size_t rows_drawn = 0;
+    bool placeholder_drawn = false;
+    bool caret_drawn = false;
+  };
+
+  // Draws into the current window, filling the available width (and, when
+  // wrapping, the available height). Creates its own child scroll area with
+  // identity `id`. Edits `text` in place.
+  void draw(ImGuiID id, std::string& text, FrameInput& input, FontSet& fonts, const Palette& palette,
+            Clipboard* clipboard, double time, const TextEditorOptions& options);
+  // A read-only, unwrapped listing (the preview's code blocks): its height is
+  // its content's, and it scrolls sideways when wider than the available width.
+  void draw_listing(ImGuiID id, std::string_view text, FrameInput& input, FontSet& fonts, const Palette& palette,
+                    Clipboard* clipboard, double time, TextEditorOptions options = {});
+
+  // (anchor, cursor) in characters; nothing before the widget ever had a caret.
+  std::optional<std::pair<std::size_t, std::size_t>> cursor_range() const;
+  // Puts the anchor and the cursor at these character indices (clamped to the
+  // text; anchor after cursor is a backwards selection) and takes keyboard focus.
+  void set_cursor_range(const std::string& text, std::size_t anchor, std::size_t cursor);
+  // Replaces the whole text from outside the widget (a formatting command, a
+  // reload) as one undo step; only the part that differs is stored.
+  void replace_text(std::string& text, std::string new_text);
+  // A new history for a new document (New, Open): caret at the start.
+  void reset(const std::string& text);
+
+  bool focused() const { return focused_; }
+  // Counts changes of the text made or noticed by the widget, so that values
+  // derived from the text (counts, dirty state) are recomputed only when it changed.
+  std::uint64_t edits() const { return edits_; }
+  // When the widget next needs a frame (caret blink, scrolling during a drag,
+  // a scroll position that changed after the scrollbar was drawn);
+  // +infinity while nothing is due.
+  double next_wake_time() const;
+  std::optional<CaretRect> caret_rect() const;
+
+  // Screen position (top left of the caret slot) before character `index`, as
+  // laid out by the last draw; nothing before the first draw.
+  std::optional<ImVec2> screen_position(std::string_view text, std::size_t index);
+  const FrameReport& last_frame() const { return report_; }
+  const editor::TextLayout& layout() const { return layout_; }
+
+  // Height of one row of text in the widget's font size.
+  static float row_height(float font_size);
+
+ private:
+  struct Frame;
+  enum class DragUnit { None, Char, Word, Line };
+
+  void run(ImGuiID id, std::string* text, std::string_view fixed, FrameInput& input, FontSet& fonts,
+           const Palette& palette, Clipboard* clipboard, double time, const TextEditorOptions& options);
+  void prepare(Frame& f, FontSet& fonts);
+  void check_text(Frame& f);
+
+  // Editing (text_editor.cpp).
+  editor::Selection selection() const { return {anchor_, cursor_}; }
+  std::size_t sel_begin() const { return anchor_ < cursor_ ? anchor_ : cursor_; }
+  std::size_t sel_end() const { return anchor_ < cursor_ ? cursor_ : anchor_; }
+  void move_to(Frame& f, std::size_t pos, bool extend, bool at_row_end = false, bool keep_column = false);
+  void replace(Frame& f, std::size_t pos, std::size_t length, std::string_view with, editor::EditKind kind);
+  void insert(Frame& f, std::string_view with, editor::EditKind kind);
+  void erase(Frame& f, std::size_t from, std::size_t to, editor::EditKind kind);
+  void copy(Frame& f);
+  void cut(Frame& f);
+  void paste(Frame& f, std::string clip);
+  void undo(Frame& f);
+  void redo(Frame& f);
+  bool apply_step(Frame& f, const editor::UndoStep& step, bool forward);
+  void touch(double time);
+  void refresh_chars(std::string_view text);
+
+  // Input (text_editor_input.cpp).
+  void handle_events(Frame& f, FrameInput& input);
+  bool handle_key(Frame& f, const KeyPress& key);
+  void handle_mouse(Frame& f, const MouseButtonEvent& e);
+  void move_vertically(Frame& f, long rows, bool extend);
+  void drag_to(Frame& f, ImVec2 mouse);
+  void update_drag(Frame& f);
+  editor::TextLayout::Hit hit_at(Frame& f, ImVec2 screen);
+  std::size_t page_rows(const Frame& f) const;
+
+  // Drawing (text_editor_draw.cpp).
+  void set_scroll(Frame& f, float x, float y);
+  void follow_caret(Frame& f);
+  void draw_rows(Frame& f, const Palette& palette, FontSet& fonts);
+  void draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour);
+  bool caret_visible(double time, const TextEditorOptions& options) const;
+
+  editor::TextLayout layout_;
+  editor::UndoHistory history_;
+
+  // Caret and selection, in bytes. A caret at a wrap point shows at the end of
+  // the row before when at_row_end_ is set (End, or a click past a row's end).
+  std::size_t anchor_ = 0, cursor_ = 0;
+  bool at_row_end_ = false;
+  std::optional<float> preferred_x_;  // Up/Down keep this column
+  bool has_cursor_ = false;
+  bool focused_ = false;
+  bool read_only_ = false;
+  bool blocked_ = false;
+
+  // Published selection in characters, recounted after the caret moved.
+  std::size_t anchor_chars_ = 0, cursor_chars_ = 0;
+  bool chars_stale_ = false;
+
+  // Mouse drag: the unit a double or triple click selects, and the range of
+  // the unit first pressed.
+  DragUnit drag_ = DragUnit::None;
+  std::size_t drag_begin_ = 0, drag_end_ = 0;
+  bool auto_scrolling_ = false;
+
+  double now_ = 0;             // time of the current (or last) draw
+  double last_activity_ = 0;   // the caret blink restarts here
+  bool restart_blink_ = false;
+  bool follow_caret_ = false;
+  bool scroll_to_top_ = false;
+  long scroll_rows_ = 0;       // Page Up/Down: scroll by this many rows
+  bool wants_frame_ = false;
+  bool glyphs_pending_ = false;
+
+  // Geometry of the last draw.
+  ImGuiWindow* window_ = nullptr;
+  ImVec2 view_min_{0, 0}, view_max_{0, 0};  // the text area on screen
+  ImVec2 origin_{0, 0};                      // screen position of row 0, x 0
+  float row_h_ = 17;
+  bool drawn_ = false;
+  const char* text_data_ = nullptr;
+  std::uint64_t edits_ = 0;  // where the text lived after the last change we know of
+
+  std::optional<CaretRect> caret_rect_;
+  editor::Selection offered_primary_{};
+  bool primary_offered_ = false;
+  std::string own_clipboard_, own_primary_;  // when no clipboard was handed in
+  FrameReport report_;
+};
+
+}  // namespace tl

@@ -1,0 +1,346 @@
+// One frame of the widget: the child scroll area, bringing the line index up
+// to date, input, scrolling, and drawing the visible rows only.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/services.h"
+#include "document/utf8.h"
+#include "imgui_internal.h"
+#include "shell/frame_input.h"
+#include "ui/editor/char_steps.h"
+#include "ui/editor/font_measure.h"
+#include "ui/editor/text_editor.h"
+#include "ui/editor/text_editor_frame.h"
+#include "ui/look/palette.h"
+
+namespace tl {
+namespace {
+
+constexpr double kBlinkHalfPeriod = 0.5;  // seconds on, seconds off
+constexpr double kBlinkFor = 5.0;         // then the caret stays on
+constexpr float kCaretWidth = 1.0f;
+
+}  // namespace
+
+void TextEditor::draw(ImGuiID id, std::string& text, FrameInput& input, FontSet& fonts, const Palette& palette,
+                      Clipboard* clipboard, double time, const TextEditorOptions& options) {
+  run(id, &text, {}, input, fonts, palette, clipboard, time, options);
+}
+
+void TextEditor::draw_listing(ImGuiID id, std::string_view text, FrameInput& input, FontSet& fonts,
+                              const Palette& palette, Clipboard* clipboard, double time, TextEditorOptions options) {
+  options.read_only = true;
+  options.wrap = false;
+  run(id, nullptr, text, input, fonts, palette, clipboard, time, options);
+}
+
+void TextEditor::check_text(Frame& f) {
+  const std::string_view text = f.view();
+  // The caller may have changed the text without telling us: rebuild rather
+  // than trust an index of another text.
+  const bool resized = layout_.index().byte_count() != text.size();
+  const bool moved = text_data_ != nullptr && text.data() != text_data_;
+  if (moved && !resized)
+    layout_.rebuild(text);
+  else
+    layout_.sync(text);
+  if (resized || moved) {
+    if (resized && text_data_ != nullptr) history_.clear();
+    anchor_ = editor::floor_boundary(text, anchor_);
+    cursor_ = editor::floor_boundary(text, cursor_);
+    at_row_end_ = false;
+    drag_ = DragUnit::None;
+    chars_stale_ = true;
+  }
+  text_data_ = text.data();
+  ++edits_;
+}
+
+void TextEditor::run(ImGuiID id, std::string* text, std::string_view fixed, FrameInput& input, FontSet& fonts,
+                     const Palette& palette, Clipboard* clipboard, double time, const TextEditorOptions& options) {
+  Frame f;
+  f.text = text;
+  f.fixed = fixed;
+  f.clipboard = clipboard;
+  f.time = time;
+  f.options = &options;
+  f.wrap = options.wrap;
+  f.font_size = options.font_size > 0 ? options.font_size : kMonoSize;
+  f.dt = drawn_ ? std::clamp(time - now_, 0.0, 0.1) : 0.0;
+  now_ = time;
+  wants_frame_ = false;
+  auto_scrolling_ = false;
+  read_only_ = !f.editable();
+  blocked_ = options.input_blocked;
+  if (blocked_) drag_ = DragUnit::None;
+  if (restart_blink_) touch(time);
+
+  f.font = fonts.font(Face::Mono, f.font_size);
+  row_h_ = row_height(f.font_size);
+  if (glyphs_pending_ && !fonts.needs_rebuild()) {
+    // Characters baked since the rows were counted may have other widths.
+    layout_.forget_breaks();
+    glyphs_pending_ = false;
+  }
+
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec2 avail = ImGui::GetContentRegionAvail();
+  const float width = std::max(avail.x, 1.0f);
+  // Room for the scrollbar is always kept, so that its coming and going never
+  // changes the wrap width (which would change the height, and so on).
+  const float wrap_width = f.wrap ? std::max(width - style.ScrollbarSize - 2 * kTextPadX, f.font_size) : 0.0f;
+  layout_.configure(editor::font_measure(f.font, f.font_size), wrap_width);
+  check_text(f);
+
+  ImVec2 size;
+  if (f.wrap) {
+    size = {width, std::max({avail.y, options.min_height, row_h_ + 2 * kTextPadY})};
+  } else {
+    float h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY;
+    if (layout_.widest_line(f.view()) + 2 * kTextPadX + kCaretWidth > width) h += style.ScrollbarSize;
+    size = {width, std::max(h, options.min_height)};
+  }
+
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoNav;
+  if (!f.wrap) flags |= ImGuiWindowFlags_HorizontalScrollbar;
+  ImGui::BeginChild(id, size, false, flags);
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar();
+
+  window_ = ImGui::GetCurrentWindow();
+  view_min_ = window_->InnerRect.Min;
+  view_max_ = window_->InnerRect.Max;
+  origin_ = {view_min_.x + kTextPadX - window_->Scroll.x, view_min_.y + kTextPadY - window_->Scroll.y};
+  f.hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+  if (f.hovered && !blocked_) {
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    if (mouse.x >= view_min_.x && mouse.y >= view_min_.y && mouse.x < view_max_.x && mouse.y < view_max_.y)
+      ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
+  }
+
+  if (scroll_to_top_) {
+    set_scroll(f, 0, 0);
+    scroll_to_top_ = false;
+  }
+  handle_events(f, input);
+  update_drag(f);
+  if (scroll_rows_ != 0) {
+    set_scroll(f, window_->Scroll.x, window_->Scroll.y + static_cast<float>(scroll_rows_) * row_h_);
+    scroll_rows_ = 0;
+  }
+  if (follow_caret_) {
+    follow_caret(f);
+    follow_caret_ = false;
+  }
+  if (!window_->SkipItems) {
+    draw_rows(f, palette, fonts);
+  } else {  // scrolled out of sight
+    report_ = {};
+    caret_rect_.reset();
+  }
+
+  // Tell the scroll area how big the text is, measured from where its content
+  // starts whatever the scroll position is now. Set directly rather than with
+  // a Dummy item, which a clipped window would skip (and so forget its size).
+  const float content_h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY;
+  const float content_w = f.wrap ? 1.0f : layout_.widest_line(f.view()) + 2 * kTextPadX + kCaretWidth;
+  ImVec2& max = window_->DC.CursorMaxPos;
+  max.x = std::max(max.x, window_->DC.CursorStartPos.x + content_w);
+  max.y = std::max(max.y, window_->DC.CursorStartPos.y + content_h);
+  ImGui::EndChild();
+
+  if (fonts.needs_rebuild()) glyphs_pending_ = true;
+  if (chars_stale_) refresh_chars(f.view());
+  // A selection made is offered as the X11 primary selection once it settles.
+  if (anchor_ != cursor_ && drag_ == DragUnit::None && (!primary_offered_ || !(offered_primary_ == selection()))) {
+    std::string selected(f.view().substr(sel_begin(), sel_end() - sel_begin()));
+    if (clipboard)
+      clipboard->set_primary(selected);
+    else
+      own_primary_ = std::move(selected);
+    offered_primary_ = selection();
+    primary_offered_ = true;
+  }
+  if (focused_ && f.editable() && !blocked_) GImGui->WantTextInputNextFrame = 1;
+  drawn_ = true;
+}
+
+void TextEditor::set_scroll(Frame& f, float x, float y) {
+  const float view_w = view_max_.x - view_min_.x, view_h = view_max_.y - view_min_.y;
+  const float content_h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY;
+  const float content_w = f.wrap ? 0.0f : layout_.widest_line(f.view()) + 2 * kTextPadX + kCaretWidth;
+  x = std::floor(std::clamp(x, 0.0f, std::max(0.0f, content_w - view_w)));
+  y = std::floor(std::clamp(y, 0.0f, std::max(0.0f, content_h - view_h)));
+  if (x == window_->Scroll.x && y == window_->Scroll.y) return;
+  // Set directly (not as ImGui's scroll target, which would wait a frame) so
+  // this frame already draws the new rows; the scrollbar, drawn before, needs
+  // one more frame to catch up.
+  window_->Scroll = ImVec2(x, y);
+  origin_ = {view_min_.x + kTextPadX - x, view_min_.y + kTextPadY - y};
+  wants_frame_ = true;
+}
+
+void TextEditor::follow_caret(Frame& f) {
+  const auto place = layout_.place(f.view(), cursor_, at_row_end_);
+  const float view_w = view_max_.x - view_min_.x, view_h = view_max_.y - view_min_.y;
+  const float top = static_cast<float>(place.row) * row_h_;  // from the first row
+  float y = window_->Scroll.y;
+  if (top < y) y = top;
+  else if (top + row_h_ + 2 * kTextPadY > y + view_h) y = top + row_h_ + 2 * kTextPadY - view_h;
+  float x = window_->Scroll.x;
+  if (!f.wrap) {
+    if (place.x < x) x = place.x;
+    else if (place.x + 2 * kTextPadX + kCaretWidth > x + view_w) x = place.x + 2 * kTextPadX + kCaretWidth - view_w;
+  }
+  set_scroll(f, x, y);
+}
+
+bool TextEditor::caret_visible(double time, const TextEditorOptions& options) const {
+  if (!focused_ || read_only_ || options.input_blocked) return false;
+  const double idle = time - last_activity_;
+  if (idle >= kBlinkFor || idle < 0) return true;
+  return std::fmod(idle, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod;
+}
+
+double TextEditor::next_wake_time() const {
+  if (wants_frame_) return now_;
+  if (auto_scrolling_) return now_ + 1.0 / 60.0;
+  if (!focused_ || read_only_ || blocked_) return std::numeric_limits<double>::infinity();
+  if (restart_blink_) return now_;
+  const double idle = now_ - last_activity_;
+  if (idle >= kBlinkFor || idle < 0) return std::numeric_limits<double>::infinity();
+  const double next = (std::floor(idle / kBlinkHalfPeriod) + 1) * kBlinkHalfPeriod;
+  return last_activity_ + std::min(next, kBlinkFor);
+}
+
+std::optional<CaretRect> TextEditor::caret_rect() const {
+  if (!drawn_ || !focused_ || read_only_) return std::nullopt;
+  return caret_rect_;
+}
+
+std::optional<ImVec2> TextEditor::screen_position(std::string_view text, std::size_t index) {
+  if (!drawn_ || layout_.index().byte_count() != text.size()) return std::nullopt;
+  const auto place = layout_.place(text, utf8::byte_offset(text, index), false);
+  return ImVec2(origin_.x + place.x, origin_.y + static_cast<float>(place.row) * row_h_);
+}
+
+void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const std::string_view text = f.view();
+  const float view_h = view_max_.y - view_min_.y;
+  const float scroll_y = window_->Scroll.y;
+  auto visible_rows = [&] {
+    const std::size_t rows = layout_.row_count();
+    const long first = std::max(0L, static_cast<long>(std::floor((scroll_y - kTextPadY) / row_h_)));
+    const long last = static_cast<long>(std::ceil((scroll_y + view_h - kTextPadY) / row_h_));
+    return std::pair<std::size_t, std::size_t>{std::min<std::size_t>(first, rows),
+                                               std::min<std::size_t>(std::max(last, first + 1), rows)};
+  };
+  auto [first, end] = visible_rows();
+
+  // Lines in view whose wrapped row count no longer matches their row breaks
+  // (characters baked since they were counted) get the right count now.
+  bool healed = false;
+  const editor::LineIndex& index = layout_.index();
+  for (std::size_t r = first; r < end && r < layout_.row_count();) {
+    const std::size_t line = index.line_at_row(r).first;
+    healed |= layout_.refresh_line(text, line);
+    if (line + 1 >= index.line_count()) break;
+    r = index.line_start_row(line + 1);
+  }
+  if (healed) {
+    wants_frame_ = true;
+    std::tie(first, end) = visible_rows();
+  }
+
+  ImGui::PushClipRect(view_min_, view_max_, true);
+  const float text_dy = std::floor((row_h_ - f.font_size) / 2);
+  const std::size_t s = sel_begin(), e = sel_end();
+  const float break_w = layout_.measure().ascii[' '];
+  for (std::size_t r = first; r < end; ++r) {
+    const auto row = layout_.row(text, r);
+    const float y = origin_.y + static_cast<float>(r) * row_h_;
+    if (s != e) {
+      const bool break_selected = row.last && row.line + 1 < index.line_count() && e > row.end && s <= row.end;
+      if ((s < row.end && e > row.begin) || break_selected) {
+        float x0 = layout_.x_in_row(text, row, std::max(s, row.begin));
+        float x1 = layout_.x_in_row(text, row, std::min(e, row.end));
+        if (break_selected) x1 += break_w;
+        if (x1 > x0)
+          dl->AddRectFilled(ImVec2(origin_.x + x0, y), ImVec2(origin_.x + x1, y + row_h_), palette.selection_fill);
+      }
+    }
+    const std::string_view row_text = text.substr(row.begin, row.end - row.begin);
+    fonts.require(row_text);
+    draw_row_text(f, row, ImVec2(origin_.x, y + text_dy), palette.text);
+  }
+  report_.first_row = first;
+  report_.rows_drawn = end - first;
+
+  report_.placeholder_drawn = false;
+  if (text.empty() && f.options->placeholder && *f.options->placeholder) {
+    fonts.require(f.options->placeholder);
+    dl->AddText(f.font, f.font_size, ImVec2(origin_.x, origin_.y + text_dy), palette.weak_text,
+                f.options->placeholder);
+    report_.placeholder_drawn = true;
+  }
+
+  report_.caret_drawn = false;
+  caret_rect_.reset();
+  if (focused_ && !read_only_) {
+    const auto place = layout_.place(text, cursor_, at_row_end_);
+    const float x = std::floor(origin_.x + place.x);
+    const float y = origin_.y + static_cast<float>(place.row) * row_h_;
+    caret_rect_ = CaretRect{x, y, row_h_};
+    if (caret_visible(f.time, *f.options)) {
+      dl->AddRectFilled(ImVec2(x, y), ImVec2(x + kCaretWidth, y + row_h_), palette.text);
+      report_.caret_drawn = true;
+    }
+  }
+  ImGui::PopClipRect();
+}
+
+void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour) {
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const std::string_view text = f.view();
+  const char* base = text.data();
+  if (row.end <= row.begin) return;
+  // Short rows without tabs go out whole; others are cut at tabs (which
+  // ImGui would draw as four spaces, not to the next stop) and to the visible
+  // part (a long unwrapped line).
+  const bool has_tab = std::memchr(base + row.begin, '\t', row.end - row.begin) != nullptr;
+  if (!has_tab && (f.wrap || row.end - row.begin < 256)) {
+    dl->AddText(f.font, f.font_size, at, colour, base + row.begin, base + row.end);
+    return;
+  }
+  const editor::TextMeasure& m = layout_.measure();
+  const float left = view_min_.x - at.x, right = view_max_.x - at.x;
+  float x = 0, seg_x = 0;
+  std::size_t seg = row.begin;
+  auto flush = [&](std::size_t stop) {
+    if (stop > seg) dl->AddText(f.font, f.font_size, ImVec2(at.x + seg_x, at.y), colour, base + seg, base + stop);
+  };
+  for (std::size_t pos = row.begin; pos < row.end;) {
+    const unsigned char b = static_cast<unsigned char>(text[pos]);
+    const char32_t cp = b < 0x80 ? b : editor::char_at(text, pos);
+    const std::size_t next = b < 0x80 ? pos + 1 : editor::next_char(text, pos);
+    const float adv = m.advance(cp, x);
+    if (x > right) {
+      flush(pos);
+      return;
+    }
+    if (cp == '\t' || (seg == pos && x + adv < left)) {
+      if (cp == '\t') flush(pos);
+      seg = next;
+      seg_x = x + adv;
+    }
+    x += adv;
+    pos = next;
+  }
+  flush(row.end);
+}
+
+}  // namespace tl

@@ -1,0 +1,33 @@
+#pragma once
+// What one draw of a TextEditor works with; shared by the widget's sources.
+#include <string>
+#include <string_view>
+
+#include "ui/editor/text_editor.h"
+
+struct ImFont;
+
+namespace tl {
+
+struct TextEditor::Frame {
+  std::string* text = nullptr;  // null for a listing
+  std::string_view fixed;       // a listing's text
+  Clipboard* clipboard = nullptr;
+  double time = 0;
+  const TextEditorOptions* options = nullptr;
+  ImFont* font = nullptr;
+  float font_size = kMonoSize;
+  bool wrap = true;
+  double dt = 0;         // seconds since the previous draw (bounded)
+  bool hovered = false;  // ImGui sees the pointer over the widget (no popup above it)
+
+  // The text as it is now (a view taken before an edit is stale after it).
+  std::string_view view() const { return text ? std::string_view(*text) : fixed; }
+  bool editable() const { return text && !options->read_only; }
+};
+
+// Space between the text and the widget's edges.
+inline constexpr float kTextPadX = 2.0f;
+inline constexpr float kTextPadY = 2.0f;
+
+}  // namespace tl

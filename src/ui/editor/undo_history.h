@@ -1,0 +1,68 @@
+#pragma once
+// Undo and redo as a list of steps made of invertible edits. Consecutive
+// typing, or consecutive deleting, merges into one step while it continues
+// the step on the same line within a second (and typing stops merging at the
+// first space after a word), so undo takes back words rather than letters.
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tl::editor {
+
+// Bytes `removed` at `pos` were replaced by `inserted`. Undoing puts `removed`
+// back in place of `inserted`.
+struct TextEdit {
+  std::size_t pos = 0;
+  std::string removed;
+  std::string inserted;
+};
+
+// Selection as anchor and cursor byte offsets.
+struct Selection {
+  std::size_t anchor = 0;
+  std::size_t cursor = 0;
+  bool operator==(const Selection&) const = default;
+};
+
+enum class EditKind {
+  Typing,    // text typed at the caret
+  Deleting,  // one character or word deleted with Backspace or Delete
+  Other,     // anything else: never merged
+};
+
+struct UndoStep {
+  std::vector<TextEdit> edits;  // in the order they were made
+  Selection before;             // selection before the first edit
+  Selection after;              // selection after the last edit
+  EditKind kind = EditKind::Other;
+  double time = 0;  // when the last edit merged into it was made
+};
+
+class UndoHistory {
+ public:
+  // Records an edit already made to the text; drops whatever could be redone.
+  void record(TextEdit edit, Selection before, Selection after, EditKind kind, double time);
+  // The next edit starts a new step (the caret moved, focus changed…).
+  void seal() { sealed_ = true; }
+  // The step to take back (revert its edits last to first), or null.
+  const UndoStep* undo();
+  // The step to make again (apply its edits in order), or null.
+  const UndoStep* redo();
+  void clear();
+
+  bool can_undo() const { return applied_ > 0; }
+  bool can_redo() const { return applied_ < steps_.size(); }
+  std::size_t step_count() const { return steps_.size(); }
+
+ private:
+  bool merge(const TextEdit& edit, EditKind kind, double time);
+  static std::size_t cost(const UndoStep& s);
+
+  std::deque<UndoStep> steps_;
+  std::size_t applied_ = 0;  // steps_[0, applied_) are in the text
+  std::size_t bytes_ = 0;    // text held by all steps
+  bool sealed_ = true;
+};
+
+}  // namespace tl::editor
