@@ -1,1 +1,50 @@
-int main() { return 0; }
+// Process start: the panic report first, then the command line, the window
+// description, and the shell, which drives the editor until the window closes.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/editor_app.h"
+#include "app/icon_pixels.h"
+#include "app/startup_path.h"
+#include "log/log_line.h"
+#include "log/log_path.h"
+#include "log/panic_report.h"
+#include "shell/native_app.h"
+
+int main(int argc, char** argv) {
+  tl::install_panic_report();
+  tl::maybe_test_panic();
+
+  std::optional<std::string> startup_path = tl::startup_path(argc, argv);
+
+  auto icon = std::make_shared<tl::WindowIcon>();
+  icon->width = 64;
+  icon->height = 64;
+  icon->rgba.assign(tl::kIconPixels, tl::kIconPixels + sizeof tl::kIconPixels);
+
+  tl::WindowDescription description{
+      .title = "Tintaleaf",
+      .app_id = "tintaleaf",
+      .width = 1180,
+      .height = 760,
+      .min_width = 760,
+      .min_height = 480,
+      .icon = icon,
+  };
+
+  auto creator = [path = std::move(startup_path)](tl::CreationContext& context) mutable -> std::unique_ptr<tl::App> {
+    return std::make_unique<tl::EditorApp>(context.fonts, context.services, std::move(path));
+  };
+
+  auto error = tl::run_native("tintaleaf", description, creator);
+  if (!error) return 0;
+  tl::log_line("falha ao abrir a janela: " + error->text);
+  tl::log_line(
+      "verifique se existe uma sessão gráfica (X11 ou Wayland) e se as bibliotecas libgl1, libxkbcommon0, libx11-6 e "
+      "libwayland-client0 estão instaladas; detalhes no README.");
+  tl::log_line("registro: " + tl::log_path());
+  std::fprintf(stderr, "Error: %s\n", error->diagnostic.c_str());
+  return 1;
+}

@@ -33,6 +33,11 @@ std::optional<FontFile> find_face_file(Face face) {
   const bool bold = face == Face::Bold || face == Face::BoldItalic || face == Face::MonoBold;
   const bool italic = face == Face::Italic || face == Face::BoldItalic;
   FcPattern* p = FcPatternCreate();
+  // DejaVu first: its faces share one set of vertical metrics, so the text
+  // sizes of the interface look alike in both families (some systems' default
+  // monospace face has much taller metrics and would look two sizes smaller).
+  // Without DejaVu, the desktop's own families.
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(mono ? "DejaVu Sans Mono" : "DejaVu Sans"));
   FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(mono ? "monospace" : "sans-serif"));
   FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);

@@ -1,0 +1,33 @@
+#pragma once
+// A user request, queued while the frame is drawn and carried out after all
+// panels are drawn, in queue order. Keyboard shortcuts, the top bar and the
+// formatting toolbar only ever append commands.
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "document/formatting.h"
+#include "settings/settings.h"
+
+namespace tl {
+
+namespace cmd {
+struct New {};
+struct Open {};
+struct OpenPath { std::string path; };
+struct Save {};
+struct SaveAs {};
+struct Quit {};
+struct Format { FormatKind kind; };
+struct SetView { ViewMode mode; };
+struct CycleTheme {};
+struct ShowAbout {};
+}  // namespace cmd
+
+using Command = std::variant<cmd::New, cmd::Open, cmd::OpenPath, cmd::Save, cmd::SaveAs, cmd::Quit, cmd::Format,
+                             cmd::SetView, cmd::CycleTheme, cmd::ShowAbout>;
+
+// Lives for one frame: created empty, filled, carried out, discarded.
+using CommandQueue = std::vector<Command>;
+
+}  // namespace tl

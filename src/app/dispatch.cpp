@@ -1,0 +1,62 @@
+#include "app/dispatch.h"
+
+#include "app/editor_app.h"
+#include "app/file_operations.h"
+#include "app/guard.h"
+
+namespace tl {
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+void apply_format(EditorApp& app, FormatKind kind) {
+  if (app.settings.view == ViewMode::Preview) {
+    app.set_status("Mude para o modo Editor para formatar");
+    return;
+  }
+  auto [start, end] = app.selection ? clamp_selection(app.document.text, app.selection->first, app.selection->second)
+                                    : std::pair<std::size_t, std::size_t>{0, 0};
+  FormatResult result = format_text(kind, app.document.text, start, end);
+  if (result.text == app.document.text) return;
+  app.text_replaced_externally(std::move(result.text), /*fresh_history=*/false);
+  app.pending_selection = Selection{result.start, result.end};
+}
+
+void reset_document(EditorApp& app) {
+  app.document.path.reset();
+  app.document.saved_text.clear();
+  app.text_replaced_externally(std::string(), /*fresh_history=*/true);
+  app.selection.reset();
+  app.pending_selection = Selection{0, 0};
+}
+
+void dispatch(EditorApp& app, const CommandQueue& queue) {
+  for (const Command& command : queue) {
+    std::visit(Overloaded{
+                   [&](const cmd::New&) { request_action(app, pending::New{}); },
+                   [&](const cmd::Open&) { choose_and_open(app); },
+                   [&](const cmd::OpenPath& c) { request_action(app, pending::Open{c.path}); },
+                   [&](const cmd::Save&) { save(app); },
+                   [&](const cmd::SaveAs&) { save_as(app); },
+                   [&](const cmd::Quit&) { request_quit(app); },
+                   [&](const cmd::Format& c) { apply_format(app, c.kind); },
+                   [&](const cmd::SetView& c) { app.settings.view = c.mode; },
+                   [&](const cmd::CycleTheme&) {
+                     app.settings.theme_choice = next_theme_choice(effective_theme(app.settings));
+                     app.settings.theme = LegacyTheme::NotSet;
+                     app.looks.apply_theme(*app.settings.theme_choice);
+                   },
+                   [&](const cmd::ShowAbout&) { app.show_about = true; },
+               },
+               command);
+  }
+}
+
+}  // namespace tl

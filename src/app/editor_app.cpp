@@ -1,0 +1,145 @@
+#include "app/editor_app.h"
+
+#include <limits>
+
+#include "app/dispatch.h"
+#include "app/file_operations.h"
+#include "app/guard.h"
+#include "app/shortcuts.h"
+#include "app/window_layout.h"
+#include "app/files/recent_files.h"
+#include "imgui_internal.h"
+#include "settings/settings_text.h"
+#include "ui/dialogs.h"
+#include "ui/look/font_set.h"
+
+namespace tl {
+namespace {
+
+constexpr double kStatusSeconds = 4.0;
+
+Settings load_settings(KeyValueStorage* storage, bool& from_storage) {
+  from_storage = false;
+  if (!storage) return {};
+  auto text = storage->get_string(kSettingsStorageKey);
+  if (!text) return {};
+  auto settings = read_settings(*text);
+  if (!settings) return {};
+  from_storage = true;
+  return *settings;
+}
+
+}  // namespace
+
+EditorApp::EditorApp(FontSet& fonts_, const Services& services_, std::optional<std::string> startup_path)
+    : editor_id(ImHashStr("tintaleaf-editor")), fonts(fonts_), services(services_) {
+  bool from_storage = false;
+  settings = load_settings(services.storage, from_storage);
+  if (from_storage) prune_recent(settings.recent);
+  looks.apply_theme(effective_theme(settings));
+  if (startup_path) open_file(*this, *startup_path);
+  // The editor has the keyboard from the start: people expect to type at once.
+  editor.set_cursor_range(document.text, 0, 0);
+}
+
+void EditorApp::set_status(std::string message) {
+  status_text = std::move(message);
+  status_until = now + kStatusSeconds;
+}
+
+void EditorApp::text_replaced_externally(std::string new_text, bool fresh_history) {
+  if (fresh_history) {
+    document.text = std::move(new_text);
+    editor.reset(document.text);
+  } else {
+    editor.replace_text(document.text, std::move(new_text));
+  }
+  ++text_revision;
+}
+
+void EditorApp::store_settings(bool flush) {
+  if (!services.storage) return;
+  // A record that cannot be written (a path that is not UTF-8) leaves the
+  // stored value as it was.
+  if (auto text = write_settings(settings)) services.storage->set_string(kSettingsStorageKey, std::move(*text));
+  if (flush) services.storage->flush();
+}
+
+void EditorApp::input_phase(FrameInput& input) {
+  now = input.time;
+  queue.clear();
+  // A close request while there are unsaved changes becomes the question.
+  if (!close_confirmed && input.close_requested && is_dirty(document)) {
+    if (services.window) services.window->cancel_close();
+    pending_action = pending::Quit{};
+  }
+  if (!dialog_open()) scan_shortcuts(input, settings.view, queue);
+  if (!input.dropped_files.empty()) queue.push_back(cmd::OpenPath{input.dropped_files.front()});
+}
+
+void EditorApp::draw_phase(FrameInput& input) {
+  looks.update(services.system_theme ? services.system_theme->current() : SystemTheme::None);
+  draw_window(*this, input);
+  if (!queue.empty()) {
+    dispatch(*this, queue);
+    store_settings(true);
+  }
+  queue.clear();
+  draw_dialogs(input);
+  update_title();
+}
+
+void EditorApp::draw_dialogs(const FrameInput& input) {
+  const bool escape = input.escape_pressed();
+  const Palette& palette = looks.palette();
+  if (pending_action) {
+    switch (draw_unsaved_dialog(display_name(document), escape, fonts, palette)) {
+      case UnsavedAnswer::SaveAndContinue:
+        if (save(*this)) perform_pending(*this);
+        break;
+      case UnsavedAnswer::Discard:
+        perform_pending(*this);
+        break;
+      case UnsavedAnswer::Cancel:
+        pending_action.reset();
+        break;
+      case UnsavedAnswer::None:
+        break;
+    }
+  }
+  if (error_message && draw_error_dialog(*error_message, escape, fonts, palette)) error_message.reset();
+  if (show_about && draw_about_dialog(escape, fonts, palette)) show_about = false;
+}
+
+void EditorApp::update_title() {
+  std::string title = (metrics().dirty ? "* " : "") + display_name(document) + " — Tintaleaf";
+  if (title != last_title) {
+    if (services.window) services.window->set_title(title);
+    last_title = std::move(title);
+  }
+}
+
+const EditorApp::Metrics& EditorApp::metrics() {
+  if (metrics_.revision != text_revision) {
+    metrics_.revision = text_revision;
+    metrics_.stats = stats(document.text);
+    metrics_.stats_text = format_stats(metrics_.stats);
+    metrics_.dirty = is_dirty(document);
+    metrics_.caret_revision = UINT64_MAX;
+  }
+  std::size_t caret_index = selection ? selection->first : 0;
+  if (metrics_.caret_revision != text_revision || metrics_.caret_index != caret_index) {
+    metrics_.caret_revision = text_revision;
+    metrics_.caret_index = caret_index;
+    metrics_.caret = cursor_position(document.text, caret_index);
+  }
+  return metrics_;
+}
+
+void EditorApp::save_hook(KeyValueStorage& storage) {
+  if (auto text = write_settings(settings)) storage.set_string(kSettingsStorageKey, std::move(*text));
+}
+
+double EditorApp::next_wake_time() const { return editor.next_wake_time(); }
+
+}  // namespace tl

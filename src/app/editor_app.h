@@ -1,0 +1,100 @@
+#pragma once
+// EditorApp: all state of the running editor, and its frame. The frame runs
+// in two phases (see App): the input phase intercepts a close request, scans
+// the shortcuts and picks up dropped files; the draw phase draws the panels,
+// carries out the queued commands, shows the dialogs and sets the title.
+//
+// The operations that act on the whole object live in files of their own:
+// file_operations (open, save, save as), guard (unsaved-changes guard),
+// dispatch (commands, formatting, new document), shortcuts, window_layout.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/command.h"
+#include "app/pending_action.h"
+#include "app/services.h"
+#include "document/document.h"
+#include "imgui.h"
+#include "preview/layout/preview_cache.h"
+#include "settings/settings.h"
+#include "shell/native_app.h"
+#include "ui/editor/text_editor.h"
+#include "ui/looks.h"
+
+namespace tl {
+
+class FontSet;
+
+using Selection = std::pair<std::size_t, std::size_t>;  // character indices
+
+class EditorApp final : public App {
+ public:
+  EditorApp(FontSet& fonts, const Services& services, std::optional<std::string> startup_path);
+
+  void input_phase(FrameInput& input) override;
+  void draw_phase(FrameInput& input) override;
+  void save_hook(KeyValueStorage& storage) override;
+  double next_wake_time() const override;
+
+  // Shows `message` in the status bar for 4 seconds of the input clock.
+  void set_status(std::string message);
+  // The document's text was replaced from outside the editor widget (a
+  // formatting command, an open, a new document).
+  void text_replaced_externally(std::string new_text, bool fresh_history);
+  bool dialog_open() const { return pending_action || error_message || show_about; }
+  // Stores the settings text under the storage key (and writes the storage out when asked).
+  void store_settings(bool flush);
+
+  // --- state -----------------------------------------------------------------
+  PreviewCache preview_cache;
+  std::optional<Selection> selection;
+  std::optional<Selection> pending_selection;
+  Document document;
+  Settings settings;
+  std::string last_title;
+  std::optional<std::string> error_message;
+  std::optional<std::string> status_text;
+  double status_until = 0;
+  std::optional<PendingAction> pending_action;
+  ImGuiID editor_id;
+  bool show_about = false;
+  bool close_confirmed = false;
+
+  // Services from the shell, and what the app keeps for drawing.
+  FontSet& fonts;
+  Services services;
+  Looks looks;
+  TextEditor editor;
+  double now = 0;  // input clock of the current frame
+  CommandQueue queue;
+  struct PanelHeights {
+    float top = 0, bottom = 0;  // the bars' heights in the last frame
+  } panel_heights;
+
+ private:
+  void draw_dialogs(const FrameInput& input);
+  void update_title();
+
+  // Counts and dirty state are shown every frame; they are recomputed only
+  // when the text changed.
+  struct Metrics {
+    std::uint64_t revision = UINT64_MAX;
+    TextStats stats;
+    std::string stats_text;
+    bool dirty = false;
+    std::uint64_t caret_revision = UINT64_MAX;
+    std::size_t caret_index = 0;
+    CaretPosition caret;
+  };
+ public:
+  // Bumped on every change of the document text or of its saved copy.
+  std::uint64_t text_revision = 0;
+  const Metrics& metrics();
+
+ private:
+  Metrics metrics_;
+};
+
+}  // namespace tl

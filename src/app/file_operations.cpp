@@ -1,0 +1,89 @@
+#include "app/file_operations.h"
+
+#include "app/editor_app.h"
+#include "app/files/read_text.h"
+#include "app/files/recent_files.h"
+#include "app/files/save_names.h"
+#include "app/files/write_atomically.h"
+#include "app/guard.h"
+#include "document/path_parts.h"
+
+namespace tl {
+namespace {
+
+FileDialogRequest open_request(const Settings& settings) {
+  FileDialogRequest r;
+  r.title = "Abrir arquivo Markdown";
+  r.filters = {{"Markdown", {"md", "markdown", "mdown", "mkd", "txt"}}, {"Todos os arquivos", {"*"}}};
+  if (settings.last_dir && !settings.last_dir->empty()) r.start_dir = settings.last_dir;
+  return r;
+}
+
+FileDialogRequest save_request(const Settings& settings, std::string suggested) {
+  FileDialogRequest r;
+  r.filters = {{"Markdown", {"md", "markdown", "mdown", "txt"}}};
+  if (settings.last_dir && !settings.last_dir->empty()) r.start_dir = settings.last_dir;
+  r.suggested_name = std::move(suggested);
+  return r;
+}
+
+// Quoted paths in messages are shown as text, with U+FFFD for bytes that are not UTF-8.
+std::string quoted(const std::string& path) { return "“" + path::display(path) + "”"; }
+
+}  // namespace
+
+void open_file(EditorApp& app, const std::string& path) {
+  ReadResult result = read_text_file(path);
+  if (auto* error = std::get_if<FileError>(&result)) {
+    app.error_message = "Não foi possível abrir " + quoted(path) + ".\n\n" + error->text;
+    return;
+  }
+  std::string text = std::move(std::get<std::string>(result));
+  strip_leading_boms(text);
+  app.document.saved_text = text;
+  app.document.path = path;
+  app.text_replaced_externally(std::move(text), /*fresh_history=*/true);
+  remember_recent(app.settings.recent, app.settings.last_dir, path);
+  app.selection.reset();
+  app.pending_selection = Selection{0, 0};
+  app.set_status("Aberto: " + display_name(app.document));
+}
+
+bool save(EditorApp& app) {
+  if (!app.document.path) return save_as(app);
+  if (auto error = write_atomically(*app.document.path, app.document.text)) {
+    app.error_message = "Não foi possível salvar o arquivo.\n\n" + error->text;
+    return false;
+  }
+  app.document.saved_text = app.document.text;
+  ++app.text_revision;
+  remember_recent(app.settings.recent, app.settings.last_dir, *app.document.path);
+  app.set_status("Arquivo salvo");
+  return true;
+}
+
+bool save_as(EditorApp& app) {
+  if (!app.services.dialogs) return false;
+  auto chosen = app.services.dialogs->choose_file_to_save(
+      save_request(app.settings, suggested_save_name(app.document.path)));
+  if (!chosen) return false;
+  std::string target = with_default_extension(*chosen);
+  if (auto error = write_atomically(target, app.document.text)) {
+    app.error_message = "Não foi possível salvar em " + quoted(target) + ".\n\n" + error->text;
+    return false;
+  }
+  app.document.path = target;
+  app.document.saved_text = app.document.text;
+  ++app.text_revision;
+  remember_recent(app.settings.recent, app.settings.last_dir, target);
+  app.set_status("Arquivo salvo");
+  return true;
+}
+
+void choose_and_open(EditorApp& app) {
+  if (!app.services.dialogs) return;
+  if (auto chosen = app.services.dialogs->choose_file_to_open(open_request(app.settings)))
+    request_action(app, pending::Open{*chosen});
+}
+
+}  // namespace tl

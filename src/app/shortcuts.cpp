@@ -1,0 +1,54 @@
+#include "app/shortcuts.h"
+
+#include <algorithm>
+
+namespace tl {
+
+std::vector<Shortcut> shortcut_table(ViewMode view) {
+  return {
+      {true, false, Key::N, cmd::New{}},
+      {true, false, Key::O, cmd::Open{}},
+      {true, true, Key::S, cmd::SaveAs{}},
+      {true, false, Key::S, cmd::Save{}},
+      {true, false, Key::Q, cmd::Quit{}},
+      {true, false, Key::B, cmd::Format{FormatKind::Bold}},
+      {true, false, Key::I, cmd::Format{FormatKind::Italic}},
+      {true, true, Key::K, cmd::Format{FormatKind::InlineCode}},
+      {true, false, Key::K, cmd::Format{FormatKind::Link}},
+      {true, false, Key::E, cmd::SetView{next_view_mode(view)}},
+      {true, false, Key::D, cmd::CycleTheme{}},
+      {true, false, Key::Num1, cmd::Format{FormatKind::heading(1)}},
+      {true, false, Key::Num2, cmd::Format{FormatKind::heading(2)}},
+      {true, false, Key::Num3, cmd::Format{FormatKind::heading(3)}},
+      {true, true, Key::L, cmd::Format{FormatKind::BulletList}},
+      {false, false, Key::F1, cmd::ShowAbout{}},
+  };
+}
+
+namespace {
+
+// Ctrl is required by a row with Ctrl and forbidden by a row without it;
+// Shift is required when the row lists it; extra Shift and Alt never prevent
+// a match (which is why the Shift rows come before their plain twins).
+bool matches(const Shortcut& row, const KeyPress& press) {
+  if (press.key != row.key) return false;
+  if (press.mods.ctrl != row.ctrl) return false;
+  if (row.shift && !press.mods.shift) return false;
+  return true;
+}
+
+}  // namespace
+
+void scan_shortcuts(FrameInput& input, ViewMode view, CommandQueue& queue) {
+  for (const Shortcut& row : shortcut_table(view)) {
+    auto removed = std::remove_if(input.events.begin(), input.events.end(), [&](const InputEvent& e) {
+      const KeyPress* press = std::get_if<KeyPress>(&e);
+      return press && matches(row, *press);
+    });
+    bool any = removed != input.events.end();
+    input.events.erase(removed, input.events.end());
+    if (any) queue.push_back(row.command);
+  }
+}
+
+}  // namespace tl

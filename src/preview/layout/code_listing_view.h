@@ -1,0 +1,32 @@
+#pragma once
+// A code listing in the preview: a full-width frame on the code background,
+// the language in upper case above the code, and the code in monospace in a
+// scroll area of its own that scrolls sideways and never wraps. The code can
+// be selected with the mouse and copied with Ctrl+C.
+#include <cstdint>
+
+#include "app/services.h"
+#include "preview/blocks/block.h"
+#include "preview/layout/preview_cache.h"
+#include "preview/layout/rich_text.h"
+
+namespace tl::preview {
+
+struct ListingEnv {
+  const RichTextEnv& text;
+  Clipboard* clipboard = nullptr;
+  bool copy_requested = false;  // Ctrl+C was pressed this frame
+  float item_spacing = 0;
+};
+
+// Width of the widest line of the code.
+float code_width(const CodeListing& listing, FontSet& fonts);
+
+// Height of the frame (gaps around it not included) at `width`.
+float code_listing_height(const CodeListing& listing, float width, float widest_line, float item_spacing);
+
+// Draws the frame with its top left at `pos`; returns its height.
+float draw_code_listing(ImVec2 pos, float width, const CodeListing& listing, std::uint32_t ordinal,
+                        float widest_line, CodeSelection& selection, const ListingEnv& env);
+
+}  // namespace tl::preview

@@ -1,0 +1,56 @@
+#include "preview/layout/preview_cache.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace tl {
+namespace {
+
+// The listing and table ordinals of every block.
+std::vector<std::uint32_t> ordinals_of(const std::vector<Block>& blocks) {
+  std::vector<std::uint32_t> out(blocks.size(), 0);
+  std::uint32_t listings = 0, tables = 0;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (std::holds_alternative<CodeListing>(blocks[i])) out[i] = ++listings;
+    if (std::holds_alternative<TableBlock>(blocks[i])) out[i] = ++tables;
+  }
+  return out;
+}
+
+}  // namespace
+
+BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks) {
+  const std::vector<Block>& old = cache.blocks;
+  PreviewLayout& layout = cache.layout;
+  const std::size_t n_old = old.size(), n_new = blocks.size();
+  const bool measured = layout.heights.size() == n_old && layout.code_widths.size() == n_old;
+
+  std::size_t prefix = 0;
+  std::size_t limit = std::min(n_old, n_new);
+  if (measured) {
+    while (prefix < limit && old[prefix] == blocks[prefix]) ++prefix;
+  }
+  std::size_t suffix = 0;
+  if (measured) {
+    while (suffix < limit - prefix && old[n_old - 1 - suffix] == blocks[n_new - 1 - suffix]) ++suffix;
+  }
+
+  std::vector<float> heights(n_new, -1.0f), code_widths(n_new, -1.0f);
+  if (measured) {
+    std::copy_n(layout.heights.begin(), prefix, heights.begin());
+    std::copy_n(layout.code_widths.begin(), prefix, code_widths.begin());
+    std::copy_n(layout.heights.end() - static_cast<std::ptrdiff_t>(suffix), suffix,
+                heights.end() - static_cast<std::ptrdiff_t>(suffix));
+    std::copy_n(layout.code_widths.end() - static_cast<std::ptrdiff_t>(suffix), suffix,
+                code_widths.end() - static_cast<std::ptrdiff_t>(suffix));
+  }
+  layout.heights = std::move(heights);
+  layout.code_widths = std::move(code_widths);
+  layout.tops.clear();
+  layout.ordinals = ordinals_of(blocks);
+  cache.blocks = std::move(blocks);
+  cache.selection = {};
+  return {prefix, n_new - suffix};
+}
+
+}  // namespace tl

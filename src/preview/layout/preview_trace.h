@@ -1,0 +1,37 @@
+#pragma once
+// What a preview frame drew, for tests and tools: every piece of text with
+// its place on screen and its look, and which blocks were laid out. The
+// renderer fills it only when one is handed in.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imgui.h"
+#include "preview/blocks/block.h"
+#include "ui/look/font_set.h"
+
+namespace tl::preview {
+
+struct TracedText {
+  std::string text;
+  ImVec2 min;       // the piece's box: its line's height, padding included
+  ImVec2 max;
+  ImVec2 text_pos;  // where the glyphs were drawn from
+  Face face = Face::Regular;
+  float size = 0;
+  ImU32 colour = 0;
+  RunKind kind = RunKind::PlainText;
+  bool struck = false;
+  std::optional<std::string> link_url;
+  std::optional<ImVec4> background;  // code background rectangle (min x, min y, max x, max y)
+  std::size_t block = 0;             // index of the block being drawn
+};
+
+struct PreviewTrace {
+  std::vector<TracedText> texts;
+  std::vector<std::size_t> drawn_blocks;
+  std::size_t current_block = 0;
+};
+
+}  // namespace tl::preview

@@ -1,0 +1,186 @@
+#include "preview/layout/render_preview.h"
+
+#include <xxhash.h>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "imgui_internal.h"
+#include "preview/blocks/build_blocks.h"
+#include "preview/layout/block_view.h"
+#include "preview/layout/code_listing_view.h"
+#include "preview/layout/preview_metrics.h"
+#include "preview/layout/rich_text.h"
+#include "preview/layout/text_metrics.h"
+
+namespace tl {
+namespace {
+
+using preview::BlockEnv;
+using preview::RichTextEnv;
+
+void require_runs(const std::vector<TextRun>& runs, FontSet& fonts) {
+  for (const TextRun& run : runs) fonts.require(run.content);
+}
+
+// Asks for every character of the new blocks at once, so the atlas is baked
+// once for the document instead of once per newly scrolled-in character.
+void require_block(const Block& block, FontSet& fonts) {
+  std::visit(
+      [&](const auto& b) {
+        using T = std::decay_t<decltype(b)>;
+        if constexpr (std::is_same_v<T, HeadingBlock>) {
+          require_runs(b.runs, fonts);
+        } else if constexpr (std::is_same_v<T, TextBlock>) {
+          require_runs(b.runs, fonts);
+          if (b.marker) fonts.require(*b.marker);
+        } else if constexpr (std::is_same_v<T, CodeListing>) {
+          fonts.require(b.code);
+        } else if constexpr (std::is_same_v<T, TableBlock>) {
+          for (const Cell& cell : b.header) require_runs(cell, fonts);
+          for (const auto& row : b.rows)
+            for (const Cell& cell : row) require_runs(cell, fonts);
+        }
+      },
+      block);
+}
+
+bool copy_requested(const PreviewOptions& options) {
+  if (options.events) {
+    for (const InputEvent& e : *options.events)
+      if (const auto* k = std::get_if<KeyPress>(&e); k && k->key == Key::C && k->mods.ctrl && !k->mods.alt)
+        return true;
+    return false;
+  }
+  const ImGuiIO& io = ImGui::GetIO();
+  return io.KeyCtrl && !io.KeyAlt && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_C), false);
+}
+
+void sum_tops(PreviewLayout& layout) {
+  layout.tops.resize(layout.heights.size() + 1);
+  double y = 0;
+  for (std::size_t i = 0; i < layout.heights.size(); ++i) {
+    layout.tops[i] = y;
+    y += layout.heights[i];
+  }
+  layout.tops.back() = y;
+}
+
+// Brings the measured heights up to date with the width, the spacing and the
+// font atlas; only blocks without a valid height are measured.
+void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet& fonts) {
+  PreviewLayout& layout = cache.layout;
+  const std::size_t n = cache.blocks.size();
+  if (layout.heights.size() != n || layout.code_widths.size() != n) {
+    layout.heights.assign(n, -1.0f);
+    layout.code_widths.assign(n, -1.0f);
+    layout.tops.clear();
+  }
+  std::uint64_t key = preview::atlas_key(ImGui::GetIO().Fonts);
+  if (key != layout.atlas_key) {
+    std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
+    std::fill(layout.code_widths.begin(), layout.code_widths.end(), -1.0f);
+    layout.tops.clear();
+    layout.atlas_key = key;
+  }
+  if (width != layout.width || item_spacing != layout.item_spacing) {
+    std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
+    layout.tops.clear();
+    layout.width = width;
+    layout.item_spacing = item_spacing;
+  }
+  if (layout.tops.size() == n + 1) return;  // everything measured and summed
+
+  for (std::size_t i = 0; i < n; ++i) {
+    const Block& block = cache.blocks[i];
+    if (layout.code_widths[i] < 0) {
+      const auto* listing = std::get_if<CodeListing>(&block);
+      layout.code_widths[i] = listing ? preview::code_width(*listing, fonts) : 0.0f;
+    }
+    if (layout.heights[i] < 0) {
+      layout.heights[i] = preview::measure_block(block, width, layout.code_widths[i], fonts, item_spacing);
+      ++cache.measured_blocks;
+    }
+  }
+  sum_tops(layout);
+}
+
+void draw_empty_message(float width, const RichTextEnv& env) {
+  ImVec2 pos = ImGui::GetCursorScreenPos();
+  pos.y += preview::kEmptyMessageGap;
+  TextRun message{std::string(kEmptyPreviewMessage), std::nullopt, false, true, false, RunKind::PlainText};
+  float h = preview::draw_runs(pos, width, std::span(&message, 1), false, env.palette.weak_text, preview::kBodySize,
+                               env);
+  ImGui::SetCursorScreenPos(pos);
+  ImGui::Dummy(ImVec2(width, h));
+}
+
+}  // namespace
+
+void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, const Palette& palette,
+                    UrlOpener* urls, const PreviewOptions& options) {
+  const std::uint64_t hash = XXH3_64bits(text.data(), text.size());
+  if (!cache.text_hash || *cache.text_hash != hash) {
+    BlockRange changed = replace_blocks(cache, build_blocks(text));
+    for (std::size_t i = changed.begin; i < changed.end; ++i) require_block(cache.blocks[i], fonts);
+    cache.text_hash = hash;
+    ++cache.build_count;
+  }
+
+  RichTextEnv text_env{fonts, palette, urls, options.trace};
+  const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
+  if (cache.blocks.empty()) {
+    draw_empty_message(width, text_env);
+    return;
+  }
+
+  const float item_spacing = ImGui::GetStyle().ItemSpacing.y;
+  ensure_layout(cache, width, item_spacing, fonts);
+  PreviewLayout& layout = cache.layout;
+  const std::size_t n = cache.blocks.size();
+
+  // The part of the content that shows in the scroll area.
+  const ImVec2 origin = ImGui::GetCursorScreenPos();
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  const double visible_top = static_cast<double>(list->GetClipRectMin().y) - origin.y;
+  const double visible_bottom = static_cast<double>(list->GetClipRectMax().y) - origin.y;
+
+  BlockEnv env{text_env, options.clipboard, copy_requested(options), item_spacing};
+  auto after = std::upper_bound(layout.tops.begin(), layout.tops.end() - 1, visible_top);
+  std::size_t first = after == layout.tops.begin() ? 0 : static_cast<std::size_t>(after - layout.tops.begin()) - 1;
+  bool resized = false;
+  for (std::size_t i = first; i < n && layout.tops[i] < visible_bottom; ++i) {
+    const Block& block = cache.blocks[i];
+    if (options.trace) {
+      options.trace->current_block = i;
+      options.trace->drawn_blocks.push_back(i);
+    }
+    ImVec2 pos(origin.x, origin.y + static_cast<float>(layout.tops[i]));
+    // Links are told apart by block index and run; listings and tables carry
+    // identities of their own, from their ordinals.
+    bool scoped = std::holds_alternative<HeadingBlock>(block) || std::holds_alternative<TextBlock>(block);
+    if (scoped) ImGui::PushID(static_cast<int>(i));
+    float h = preview::draw_block(pos, width, block, layout.code_widths[i], layout.ordinals[i], cache.selection, env);
+    if (scoped) ImGui::PopID();
+    // Tables are laid out by ImGui; should one come out other than measured,
+    // its drawn height wins from now on.
+    if (std::fabs(h - layout.heights[i]) > 0.5f) {
+      layout.heights[i] = h;
+      resized = true;
+    }
+  }
+  if (resized) sum_tops(layout);
+
+  // Everything after the last drawn block still takes its room, so the
+  // scroll range covers the whole document.
+  ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + static_cast<float>(layout.tops.back())));
+  ImGui::Dummy(ImVec2(0, 0));
+
+  // A click anywhere but in the listing that holds the selection ends it.
+  if (!cache.selection.empty() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+      ImGui::GetActiveID() != cache.selection.owner)
+    cache.selection = {};
+}
+
+}  // namespace tl

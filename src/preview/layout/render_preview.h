@@ -1,0 +1,36 @@
+#pragma once
+// The preview pane's content: the document's Markdown drawn as blocks, inside
+// the pane's vertical scroll area.
+//
+// Each frame costs one hash of the text; the blocks are rebuilt only when the
+// hash changes. Block heights are measured once per pane width and kept, so a
+// frame lays out and draws only the blocks that show in the scroll area and
+// stands in for the others with their measured height.
+#include <string_view>
+#include <vector>
+
+#include "app/services.h"
+#include "preview/layout/preview_cache.h"
+#include "preview/layout/preview_trace.h"
+#include "shell/frame_input.h"
+#include "ui/look/font_set.h"
+#include "ui/look/palette.h"
+
+namespace tl {
+
+struct PreviewOptions {
+  Clipboard* clipboard = nullptr;  // for copying selected code
+  // The frame's input events, where Ctrl+C is looked for; absent: ImGui's
+  // key state is used instead.
+  const std::vector<InputEvent>* events = nullptr;
+  preview::PreviewTrace* trace = nullptr;  // filled when given (tests, tools)
+};
+
+inline constexpr std::string_view kEmptyPreviewMessage = "Nada para visualizar ainda — comece a digitar à esquerda.";
+
+// Draws the preview of `text` (UTF-8) at ImGui's cursor in the current
+// window, which should be a vertical scroll area; `urls` opens clicked links.
+void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, const Palette& palette,
+                    UrlOpener* urls, const PreviewOptions& options = {});
+
+}  // namespace tl

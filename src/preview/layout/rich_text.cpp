@@ -1,0 +1,266 @@
+#include "preview/layout/rich_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "imgui_internal.h"
+#include "preview/layout/inline_flow.h"
+#include "preview/layout/preview_metrics.h"
+#include "preview/layout/run_look.h"
+#include "preview/layout/text_metrics.h"
+
+namespace tl::preview {
+namespace {
+
+constexpr std::string_view kQuoteBar = "\u258D ";
+// Hovering a link this long shows its destination.
+constexpr float kLinkTooltipDelay = 0.6f;
+
+// The fonts and flow input of a run sequence, looked up once per call.
+struct PreparedRuns {
+  std::vector<ImFont*> fonts;
+  std::vector<float> sizes;
+  std::vector<FlowRun> flow;
+};
+
+PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts) {
+  PreparedRuns p;
+  p.fonts.reserve(runs.size());
+  p.sizes.reserve(runs.size());
+  p.flow.reserve(runs.size());
+  for (const TextRun& run : runs) {
+    float s = size_of(run, size);
+    ImFont* font = fonts.font(face_of(run, bold), s);
+    float pad = run.kind == RunKind::CodeSpan ? text_width(font, s, " ") : 0.0f;
+    p.fonts.push_back(font);
+    p.sizes.push_back(s);
+    p.flow.push_back({run.content, pad, pad});
+  }
+  return p;
+}
+
+FlowLayout flow_prepared(const PreparedRuns& p, std::size_t first, std::size_t count, float width) {
+  auto measure = [&](std::size_t r, std::string_view text) {
+    return text_width(p.fonts[first + r], p.sizes[first + r], text);
+  };
+  return flow_runs(std::span(p.flow).subspan(first, count), std::max(width, 1.0f), measure);
+}
+
+// A run of white space alone (the space between two styled words of a
+// heading) shows nothing, so in a stack it takes no line either.
+float stacked_height(const PreparedRuns& p, float size, float width) {
+  std::size_t lines = 0;
+  for (std::size_t r = 0; r < p.flow.size(); ++r) lines += flow_prepared(p, r, 1, width).line_count;
+  return static_cast<float>(lines) * line_height(size);
+}
+
+struct Decorations {
+  float bar = 0;     // quote bar and its gap
+  float indent = 0;
+  float marker = 0;
+  float total() const { return bar + indent + marker; }
+};
+
+Face marker_face(std::string_view marker) { return is_ballot_marker(marker) ? Face::Regular : Face::Bold; }
+
+Decorations decorations_of(const TextBlock& block, FontSet& fonts) {
+  Decorations d;
+  if (block.quoted) d.bar = text_width(fonts.font(Face::Regular, kBodySize), kBodySize, kQuoteBar) + kQuoteBarGap;
+  d.indent = static_cast<float>(block.indent_level) * kIndentPerLevel;
+  if (block.marker)
+    d.marker = text_width(fonts.font(marker_face(*block.marker), kMarkerSize), kMarkerSize, *block.marker);
+  return d;
+}
+
+void trace_text(const RichTextEnv& env, std::string_view text, ImVec2 min, ImVec2 max, ImVec2 text_pos, Face face,
+                float size, ImU32 colour, RunKind kind = RunKind::PlainText, bool struck = false,
+                const std::optional<std::string>& link = std::nullopt, std::optional<ImVec4> background = {}) {
+  if (!env.trace) return;
+  env.trace->texts.push_back({std::string(text), min, max, text_pos, face, size, colour, kind, struck, link,
+                              background, env.trace->current_block});
+}
+
+// A plain label on one line (decorations), top at `top` in a line of `size`.
+void draw_label(ImVec2 pos, std::string_view text, Face face, float size, ImU32 colour, const RichTextEnv& env) {
+  ImFont* font = env.fonts.font(face, size);
+  env.fonts.require(text);
+  float lh = line_height(size);
+  ImVec2 text_pos(pos.x, pos.y + (lh - size) * 0.5f);
+  draw_text(ImGui::GetWindowDrawList(), font, size, text_pos, colour, text);
+  trace_text(env, text, pos, ImVec2(pos.x + text_width(font, size, text), pos.y + lh), text_pos, face, size, colour);
+}
+
+// Opens a link when the mouse button is released over the run it was pressed
+// on. The press takes ImGui's active id, so the window under the link does
+// not start moving and no other widget reacts to the drag.
+void handle_link(ImGuiID id, bool hovered, const std::string& url, const RichTextEnv& env) {
+  if (hovered) {
+    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ImGui::SetActiveID(id, ImGui::GetCurrentWindow());
+    if (GImGui->HoveredIdTimer > kLinkTooltipDelay && !url.empty()) {
+      env.fonts.require(url);
+      ImGui::SetTooltip("%s", url.c_str());
+    }
+  }
+  if (ImGui::GetActiveID() == id) {
+    ImGui::KeepAliveID(id);
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+      if (hovered && env.urls) env.urls->open_url(url);
+      ImGui::ClearActiveID();
+    }
+  }
+}
+
+// Draws a flow of runs[first, first + count) with its top left at `origin`
+// in lines of `size`.
+void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun> runs, std::size_t first,
+               const PreparedRuns& p, bool bold, std::optional<ImU32> colour, float size, const RichTextEnv& env) {
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const float lh = line_height(size);
+  const float text_top = (lh - size) * 0.5f;
+  const float baseline = text_top + ascent(env.fonts.font(Face::Regular, size), size);
+  const float clip_top = list->GetClipRectMin().y;
+  const float clip_bottom = list->GetClipRectMax().y;
+
+  struct LinkState {
+    std::size_t run;
+    bool hovered;
+  };
+  std::vector<LinkState> links;
+
+  for (const FlowFragment& f : layout.fragments) {
+    std::size_t r = first + f.run;
+    const TextRun& run = runs[r];
+    RunLook look = look_of(run, bold, colour, size, env.palette);
+    float top = origin.y + static_cast<float>(f.line) * lh;
+    ImVec2 box_min(origin.x + f.x, top);
+    ImVec2 box_max(box_min.x + f.width, top + lh);
+    bool visible = top <= clip_bottom && top + lh >= clip_top;
+    if (look.link) {
+      ImGuiID id = window->GetID(static_cast<int>(r));
+      bool hovered = visible && ImGui::ItemHoverable(ImRect(box_min, box_max), id);
+      auto it = std::find_if(links.begin(), links.end(), [&](const LinkState& l) { return l.run == r; });
+      if (it == links.end())
+        links.push_back({r, hovered});
+      else
+        it->hovered = it->hovered || hovered;
+    }
+    if (!visible) continue;
+
+    std::string_view text = std::string_view(run.content).substr(f.begin, f.end - f.begin);
+    ImFont* font = p.fonts[r];
+    float s = p.sizes[r];
+    ImVec2 text_pos(box_min.x + f.text_x, top + baseline - ascent(font, s));
+    std::optional<ImVec4> background;
+    if (look.code) {
+      ImVec2 bg_min(box_min.x, top + 1), bg_max(box_max.x, top + lh - 1);
+      list->AddRectFilled(bg_min, bg_max, env.palette.code_background, 3.0f);
+      background = ImVec4(bg_min.x, bg_min.y, bg_max.x, bg_max.y);
+    }
+    env.fonts.require(text);
+    draw_text(list, font, s, text_pos, look.colour, text);
+    if (look.struck) {
+      float y = std::floor(top + baseline - s * 0.3f) + 0.5f;
+      list->AddLine(ImVec2(box_min.x, y), ImVec2(box_max.x, y), look.colour, std::max(1.0f, s / 15.0f));
+    }
+    trace_text(env, text, box_min, box_max, text_pos, look.face, s, look.colour, run.kind, look.struck,
+               run.link_url, background);
+  }
+
+  for (const LinkState& link : links) {
+    const TextRun& run = runs[link.run];
+    handle_link(window->GetID(static_cast<int>(link.run)), link.hovered, run.link_url.value_or(std::string()), env);
+    if (!link.hovered) continue;
+    // Underline the whole link, on every line it covers.
+    for (const FlowFragment& f : layout.fragments) {
+      if (first + f.run != link.run) continue;
+      float s = p.sizes[link.run];
+      float y = std::floor(origin.y + static_cast<float>(f.line) * lh + baseline + std::max(1.0f, s * 0.08f)) + 0.5f;
+      list->AddLine(ImVec2(origin.x + f.x, y), ImVec2(origin.x + f.x + f.width, y), env.palette.link_color, 1.0f);
+    }
+  }
+}
+
+float available_width(float width) { return width >= 0 ? width : ImGui::GetContentRegionAvail().x; }
+
+}  // namespace
+
+float runs_height(std::span<const TextRun> runs, bool bold, float size, float width, FontSet& fonts) {
+  return stacked_height(prepare(runs, bold, size, fonts), size, width);
+}
+
+float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts) {
+  PreparedRuns p = prepare(runs, bold, size, fonts);
+  float widest = 0;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    // Leading and trailing white space is dropped from lines, so it does not
+    // count towards the width either.
+    std::string_view text = runs[r].content;
+    std::size_t b = 0, e = text.size();
+    while (b < e && is_flow_space(text[b])) ++b;
+    while (e > b && is_flow_space(text[e - 1])) --e;
+    float w = text_width(p.fonts[r], p.sizes[r], text.substr(b, e - b)) + p.flow[r].pad_before + p.flow[r].pad_after;
+    widest = std::max(widest, w);
+  }
+  return widest;
+}
+
+float text_block_height(const TextBlock& block, float width, FontSet& fonts) {
+  Decorations d = decorations_of(block, fonts);
+  PreparedRuns p = prepare(block.runs, false, kBodySize, fonts);
+  FlowLayout layout = flow_prepared(p, 0, p.flow.size(), width - d.total());
+  return static_cast<float>(std::max<std::size_t>(1, layout.line_count)) * line_height(kBodySize);
+}
+
+float draw_runs(ImVec2 pos, float width, std::span<const TextRun> runs, bool bold, std::optional<ImU32> colour,
+                float size, const RichTextEnv& env) {
+  PreparedRuns p = prepare(runs, bold, size, env.fonts);
+  const float lh = line_height(size);
+  float y = pos.y;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    FlowLayout layout = flow_prepared(p, r, 1, width);
+    draw_flow(ImVec2(pos.x, y), layout, runs, r, p, bold, colour, size, env);
+    y += static_cast<float>(layout.line_count) * lh;
+  }
+  return y - pos.y;
+}
+
+float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const RichTextEnv& env) {
+  Decorations d = decorations_of(block, env.fonts);
+  PreparedRuns p = prepare(block.runs, false, kBodySize, env.fonts);
+  FlowLayout layout = flow_prepared(p, 0, p.flow.size(), width - d.total());
+  const float lh = line_height(kBodySize);
+  const std::size_t lines = std::max<std::size_t>(1, layout.line_count);
+
+  // The bar runs down every line of a quoted block, like the margin of a
+  // quotation; wrapped lines keep the indentation of the first.
+  if (block.quoted) {
+    for (std::size_t line = 0; line < lines; ++line)
+      draw_label(ImVec2(pos.x, pos.y + static_cast<float>(line) * lh), kQuoteBar, Face::Regular, kBodySize,
+                 env.palette.accent, env);
+  }
+  if (block.marker) {
+    bool ballot = is_ballot_marker(*block.marker);
+    draw_label(ImVec2(pos.x + d.bar + d.indent, pos.y), *block.marker, marker_face(*block.marker), kMarkerSize,
+               ballot ? env.palette.accent : env.palette.weak_text, env);
+  }
+  draw_flow(ImVec2(pos.x + d.total(), pos.y), layout, block.runs, 0, p, false, std::nullopt, kBodySize, env);
+  return static_cast<float>(lines) * lh;
+}
+
+void show_runs(std::span<const TextRun> runs, bool bold, std::optional<ImU32> colour, float size,
+               const RichTextEnv& env, float width) {
+  float w = available_width(width);
+  float h = draw_runs(ImGui::GetCursorScreenPos(), w, runs, bold, colour, size, env);
+  ImGui::ItemSize(ImVec2(w, h));
+}
+
+void show_text_block(const TextBlock& block, const RichTextEnv& env, float width) {
+  float w = available_width(width);
+  float h = draw_text_block(ImGui::GetCursorScreenPos(), w, block, env);
+  ImGui::ItemSize(ImVec2(w, h));
+}
+
+}  // namespace tl::preview

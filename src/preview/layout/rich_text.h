@@ -1,0 +1,51 @@
+#pragma once
+// The preview's rich text: runs of styled text drawn on ImGui draw lists with
+// our own inline flow, so that bold, italic, code and link runs share lines.
+//
+// Two arrangements exist. Stacked (show_runs): each run starts on a line of
+// its own and wraps at the width, as in headings and table cells. Flowed
+// (show_text_block): the runs of a paragraph or list item follow each other
+// on shared lines after the block's decorations (quote bar, indentation,
+// list marker).
+//
+// Measuring functions give exactly the heights the drawing functions use, so
+// the preview can skip blocks it does not draw.
+#include <optional>
+#include <span>
+
+#include "app/services.h"
+#include "imgui.h"
+#include "preview/blocks/block.h"
+#include "preview/layout/preview_trace.h"
+#include "ui/look/font_set.h"
+#include "ui/look/palette.h"
+
+namespace tl::preview {
+
+struct RichTextEnv {
+  FontSet& fonts;
+  const Palette& palette;
+  UrlOpener* urls = nullptr;        // absent: links are drawn but open nothing
+  PreviewTrace* trace = nullptr;    // absent: nothing is recorded
+};
+
+// Height of the runs stacked one below the other, each wrapped at `width`.
+float runs_height(std::span<const TextRun> runs, bool bold, float size, float width, FontSet& fonts);
+// Width of the widest run when none wraps (a table column's natural width).
+float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts);
+// Height of a text block with its decorations, wrapped at `width`.
+float text_block_height(const TextBlock& block, float width, FontSet& fonts);
+
+// Draw at a screen position and return the height used. Links are identified
+// by their run's index under the caller's ImGui ID scope.
+float draw_runs(ImVec2 pos, float width, std::span<const TextRun> runs, bool bold, std::optional<ImU32> colour,
+                float size, const RichTextEnv& env);
+float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const RichTextEnv& env);
+
+// The same at ImGui's cursor, in the available width (or `width` when given),
+// taking the space from the current layout.
+void show_runs(std::span<const TextRun> runs, bool bold, std::optional<ImU32> colour, float size,
+               const RichTextEnv& env, float width = -1);
+void show_text_block(const TextBlock& block, const RichTextEnv& env, float width = -1);
+
+}  // namespace tl::preview

@@ -1,0 +1,44 @@
+#include "preview/layout/run_look.h"
+
+#include "preview/layout/preview_metrics.h"
+
+namespace tl::preview {
+
+Face face_of(const TextRun& run, bool bold) {
+  if (run.kind == RunKind::CodeSpan) return Face::Mono;
+  bool b = bold || run.strong;
+  if (run.italic) return b ? Face::BoldItalic : Face::Italic;
+  return b ? Face::Bold : Face::Regular;
+}
+
+float size_of(const TextRun& run, float size) {
+  return run.kind == RunKind::CodeSpan ? size - kCodeSpanShrink : size;
+}
+
+RunLook look_of(const TextRun& run, bool bold, std::optional<ImU32> colour, float size, const Palette& palette) {
+  RunLook look;
+  look.face = face_of(run, bold);
+  look.size = size_of(run, size);
+  switch (run.kind) {
+    case RunKind::PlainText:
+      look.struck = run.struck;
+      look.colour = colour ? *colour : run.struck ? palette.weak_text : palette.text;
+      break;
+    case RunKind::CodeSpan:
+      look.code = true;
+      look.colour = palette.text;
+      break;
+    case RunKind::LinkText:
+      look.struck = run.struck;
+      look.link = true;
+      look.colour = palette.link_color;
+      break;
+  }
+  return look;
+}
+
+bool is_ballot_marker(std::string_view marker) {
+  return marker.starts_with("\u2610") || marker.starts_with("\u2611");
+}
+
+}  // namespace tl::preview

@@ -1,0 +1,246 @@
+#include "shell/native_app.h"
+
+#include <SDL.h>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "backends/imgui_impl_opengl3.h"
+#include "backends/imgui_impl_sdl.h"
+#include "imgui.h"
+#include "platform/gio_url_opener.h"
+#include "platform/gtk_file_dialogs.h"
+#include "platform/portal_system_theme.h"
+#include "shell/config_storage.h"
+#include "shell/font_texture.h"
+#include "shell/sdl_input.h"
+#include "shell/sdl_services.h"
+#include "ui/look/font_set.h"
+
+namespace tl {
+namespace {
+
+constexpr double kSaveInterval = 30.0;
+// How often an idle window looks at the desktop's light/dark preference. It
+// only draws a frame when the preference changed.
+constexpr double kThemePollInterval = 1.0;
+// ImGui settles hover and layout state one or two frames after the input that
+// changed it.
+constexpr int kFramesAfterInput = 2;
+
+double seconds_now() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+
+// Only a real graphical session counts: SDL would otherwise fall back to its
+// invisible offscreen driver and "succeed".
+std::optional<RunError> init_video() {
+  const char* order_x11_first[] = {"x11", "wayland"};
+  const char* order_wayland_first[] = {"wayland", "x11"};
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+  const char* const* order = wayland_display && *wayland_display ? order_wayland_first : order_x11_first;
+  std::string details;
+  for (int i = 0; i < 2; ++i) {
+    if (SDL_VideoInit(order[i]) == 0) return std::nullopt;
+    if (!details.empty()) details += ", ";
+    details += std::string(order[i]) + ": \"" + SDL_GetError() + "\"";
+  }
+  return RunError{"nenhuma sessão gráfica encontrada (" + details + ")", "VideoInit { " + details + " }"};
+}
+
+void set_env_default(const char* name, const std::string& value) {
+  if (!std::getenv(name)) setenv(name, value.c_str(), 0);
+}
+
+class ShellLoop {
+ public:
+  ShellLoop(SDL_Window* window, const std::string& app_name)
+      : window_(window),
+        window_id_(SDL_GetWindowID(window)),
+        storage_(ConfigStorage::default_path(app_name)),
+        commands_(window) {}
+
+  void run(const Creator& creator, FontSet& fonts, FontTexture& texture) {
+    CreationContext ctx{fonts,
+                        Services{.dialogs = &dialogs_,
+                                 .urls = &urls_,
+                                 .system_theme = &theme_,
+                                 .storage = &storage_,
+                                 .window = &commands_,
+                                 .clipboard = &clipboard_}};
+    // The first frame should already have the desktop's look; a portal that
+    // does not answer quickly is not waited for.
+    theme_.wait_for_first_answer(std::chrono::milliseconds(200));
+    std::unique_ptr<App> app = creator(ctx);
+    double next_save = seconds_now() + kSaveInterval;
+    double next_theme_poll = seconds_now() + kThemePollInterval;
+    SystemTheme last_theme = theme_.current();
+    int frames_pending = 1;
+    bool running = true;
+    while (running) {
+      FrameInput input;
+      bool wants_frame = false;
+      SDL_Event event;
+      if (frames_pending == 0) {
+        double wake = std::min({app->next_wake_time(), next_save, next_theme_poll});
+        double wait = wake - seconds_now();
+        int timeout = wait <= 0 ? 0 : wait > 1e6 ? 1000000000 : static_cast<int>(std::ceil(wait * 1000));
+        if (SDL_WaitEventTimeout(&event, timeout)) {
+          ImGui_ImplSDL2_ProcessEvent(&event);
+          wants_frame |= translate_event(event, window_id_, input);
+        }
+      }
+      while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        wants_frame |= translate_event(event, window_id_, input);
+      }
+      double now = seconds_now();
+      if (now >= next_save) {
+        app->save_hook(storage_);
+        storage_.flush();
+        next_save = now + kSaveInterval;
+      }
+      if (now >= next_theme_poll) {
+        SystemTheme current = theme_.current();
+        wants_frame |= current != last_theme;
+        last_theme = current;
+        next_theme_poll = now + kThemePollInterval;
+      }
+      if (wants_frame) frames_pending = std::max(frames_pending, kFramesAfterInput + 1);
+      if (now >= app->next_wake_time()) frames_pending = std::max(frames_pending, 1);
+      if (frames_pending == 0) continue;
+      --frames_pending;
+
+      input.time = now;
+      commands_.begin_frame();
+      app->input_phase(input);
+      if (fonts.rebuild()) {
+        texture.upload(ImGui::GetIO().Fonts);
+        ImGui::GetIO().FontDefault = fonts.font(Face::Regular, kBodySize);
+      }
+      ImGui_ImplOpenGL3_NewFrame();
+      ImGui_ImplSDL2_NewFrame();
+      ImGui::NewFrame();
+      app->draw_phase(input);
+      ImGui::Render();
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(window_, &w, &h);
+      glViewport(0, 0, w, h);
+      glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+      SDL_GL_SwapWindow(window_);
+      // The benchmark measures the time from exec to the first frame presented.
+      if (exit_after_first_frame_) {
+        glFinish();
+        running = false;
+      }
+      if (fonts.needs_rebuild()) frames_pending = std::max(frames_pending, 1);
+      if (commands_.should_close(input.close_requested)) running = false;
+    }
+    app->save_hook(storage_);
+    storage_.flush();
+  }
+
+ private:
+  SDL_Window* window_;
+  Uint32 window_id_;
+  ConfigStorage storage_;
+  SdlWindowCommands commands_;
+  SdlClipboard clipboard_;
+  GtkFileDialogs dialogs_;
+  GioUrlOpener urls_;
+  PortalSystemTheme theme_;
+  bool exit_after_first_frame_ = [] {
+    const char* v = std::getenv("TINTALEAF_BENCH_EXIT_AFTER_FIRST_FRAME");
+    return v && v[0] == '1';
+  }();
+};
+
+}  // namespace
+
+std::optional<RunError> run_native(const std::string& app_name, const WindowDescription& description,
+                                   const Creator& creator) {
+  set_env_default("SDL_VIDEO_X11_WMCLASS", description.app_id);
+  set_env_default("SDL_VIDEO_WAYLAND_WMCLASS", description.app_id);
+  SDL_SetHint(SDL_HINT_APP_NAME, description.title.c_str());
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    return RunError{std::string("falha ao iniciar o SDL: ") + SDL_GetError(), std::string("Init(") + SDL_GetError() + ")"};
+  if (auto error = init_video()) {
+    SDL_Quit();
+    return error;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_Window* window = SDL_CreateWindow(description.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        description.width, description.height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    RunError error{std::string("não foi possível criar a janela: ") + SDL_GetError(),
+                   std::string("CreateWindow(") + SDL_GetError() + ")"};
+    SDL_Quit();
+    return error;
+  }
+  SDL_SetWindowMinimumSize(window, description.min_width, description.min_height);
+  if (description.icon && !description.icon->rgba.empty()) {
+    const WindowIcon& icon = *description.icon;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba.data()), icon.width,
+                                                              icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+      SDL_SetWindowIcon(window, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+  SDL_GLContext gl = SDL_GL_CreateContext(window);
+  if (!gl) {
+    RunError error{std::string("não foi possível criar o contexto OpenGL: ") + SDL_GetError(),
+                   std::string("CreateContext(") + SDL_GetError() + ")"};
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return error;
+  }
+  SDL_GL_MakeCurrent(window, gl);
+  SDL_GL_SetSwapInterval(1);
+  SDL_StartTextInput();
+
+  IMGUI_CHECKVERSION();
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing may be written to the working directory
+  io.LogFilename = nullptr;
+  FontSet fonts;
+  fonts.build(io.Fonts);
+  io.FontDefault = fonts.font(Face::Regular, kBodySize);
+  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  // The backend builds its shaders and an RGBA font texture; replace the
+  // latter by the smaller one-channel texture.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  FontTexture texture;
+  texture.upload(io.Fonts);
+  {
+    ShellLoop loop(window, app_name);
+    loop.run(creator, fonts, texture);
+  }
+  texture.destroy();
+  io.Fonts->SetTexID(nullptr);
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(context);
+  SDL_GL_DeleteContext(gl);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return std::nullopt;
+}
+
+}  // namespace tl

@@ -1,0 +1,16 @@
+#pragma once
+// Turns SDL events into the frame's input events.
+#include <SDL.h>
+
+#include "shell/frame_input.h"
+
+namespace tl {
+
+Key key_from_sdl(SDL_Keycode code);
+Modifiers modifiers_from_sdl(Uint16 mod);
+
+// Appends what `event` means to `input`. Returns true when the event needs a
+// frame to be drawn (everything but events the editor does not care about).
+bool translate_event(const SDL_Event& event, Uint32 window_id, FrameInput& input);
+
+}  // namespace tl

@@ -1,0 +1,138 @@
+// Opening and saving through the app, with fake dialogs and real files.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "app/app_harness.h"
+#include "app/dispatch.h"
+#include "app/file_operations.h"
+#include "app/temp_folder.h"
+
+namespace tl::test {
+namespace {
+
+TEST(FileOperations, OpenRemovesLeadingByteOrderMarksAndSavesWithoutThem) {
+  TempFolder dir;
+  std::string path = dir.write("notas.md", "\xEF\xBB\xBF\xEF\xBB\xBFola\xEF\xBB\xBF");
+  AppHarness h(path);
+  h.frame();
+  EditorApp& app = h.app();
+  EXPECT_EQ(app.document.text, "ola\xEF\xBB\xBF");
+  EXPECT_FALSE(is_dirty(app.document));
+  EXPECT_EQ(app.status_text, "Aberto: notas.md");
+  EXPECT_EQ(app.settings.recent, std::vector<std::string>{path});
+  EXPECT_EQ(app.settings.last_dir, dir.root());
+  EXPECT_EQ(h.window.titles.back(), "notas.md — Tintaleaf");
+  h.press(Key::S, true);
+  EXPECT_EQ(TempFolder::read(path), "ola\xEF\xBB\xBF");
+  EXPECT_EQ(app.status_text, "Arquivo salvo");
+}
+
+TEST(FileOperations, FailedOpenChangesNothing) {
+  TempFolder dir;
+  std::string bad = dir.write("bad.md", "ok \xFF");
+  struct Case {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {bad, "stream did not contain valid UTF-8"},
+      {dir.root(), "Is a directory (os error 21)"},
+      {dir.path("missing.md"), "No such file or directory (os error 2)"},
+  };
+  for (const auto& c : cases) {
+    AppHarness h;
+    h.frame();
+    h.type("mine");
+    open_file(h.app(), c.path);
+    EXPECT_EQ(h.app().error_message, "Não foi possível abrir “" + c.path + "”.\n\n" + c.error);
+    EXPECT_EQ(h.app().document.text, "mine");
+    EXPECT_FALSE(h.app().document.path);
+    EXPECT_TRUE(h.app().settings.recent.empty());
+  }
+}
+
+TEST(FileOperations, MissingStartupFileShowsTheErrorOverAnEmptyDocument) {
+  AppHarness h("/nonexistent/start.md");
+  h.frame();
+  h.frame();
+  EXPECT_TRUE(h.app().error_message);
+  EXPECT_EQ(h.app().document.text, "");
+  EXPECT_NE(h.log().find("Algo deu errado"), nullptr);
+  EXPECT_NE(h.log().find("Fechar"), nullptr);
+}
+
+TEST(FileOperations, SaveAsAppendsTheExtensionAndRemembersTheFile) {
+  TempFolder dir;
+  AppHarness h;
+  h.frame();
+  h.type("# Título\n");
+  h.dialogs.save_answers.push_back(dir.path("sub/notas"));
+  h.press(Key::S, true);  // untitled: Save is Save As
+  std::string saved = dir.path("sub/notas.md");
+  EXPECT_EQ(TempFolder::read(saved), "# Título\n");
+  EXPECT_EQ(h.app().document.path, saved);
+  EXPECT_FALSE(is_dirty(h.app().document));
+  EXPECT_EQ(h.app().settings.recent.front(), saved);
+  EXPECT_EQ(h.window.titles.back(), "notas.md — Tintaleaf");
+  // The next Save As suggests the current name and starts in its folder.
+  h.dialogs.save_answers.push_back(std::nullopt);
+  h.press(Key::S, true, true);
+  ASSERT_EQ(h.dialogs.save_requests.size(), 2u);
+  EXPECT_EQ(h.dialogs.save_requests[1].suggested_name, "notas.md");
+  EXPECT_EQ(h.dialogs.save_requests[1].start_dir, dir.path("sub"));
+}
+
+TEST(FileOperations, FailingSaveKeepsTheDocumentDirtyAndSaysWhy) {
+  TempFolder dir;
+  std::filesystem::create_directories(dir.path("blocked.md/x"));
+  AppHarness h;
+  h.frame();
+  h.type("abc");
+  h.app().document.path = dir.path("blocked.md");
+  EXPECT_FALSE(save(h.app()));
+  ASSERT_TRUE(h.app().error_message);
+  EXPECT_EQ(h.app().error_message->rfind("Não foi possível salvar o arquivo.\n\n", 0), 0u);
+  EXPECT_TRUE(is_dirty(h.app().document));
+  EXPECT_FALSE(std::filesystem::exists(dir.path(".blocked.md.tmp")));
+}
+
+TEST(FileOperations, ReopeningTheOpenFileRereadsIt) {
+  TempFolder dir;
+  std::string path = dir.write("a.md", "one");
+  AppHarness h(path);
+  h.frame();
+  dir.write("a.md", "two");
+  FrameInput drop;
+  drop.dropped_files = {path};
+  h.frame_with(drop);
+  EXPECT_EQ(h.app().document.text, "two");
+}
+
+TEST(FileOperations, RecentFilesThatAreGoneArePrunedAtStart) {
+  TempFolder dir;
+  std::string kept = dir.write("kept.md", "");
+  AppHarness h;
+  h.storage.values["tintaleaf.settings"] =
+      "(theme_choice:None,view:Split,recent:[\"/nonexistent/x.md\",\"" + kept + "\"],last_dir:None)";
+  h.frame();
+  EXPECT_EQ(h.app().settings.recent, std::vector<std::string>{kept});
+  h.frame();
+  EXPECT_NE(h.log().find("Recentes"), nullptr);
+}
+
+TEST(FileOperations, NewClearsPathAndStartsFresh) {
+  TempFolder dir;
+  std::string path = dir.write("a.md", "one");
+  AppHarness h(path);
+  h.frame();
+  reset_document(h.app());
+  h.frame();
+  EXPECT_FALSE(h.app().document.path);
+  EXPECT_EQ(h.app().document.text, "");
+  EXPECT_EQ(h.window.titles.back(), "Sem título — Tintaleaf");
+  h.press(Key::Z, true);
+  EXPECT_EQ(h.app().document.text, "") << "undo does not reach back across New";
+}
+
+}  // namespace
+}  // namespace tl::test

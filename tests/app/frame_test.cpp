@@ -1,0 +1,190 @@
+// The frame of the whole editor, driven headlessly: title, status messages,
+// shortcuts against dialogs, commands from the bars, settings storage.
+#include <gtest/gtest.h>
+
+#include "app/app_harness.h"
+#include "settings/settings_text.h"
+
+namespace tl::test {
+namespace {
+
+TEST(Frame, FreshStartWithoutStoredSettings) {
+  AppHarness h;
+  h.frame();
+  EditorApp& app = h.app();
+  EXPECT_EQ(app.settings, Settings{});
+  ASSERT_EQ(h.window.titles.size(), 1u);
+  EXPECT_EQ(h.window.titles[0], "Sem título — Tintaleaf");
+  h.frame();
+  h.frame();
+  EXPECT_EQ(h.window.titles.size(), 1u) << "the title is sent only when it changed";
+}
+
+TEST(Frame, TypingMarksTheTitleDirtyInTheSameFrameAndUndoCleansIt) {
+  AppHarness h;
+  h.frame();
+  h.type("a");
+  EXPECT_EQ(h.app().document.text, "a");
+  EXPECT_EQ(h.window.titles.back(), "* Sem título — Tintaleaf");
+  h.press(Key::Z, true);
+  EXPECT_EQ(h.app().document.text, "");
+  EXPECT_EQ(h.window.titles.back(), "Sem título — Tintaleaf");
+}
+
+TEST(Frame, SaveHookStoresTheSettingsText) {
+  AppHarness h;
+  h.frame();
+  h.app().save_hook(h.storage);
+  EXPECT_EQ(h.storage.values.at("tintaleaf.settings"), "(theme_choice:None,view:Split,recent:[],last_dir:None)");
+}
+
+TEST(Frame, StoredSettingsAreReadAtStart) {
+  AppHarness h;
+  h.storage.values["tintaleaf.settings"] = "(theme:Dark,view:Editor)";
+  h.frame();
+  EXPECT_EQ(h.app().settings.view, ViewMode::Editor);
+  EXPECT_EQ(effective_theme(h.app().settings), ThemeChoice::Dark);
+}
+
+TEST(Frame, UnreadableSettingsGiveTheDefaults) {
+  AppHarness h;
+  h.storage.values["tintaleaf.settings"] = "(view:Editor,view:Preview)";
+  h.frame();
+  EXPECT_EQ(h.app().settings, Settings{});
+}
+
+TEST(Frame, SettingsAreStoredAfterAFrameWithACommand) {
+  AppHarness h;
+  h.frame();
+  int flushes = h.storage.flushes;
+  h.frame();
+  EXPECT_EQ(h.storage.flushes, flushes) << "no command, no write";
+  h.press(Key::E, true);
+  EXPECT_EQ(h.storage.flushes, flushes + 1);
+  EXPECT_EQ(h.storage.values.at("tintaleaf.settings"), "(theme_choice:None,view:Preview,recent:[],last_dir:None)");
+}
+
+TEST(Frame, StatusMessageLastsFourSecondsAndANewerOneReplacesIt) {
+  AppHarness h;
+  h.frame();
+  h.press(Key::E, true);  // Split → Preview: formatting is refused with a message
+  h.press(Key::B, true);
+  EXPECT_EQ(h.app().status_text, "Mude para o modo Editor para formatar");
+  h.frame();  // the status bar is drawn before the commands run
+  EXPECT_NE(h.log().find("Mude para o modo Editor para formatar"), nullptr);
+  h.frame({}, 2.0);
+  h.press(Key::I, true);  // restarts the four seconds
+  h.frame({}, 3.0);
+  EXPECT_NE(h.log().find("Mude para o modo Editor para formatar"), nullptr);
+  h.frame({}, 1.1);
+  EXPECT_EQ(h.log().find("Mude para o modo Editor para formatar"), nullptr);
+  EXPECT_EQ(h.app().document.text, "");
+}
+
+TEST(Frame, ShortcutsWaitWhileADialogIsOpen) {
+  AppHarness h;
+  h.frame();
+  h.press(Key::F1);
+  EXPECT_TRUE(h.app().show_about);
+  h.press(Key::S, true);
+  EXPECT_TRUE(h.dialogs.save_requests.empty()) << "Ctrl+S must do nothing while About is open";
+  h.press(Key::Escape);
+  EXPECT_FALSE(h.app().show_about);
+  h.press(Key::S, true);
+  EXPECT_EQ(h.dialogs.save_requests.size(), 1u);
+}
+
+TEST(Frame, MatchedShortcutNeverReachesTheText) {
+  AppHarness h;
+  h.frame();
+  h.type("abc");
+  h.press(Key::I, true);
+  EXPECT_EQ(h.app().document.text, "abc**") << "italic markers at the caret, no letter i";
+}
+
+TEST(Frame, ShortcutIsQueuedBeforeAToolbarClickOfTheSameFrame) {
+  AppHarness h;
+  h.frame();
+  h.type("word");
+  h.app().pending_selection = Selection{0, 4};
+  h.frame();
+  h.frame();
+  const WidgetRecord* bold = h.log().find("B");
+  ASSERT_NE(bold, nullptr);
+  ImVec2 at = bold->center();
+  ImGui::GetIO().MousePos = at;
+  h.frame();
+  ImGui::GetIO().MouseDown[0] = true;
+  h.frame();
+  ImGui::GetIO().MouseDown[0] = false;
+  h.frame({AppHarness::key(Key::I, true)});
+  // Italic first (shortcut), then Bold (toolbar); both act on the selection
+  // the editor published, characters 0 to 4.
+  EXPECT_EQ(h.app().document.text, "***wor**d*");
+}
+
+TEST(Frame, DroppedFileIsOpenedEvenWithADialogOpen) {
+  AppHarness h;
+  h.frame();
+  h.press(Key::F1);
+  FrameInput drop;
+  drop.dropped_files = {"/nonexistent/a.md", "/nonexistent/b.md"};
+  h.frame_with(drop);
+  ASSERT_TRUE(h.app().error_message);
+  EXPECT_NE(h.app().error_message->find("/nonexistent/a.md"), std::string::npos);
+}
+
+TEST(Frame, CycleThemeStepsFromTheEffectiveChoiceAndClearsTheLegacyField) {
+  AppHarness h;
+  h.storage.values["tintaleaf.settings"] = "(theme:Dark)";
+  h.frame();
+  h.press(Key::D, true);
+  EXPECT_EQ(h.app().settings.theme_choice, ThemeChoice::System);
+  EXPECT_EQ(h.app().settings.theme, LegacyTheme::NotSet);
+  h.press(Key::D, true);
+  h.press(Key::D, true);
+  h.press(Key::D, true);
+  EXPECT_EQ(h.app().settings.theme_choice, ThemeChoice::System);
+}
+
+TEST(Frame, StatusBarForANewDocumentAndACaretOnLineTwo) {
+  AppHarness h;
+  h.frame();
+  h.frame();
+  EXPECT_NE(h.log().find("Sem título"), nullptr);
+  EXPECT_NE(h.log().find("não salvo no disco"), nullptr);
+  EXPECT_NE(h.log().find("0 palavras · 0 caracteres · 0 linhas"), nullptr);
+  h.type("um\ndois tres");
+  h.app().pending_selection = Selection{8, 11};
+  // Applied after the editor is drawn, published by the editor on the next
+  // frame, shown by the status bar (drawn before the editor) on the one after.
+  h.frame();
+  h.frame();
+  h.frame();
+  EXPECT_NE(h.log().find("Ln 2, Col 6"), nullptr);
+  EXPECT_NE(h.log().find("3 palavras · 12 caracteres · 2 linhas"), nullptr);
+}
+
+TEST(Frame, PendingSelectionIsClampedAndMayRunBackwards) {
+  AppHarness h;
+  h.frame();
+  h.type("abc");
+  h.app().pending_selection = Selection{5, 2};
+  h.frame();
+  h.frame();
+  EXPECT_EQ(h.app().selection, (Selection{2, 3}));
+  auto range = h.app().editor.cursor_range();
+  ASSERT_TRUE(range);
+  EXPECT_EQ(range->first, 3u);
+  EXPECT_EQ(range->second, 2u);
+}
+
+TEST(Frame, RecentDropDownAbsentWhenEmpty) {
+  AppHarness h;
+  h.frame();
+  h.frame();
+  EXPECT_EQ(h.log().find("Recentes"), nullptr);
+}
+
+}  // namespace
+}  // namespace tl::test

@@ -1,0 +1,88 @@
+#include "app/shortcuts.h"
+
+#include <gtest/gtest.h>
+
+namespace tl {
+namespace {
+
+KeyPress press(Key k, bool ctrl, bool shift = false, bool alt = false, bool repeat = false) {
+  return KeyPress{k, Modifiers{.ctrl = ctrl, .shift = shift, .alt = alt}, repeat};
+}
+
+CommandQueue scan(std::vector<InputEvent> events, ViewMode view = ViewMode::Split, FrameInput* out = nullptr) {
+  FrameInput input;
+  input.events = std::move(events);
+  CommandQueue queue;
+  scan_shortcuts(input, view, queue);
+  if (out) *out = input;
+  return queue;
+}
+
+TEST(Shortcuts, EachRowProducesItsCommand) {
+  struct Case {
+    KeyPress key;
+    Command expected;
+  } cases[] = {
+      {press(Key::N, true), cmd::New{}},
+      {press(Key::O, true), cmd::Open{}},
+      {press(Key::S, true, true), cmd::SaveAs{}},
+      {press(Key::S, true), cmd::Save{}},
+      {press(Key::S, true, false, true), cmd::Save{}},  // Ctrl+Alt+S saves
+      {press(Key::Q, true), cmd::Quit{}},
+      {press(Key::B, true), cmd::Format{FormatKind::Bold}},
+      {press(Key::B, true, true), cmd::Format{FormatKind::Bold}},  // extra Shift tolerated
+      {press(Key::I, true), cmd::Format{FormatKind::Italic}},
+      {press(Key::K, true, true), cmd::Format{FormatKind::InlineCode}},
+      {press(Key::K, true), cmd::Format{FormatKind::Link}},
+      {press(Key::E, true), cmd::SetView{ViewMode::Preview}},
+      {press(Key::D, true), cmd::CycleTheme{}},
+      {press(Key::Num1, true), cmd::Format{FormatKind::heading(1)}},
+      {press(Key::Num2, true), cmd::Format{FormatKind::heading(2)}},
+      {press(Key::Num3, true), cmd::Format{FormatKind::heading(3)}},
+      {press(Key::L, true, true), cmd::Format{FormatKind::BulletList}},
+      {press(Key::F1, false), cmd::ShowAbout{}},
+      {press(Key::F1, false, true), cmd::ShowAbout{}},
+  };
+  for (const auto& c : cases) {
+    FrameInput after;
+    CommandQueue q = scan({c.key}, ViewMode::Split, &after);
+    ASSERT_EQ(q.size(), 1u) << "key " << static_cast<int>(c.key.key);
+    EXPECT_EQ(q[0].index(), c.expected.index());
+    if (auto* f = std::get_if<cmd::Format>(&q[0])) EXPECT_EQ(f->kind, std::get<cmd::Format>(c.expected).kind);
+    if (auto* v = std::get_if<cmd::SetView>(&q[0])) EXPECT_EQ(v->mode, std::get<cmd::SetView>(c.expected).mode);
+    EXPECT_TRUE(after.events.empty()) << "a matched key must not reach the editor";
+  }
+}
+
+TEST(Shortcuts, KeysThatMatchNoRowStayInTheInput) {
+  FrameInput after;
+  CommandQueue q = scan({press(Key::F1, true), press(Key::L, true), press(Key::B, false), TextInput{"b"}},
+                        ViewMode::Split, &after);
+  EXPECT_TRUE(q.empty());  // Ctrl+F1: F1 forbids Ctrl; Ctrl+L needs Shift; B needs Ctrl
+  EXPECT_EQ(after.events.size(), 4u);
+}
+
+TEST(Shortcuts, ViewRowFollowsTheCurrentMode) {
+  ViewMode mode = ViewMode::Editor;
+  for (int i = 0; i < 3; ++i) {
+    CommandQueue q = scan({press(Key::E, true)}, mode);
+    mode = std::get<cmd::SetView>(q.at(0)).mode;
+  }
+  EXPECT_EQ(mode, ViewMode::Editor);
+  EXPECT_EQ(std::get<cmd::SetView>(scan({press(Key::E, true)}, ViewMode::Preview).at(0)).mode, ViewMode::Editor);
+}
+
+TEST(Shortcuts, RepeatedPressesOfOneRowQueueOneCommandPerFrame) {
+  CommandQueue q = scan({press(Key::B, true), press(Key::B, true, false, false, true)});
+  EXPECT_EQ(q.size(), 1u);
+}
+
+TEST(Shortcuts, CommandsFollowTableOrderWithinAFrame) {
+  CommandQueue q = scan({press(Key::I, true), press(Key::N, true)});
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<cmd::New>(q[0]));
+  EXPECT_TRUE(std::holds_alternative<cmd::Format>(q[1]));
+}
+
+}  // namespace
+}  // namespace tl

@@ -1,0 +1,48 @@
+#include "preview_harness.h"
+
+#include "imgui_internal.h"
+
+namespace tl::test {
+
+void PreviewHarness::frame(std::string_view text) {
+  trace = {};
+  time_ += 1.0 / 60.0;
+  ctx.begin_frame(time_);
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ctx.io().DisplaySize);
+  ImGui::Begin("window", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+  ImGui::BeginChild("preview", pane_, false);
+  if (scroll_request_) {
+    ImGui::SetScrollY(*scroll_request_);
+    scroll_request_.reset();
+  }
+  origin = ImGui::GetCursorScreenPos();
+  width = ImGui::GetContentRegionAvail().x;
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  scroll_y = window->Scroll.y;
+  view_height = window->InnerRect.GetHeight();
+  PreviewOptions options{&clipboard, &events, &trace};
+  render_preview(cache, text, ctx.fonts(), palette, &urls, options);
+  content_height = window->DC.CursorMaxPos.y - window->DC.CursorStartPos.y;
+  if (inside) inside();
+  ImGui::EndChild();
+  ImGui::End();
+  draw_data = ctx.end_frame();
+  events.clear();
+}
+
+std::vector<preview::TracedText> PreviewHarness::texts(std::optional<std::size_t> block) const {
+  std::vector<preview::TracedText> out;
+  for (const auto& t : trace.texts)
+    if (!block || t.block == *block) out.push_back(t);
+  return out;
+}
+
+const preview::TracedText* PreviewHarness::find(std::string_view text) const {
+  for (const auto& t : trace.texts)
+    if (t.text == text) return &t;
+  return nullptr;
+}
+
+}  // namespace tl::test

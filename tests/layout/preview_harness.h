@@ -1,0 +1,80 @@
+#pragma once
+// Frames of the preview in a real ImGui context: a window with a vertical
+// scroll area of a given size in which render_preview draws, with fakes for
+// the URL opener and the clipboard and a trace of what was drawn.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/services.h"
+#include "preview/layout/render_preview.h"
+#include "support/imgui_context.h"
+#include "ui/look/palette.h"
+
+namespace tl::test {
+
+class FakeUrlOpener : public UrlOpener {
+ public:
+  void open_url(const std::string& url) override { opened.push_back(url); }
+  std::vector<std::string> opened;
+};
+
+class FakeClipboard : public Clipboard {
+ public:
+  std::string text() override { return clip; }
+  void set_text(const std::string& t) override { clip = t; }
+  std::string primary() override { return prim; }
+  void set_primary(const std::string& t) override { prim = t; }
+  std::string clip;
+  std::string prim;
+};
+
+class PreviewHarness {
+ public:
+  explicit PreviewHarness(ImVec2 pane = {600, 400}) : pane_(pane) {}
+
+  // One frame showing the preview of `text`.
+  void frame(std::string_view text);
+  // Enough frames for the fonts the text asks for to be baked.
+  void settle(std::string_view text) {
+    for (int i = 0; i < 4; ++i) frame(text);
+  }
+  // Mouse at `pos`, button held or not, for the next frame.
+  void mouse(ImVec2 pos, bool down) {
+    ctx.io().MousePos = pos;
+    ctx.io().MouseDown[0] = down;
+  }
+  void set_pane(ImVec2 pane) { pane_ = pane; }
+  void scroll_to(float y) { scroll_request_ = y; }
+
+  // The pieces of text drawn for block `block` (all blocks when absent).
+  std::vector<preview::TracedText> texts(std::optional<std::size_t> block = std::nullopt) const;
+  const preview::TracedText* find(std::string_view text) const;
+
+  ImGuiTestContext ctx;
+  PreviewCache cache;
+  FakeUrlOpener urls;
+  FakeClipboard clipboard;
+  std::vector<InputEvent> events;  // handed to the next frame, then cleared
+  std::function<void()> inside;    // run in the scroll area after the preview
+  preview::PreviewTrace trace;
+  const Palette& palette = dark_palette();
+
+  // Of the last frame: where the content started, its width, the scroll
+  // position and the scroll area's content height and inner height.
+  ImVec2 origin;
+  float width = 0;
+  float scroll_y = 0;
+  float content_height = 0;
+  float view_height = 0;
+  ImDrawData* draw_data = nullptr;
+
+ private:
+  ImVec2 pane_;
+  std::optional<float> scroll_request_;
+  double time_ = 0;
+};
+
+}  // namespace tl::test
