@@ -1,6 +1,10 @@
 // Process start: the panic report first, then the command line, the window
 // description, and the shell, which drives the editor until the window closes.
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +20,12 @@
 int main(int argc, char** argv) {
   tl::install_panic_report();
   tl::maybe_test_panic();
+
+  // Text handed to the window system (the title) is UTF-8: make sure the
+  // character type locale says so, also where the environment names none.
+  // Only LC_CTYPE changes, so numbers keep their C formatting.
+  if (!std::setlocale(LC_CTYPE, "") || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    std::setlocale(LC_CTYPE, "C.UTF-8");
 
   std::optional<std::string> startup_path = tl::startup_path(argc, argv);
 

@@ -56,7 +56,7 @@ start_app() {
   fail "no window appeared"
 }
 
-window_title() { xprop -id "$E2E_WID" _NET_WM_NAME WM_NAME | sed -n 's/^[A-Z_]*([A-Z0-9_]*) = "\(.*\)"$/\1/p' | head -n1; }
+window_title() { LC_ALL=C.UTF-8 xprop -id "$E2E_WID" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 window_class() { xprop -id "$E2E_WID" WM_CLASS | sed 's/^WM_CLASS(STRING) = //'; }
 
 # wait_for_title TEXT: polls until the window title is TEXT.

@@ -12,8 +12,10 @@ log="$TMPDIR/tintaleaf.log"
 grep -q '^falha ao abrir a janela: ' "$log" || fail "first line: $(head -n1 "$log")"
 sed -n 2p "$log" | grep -qF 'verifique se existe uma sessão gráfica (X11 ou Wayland) e se as bibliotecas libgl1, libxkbcommon0, libx11-6 e libwayland-client0 estão instaladas; detalhes no README.' || fail "second line"
 [ "$(sed -n 3p "$log")" = "registro: $TMPDIR/tintaleaf.log" ] || fail "third line: $(sed -n 3p "$log")"
-head -n3 "$E2E_WORK/stderr" | diff - "$log" >/dev/null || fail "standard error differs from the log"
-sed -n 4p "$E2E_WORK/stderr" | grep -q '^Error: ' || fail "no Error: line"
+# Standard error has the same three lines (libraries may add lines of their own).
+[ "$(grep -cxF -f "$log" "$E2E_WORK/stderr")" = 3 ] || fail "standard error lacks the log's lines: $(cat "$E2E_WORK/stderr")"
+grep -q '^Error: ' "$E2E_WORK/stderr" || fail "no Error: line"
+[ "$(grep -c '^Error: ' "$log")" = 0 ] || fail "the Error: line must not reach the log"
 # A second failure appends three more lines.
 "$E2E_BIN" >/dev/null 2>&1 || true
 [ "$(wc -l <"$log")" = 6 ] || fail "second run: log has $(wc -l <"$log") lines"
