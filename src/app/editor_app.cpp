@@ -142,4 +142,11 @@ void EditorApp::save_hook(KeyValueStorage& storage) {
 
 double EditorApp::next_wake_time() const { return editor.next_wake_time(); }
 
+std::optional<App::TextInputRect> EditorApp::text_input_rect() const {
+  if (!editor.focused() || settings.view == ViewMode::Preview) return std::nullopt;
+  auto caret = editor.caret_rect();
+  if (!caret) return std::nullopt;
+  return TextInputRect{static_cast<int>(caret->x), static_cast<int>(caret->y), 1, static_cast<int>(caret->height)};
+}
+
 }  // namespace tl

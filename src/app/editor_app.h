@@ -37,6 +37,7 @@ class EditorApp final : public App {
   void draw_phase(FrameInput& input) override;
   void save_hook(KeyValueStorage& storage) override;
   double next_wake_time() const override;
+  std::optional<TextInputRect> text_input_rect() const override;
 
   // Shows `message` in the status bar for 4 seconds of the input clock.
   void set_status(std::string message);

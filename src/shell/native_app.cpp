@@ -138,6 +138,11 @@ class ShellLoop {
         running = false;
       }
       if (fonts.needs_rebuild()) frames_pending = std::max(frames_pending, 1);
+      if (auto rect = app->text_input_rect(); rect && rect != input_rect_) {
+        SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
+        SDL_SetTextInputRect(&r);
+        input_rect_ = rect;
+      }
       if (commands_.should_close(input.close_requested)) running = false;
     }
     app->save_hook(storage_);
@@ -153,6 +158,7 @@ class ShellLoop {
   GtkFileDialogs dialogs_;
   GioUrlOpener urls_;
   PortalSystemTheme theme_;
+  std::optional<App::TextInputRect> input_rect_;
   bool exit_after_first_frame_ = [] {
     const char* v = std::getenv("TINTALEAF_BENCH_EXIT_AFTER_FIRST_FRAME");
     return v && v[0] == '1';

@@ -42,6 +42,13 @@ class App {
   // The input-clock time at which the app wants a frame although nothing
   // happened (a blinking caret), or +infinity.
   virtual double next_wake_time() const = 0;
+  // Where text is being typed, in window coordinates (x, y, width, height),
+  // so the input method can put its window next to it.
+  struct TextInputRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const TextInputRect&) const = default;
+  };
+  virtual std::optional<TextInputRect> text_input_rect() const { return std::nullopt; }
 };
 
 struct CreationContext {
