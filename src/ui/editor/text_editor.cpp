@@ -209,31 +209,18 @@ bool TextEditor::apply_step(Frame& f, const editor::UndoStep& step, bool forward
   return ok;
 }
 
-void TextEditor::undo(Frame& f) {
-  if (!f.editable()) return;
-  const editor::UndoStep* step = history_.undo();
-  if (!step) return;
-  const Selection restore = step->before;
-  if (!apply_step(f, *step, false)) {
-    history_.clear();
-    return;
-  }
-  const std::string_view text = f.view();
-  anchor_ = editor::floor_boundary(text, restore.anchor);
-  cursor_ = editor::floor_boundary(text, restore.cursor);
-  at_row_end_ = false;
-  preferred_x_.reset();
-  touch(f.time);
-  follow_caret_ = true;
-  chars_stale_ = true;
-}
+void TextEditor::undo(Frame& f) { step_history(f, /*forward=*/false); }
 
-void TextEditor::redo(Frame& f) {
+void TextEditor::redo(Frame& f) { step_history(f, /*forward=*/true); }
+
+// Takes one step back or forward and puts the selection where it was on
+// that side of the step.
+void TextEditor::step_history(Frame& f, bool forward) {
   if (!f.editable()) return;
-  const editor::UndoStep* step = history_.redo();
+  const editor::UndoStep* step = forward ? history_.redo() : history_.undo();
   if (!step) return;
-  const Selection restore = step->after;
-  if (!apply_step(f, *step, true)) {
+  const Selection restore = forward ? step->after : step->before;
+  if (!apply_step(f, *step, forward)) {
     history_.clear();
     return;
   }

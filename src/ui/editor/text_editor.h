@@ -122,6 +122,7 @@ class TextEditor {
   void paste(Frame& f, std::string clip);
   void undo(Frame& f);
   void redo(Frame& f);
+  void step_history(Frame& f, bool forward);
   bool apply_step(Frame& f, const editor::UndoStep& step, bool forward);
   void touch(double time);
   void refresh_chars(std::string_view text);
