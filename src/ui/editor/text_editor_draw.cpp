@@ -52,9 +52,9 @@ void TextEditor::check_text(Frame& f) {
     at_row_end_ = false;
     drag_ = DragUnit::None;
     chars_stale_ = true;
+    ++edits_;
   }
   text_data_ = text.data();
-  ++edits_;
 }
 
 void TextEditor::run(ImGuiID id, std::string* text, std::string_view fixed, FrameInput& input, FontSet& fonts,

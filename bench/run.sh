@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the editor against the build in BUILD_DIR and writes
+# bench/REPORT.md. Usage: bench/run.sh BUILD_DIR   (make bench: a Release build)
+#
+# Steps: generate the Markdown documents (into BUILD_DIR/bench-data), parse
+# throughput, frame costs through the headless harness, the editor widget and
+# the preview alone, then start-up time, resident memory and idle CPU of the
+# real window against a bare SDL2 + GL window, on a private Xvfb with a fresh
+# HOME and TMPDIR. The whole run takes about three minutes. Any failing step stops the run with a message and a
+# non-zero status, and leaves the previous report untouched.
+set -euo pipefail
+
+BUILD_ARG=${1:?usage: bench/run.sh BUILD_DIR}
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=$(cd "$BUILD_ARG" 2>/dev/null && pwd) || { echo "bench: no build directory $BUILD_ARG" >&2; exit 1; }
+BENCH_BIN="$BUILD/bench"
+DATA="$BUILD/bench-data"
+REPORT="$ROOT/bench/REPORT.md"
+PYTHON=${PYTHON:-python3}
+JOBS=${JOBS:-$(nproc)}
+STARTUP_RUNS=${STARTUP_RUNS:-7}
+TYPED_CHARS=${TYPED_CHARS:-1000}
+IDLE_SECONDS=${IDLE_SECONDS:-30}
+
+WORK=""
+XVFB_PID=""
+STEP=""
+STEP_PID=""
+
+cleanup() {
+  local status=$?
+  if [ -n "$STEP_PID" ]; then
+    # timeout passes the signal on; the window benchmark then stops its own children.
+    kill -TERM "$STEP_PID" 2>/dev/null || true
+    wait "$STEP_PID" 2>/dev/null || true
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  [ -n "$WORK" ] && rm -rf "$WORK"
+  if [ "$status" -ne 0 ]; then
+    echo "bench: FAILED during: ${STEP:-setup} (status $status); $REPORT was not written" >&2
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+step() {
+  STEP=$1
+  echo "== $STEP" >&2
+}
+
+die() {
+  echo "bench: $*" >&2
+  exit 1
+}
+
+# run_step SECONDS OUTPUT COMMAND...: runs COMMAND with a time limit, its
+# standard output appended to OUTPUT. Waiting in the background keeps Ctrl+C
+# and TERM prompt: the trap runs at once and stops the step.
+run_step() {
+  local limit=$1 output=$2 status=0
+  shift 2
+  timeout "$limit" "$@" >>"$output" &
+  STEP_PID=$!
+  wait "$STEP_PID" || status=$?
+  STEP_PID=""
+  [ "$status" -ne 124 ] || die "$STEP: took longer than $limit s"
+  [ "$status" -eq 0 ] || die "$STEP: failed with status $status"
+}
+
+step "checking tools"
+for tool in "$PYTHON" Xvfb xdotool xdpyinfo timeout cmake; do
+  command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps installs it)"
+done
+[ -f "$BUILD/CMakeCache.txt" ] || die "$BUILD is not a configured build directory"
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+[ "$build_type" = "Release" ] || echo "bench: warning: build type is '$build_type', not Release" >&2
+
+STARTED=$(date --iso-8601=seconds)
+LOAD=$(cut -d' ' -f1-3 /proc/loadavg)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tintaleaf-bench.XXXXXX")
+RESULTS="$WORK/results.txt"
+: >"$RESULTS"
+
+step "building the editor and the benchmarks"
+cmake --build "$BUILD" --target benches -j "$JOBS" >"$WORK/build.log" 2>&1 || {
+  tail -n 40 "$WORK/build.log" >&2
+  die "the build failed"
+}
+EDITOR="$BUILD/tintaleaf"
+FLOOR="$BENCH_BIN/floor_window"
+PROBE="$BENCH_BIN/libfirst_swap_probe.so"
+for f in "$EDITOR" "$FLOOR" "$PROBE" "$BENCH_BIN/parse_speed" "$BENCH_BIN/frame_costs" \
+  "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames"; do
+  [ -e "$f" ] || die "$f was not built"
+done
+
+step "generating Markdown documents"
+mkdir -p "$DATA"
+docs=()
+for size in 10KB 1MB 10MB; do
+  file="$DATA/doc-$size.md"
+  # Regenerated only when missing or older than the generator (the output is deterministic).
+  if [ ! -s "$file" ] || [ "$ROOT/bench/gen_markdown.py" -nt "$file" ]; then
+    "$PYTHON" "$ROOT/bench/gen_markdown.py" "${size%B}" "$file.tmp"
+    mv "$file.tmp" "$file"
+  fi
+  docs+=("$size=$file")
+done
+
+step "parse throughput"
+run_step 120 "$RESULTS" "$BENCH_BIN/parse_speed" "${docs[@]}"
+
+step "frame costs (headless harness)"
+# Each case stops after 300 frames or 4 s, whichever comes first (at least 20 frames).
+run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 300 --seconds 4 "${docs[@]}"
+
+# The widgets alone, on documents of their own; their output goes into the
+# report as it is.
+step "editor widget frames"
+run_step 240 "$WORK/editor_frames.txt" "$BENCH_BIN/editor_frames" 200
+step "preview frames"
+run_step 240 "$WORK/preview_frames.txt" "$BENCH_BIN/preview_frames"
+
+step "starting Xvfb"
+export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache"
+mkdir -p "$HOME" "$TMPDIR"
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+# The same video driver for the floor and the editor: X11, on this display only.
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY
+# Xvfb picks a free display number itself and writes it to file descriptor 3.
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+display=""
+for _ in $(seq 1 200); do
+  display=$(tr -dc 0-9 <"$WORK/display")
+  [ -n "$display" ] && break
+  kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  sleep 0.05
+done
+[ -n "$display" ] || die "Xvfb did not report its display"
+export DISPLAY=":$display"
+xdpyinfo >/dev/null 2>&1 || die "display $DISPLAY does not answer"
+
+step "start-up, memory and idle CPU under Xvfb ($DISPLAY)"
+run_step 480 "$RESULTS" "$PYTHON" "$ROOT/bench/window_bench.py" --editor "$EDITOR" --floor "$FLOOR" --probe "$PROBE" \
+  --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --typed-chars "$TYPED_CHARS" --idle-doc 10MB \
+  --runs "$STARTUP_RUNS" --idle-seconds "$IDLE_SECONDS" --work "$WORK/window"
+
+step "writing the report"
+cp "$RESULTS" "$BUILD/bench-results.txt"
+"$PYTHON" "$ROOT/bench/write_report.py" --results "$RESULTS" --build-dir "$BUILD" --output "$WORK/REPORT.md" \
+  --doc "${docs[0]}" --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --idle empty --idle 10MB \
+  --started "$STARTED" --load "$LOAD" \
+  --appendix "Editor widget alone (bench/editor_frames, raw output)=$WORK/editor_frames.txt" \
+  --appendix "Preview alone (bench/preview_frames, raw output)=$WORK/preview_frames.txt"
+mv "$WORK/REPORT.md" "$REPORT"
+STEP=""
+echo "bench: wrote $REPORT (raw figures in $BUILD/bench-results.txt)" >&2

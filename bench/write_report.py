@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""Writes bench/REPORT.md from the "key value" lines the benchmark programs printed.
+
+    write_report.py --results FILE --build-dir DIR --output REPORT.md [--started ISO] [--load "1 5 15"]
+                    [--appendix TITLE=FILE ...]
+
+Every figure is set against its target where one exists; a figure that is
+missing from the results is a fault in the run and stops the report.
+"""
+
+import argparse
+import datetime
+import os
+import platform
+import re
+import subprocess
+import sys
+
+MIB = 1024 * 1024
+
+
+class MissingFigure(Exception):
+    pass
+
+
+class Results:
+    def __init__(self, path):
+        self.values = {}
+        with open(path) as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if not line.strip():
+                    continue
+                key, _, value = line.partition(" ")
+                self.values[key] = value
+
+    def text(self, key):
+        if key not in self.values:
+            raise MissingFigure(key)
+        return self.values[key]
+
+    def num(self, key):
+        return float(self.text(key))
+
+    def has(self, key):
+        return key in self.values
+
+
+# --- the machine ---------------------------------------------------------------
+
+
+def read_first(path, pattern):
+    try:
+        with open(path) as f:
+            for line in f:
+                m = re.match(pattern, line)
+                if m:
+                    return m.group(1).strip()
+    except OSError:
+        pass
+    return "unknown"
+
+
+def command_line(argv):
+    try:
+        out = subprocess.run(argv, capture_output=True, text=True, timeout=10)
+        return (out.stdout or out.stderr).strip().splitlines()[0]
+    except (OSError, IndexError, subprocess.SubprocessError):
+        return "unknown"
+
+
+def cmake_cache(build_dir, name):
+    return read_first(os.path.join(build_dir, "CMakeCache.txt"), r"%s:[A-Z]+=(.*)" % re.escape(name))
+
+
+def machine_rows(args, results):
+    mem_kib = read_first("/proc/meminfo", r"MemTotal:\s+(\d+)")
+    compiler = cmake_cache(args.build_dir, "CMAKE_CXX_COMPILER")
+    rows = [
+        ("CPU", read_first("/proc/cpuinfo", r"model name\s*:\s*(.*)")),
+        ("Cores", "%d (logical CPUs available to the run)" % os.cpu_count()),
+        ("Memory", "%.1f GiB" % (int(mem_kib) / MIB) if mem_kib.isdigit() else "unknown"),
+        ("Kernel", "%s %s" % (platform.system(), platform.release())),
+        ("Compiler", command_line([compiler, "--version"]) if compiler != "unknown" else "unknown"),
+        ("Build type", cmake_cache(args.build_dir, "CMAKE_BUILD_TYPE")),
+        ("Date", args.started or datetime.datetime.now().astimezone().isoformat(timespec="seconds")),
+        ("Display", "Xvfb %s, OpenGL renderer: %s"
+         % (command_line(["dpkg-query", "-W", "-f", "${Version}", "xvfb"]),
+            results.values.get("startup.floor.renderer", "unknown"))),
+        ("SDL2", command_line(["pkg-config", "--modversion", "sdl2"])),
+    ]
+    if args.load:
+        rows.append(("Load average at start", args.load + " (other processes share the machine; figures are noisy)"))
+    return rows
+
+
+# --- formatting --------------------------------------------------------------------
+
+
+def table(header, rows):
+    out = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
+    out += ["| " + " | ".join(str(c) for c in row) + " |" for row in rows]
+    return "\n".join(out) + "\n"
+
+
+def pretty(label):
+    """10MB -> 10 MB."""
+    return re.sub(r"(\d)([KMG]B)$", r"\1 \2", label)
+
+
+def verdict(ok):
+    return "met" if ok else "**missed**"
+
+
+def ms(v):
+    return "%.1f ms" % v if v >= 10 else "%.2f ms" % v if v >= 1 else "%.3f ms" % v
+
+
+def mib(kib):
+    return "%.1f MiB" % (kib / 1024)
+
+
+# --- sections -----------------------------------------------------------------------
+
+
+def startup_section(r, docs):
+    floor = r.num("startup.floor.median_ms")
+    rows = [("floor (bare SDL2 + GL window)", ms(floor), "%s – %s" % (ms(r.num("startup.floor.min_ms")),
+                                                                       ms(r.num("startup.floor.max_ms"))),
+             "1.00 ×", "+0 ms", "—", "—")]
+    for key, label in [("empty", "editor, empty")] + [(d, "editor, %s document" % pretty(d)) for d in docs]:
+        t = r.num("startup.%s.median_ms" % key)
+        spread = "%s – %s" % (ms(r.num("startup.%s.min_ms" % key)), ms(r.num("startup.%s.max_ms" % key)))
+        if key == "empty":
+            target, ok = "≤ 1.25 × floor (%s)" % ms(1.25 * floor), t <= 1.25 * floor
+        elif key == docs[-1]:
+            target, ok = "≤ floor + 300 ms (%s)" % ms(floor + 300), t <= floor + 300
+        else:
+            target, ok = None, None
+        rows.append((label, ms(t), spread, "%.2f ×" % (t / floor), "%+.0f ms" % (t - floor),
+                     target or "—", verdict(ok) if target else "—"))
+    runs = int(r.num("startup.floor.runs"))
+    return ("## Start-up: exec to first frame presented\n\n"
+            "Median of %d runs each (after one warm-up run), in the same Xvfb session. "
+            "The clock stops when the program's first `SDL_GL_SwapWindow` returns.\n\n" % runs
+            + table(["program", "median", "min – max", "× floor", "− floor", "target", "result"], rows))
+
+
+def memory_section(r, docs, doc_bytes, typed_doc):
+    floor = r.num("memory.floor.vmhwm_kib")
+    rows = [("floor (bare SDL2 + GL window), first frame", mib(floor), "—", "—", "—")]
+    entries = [("empty", "editor, empty, first frame", 0)]
+    entries += [(d, "editor, %s document, first frame" % pretty(d), doc_bytes[d]) for d in docs]
+    if typed_doc:
+        chars = int(r.num("memory.typed_%s.chars" % typed_doc))
+        entries.append(("typed_" + typed_doc, "editor, %s document, after typing %d characters" % (pretty(typed_doc), chars),
+                        doc_bytes[typed_doc]))
+    for key, label, size in entries:
+        hwm = r.num("memory.%s.vmhwm_kib" % key)
+        limit = floor + 25 * 1024 + 3 * size / 1024
+        target = ("≤ floor + 25 MiB (%s)" % mib(limit) if size == 0 else
+                  "≤ floor + 25 MiB + 3 × %.2f MiB (%s)" % (size / MIB, mib(limit)))
+        rows.append((label, mib(hwm), "%+.1f MiB" % ((hwm - floor) / 1024), target, verdict(hwm <= limit)))
+    text = ("## Resident memory\n\n"
+            "Peak resident set (VmHWM) of the same runs at their first frame (median), and of a "
+            "long-running editor after real keystrokes (xdotool) were typed into its editor pane and it had gone "
+            "idle. The editor runs with its default settings (Split view) in a fresh HOME.\n\n"
+            + table(["program", "peak resident", "− floor", "target", "result"], rows))
+    if typed_doc:
+        text += ("\nTyping: %d characters in %.1f s, the editor idle again %.1f s after the first; "
+                 "resident now %s, peak before typing %s. The document was then saved and had grown by exactly "
+                 "the characters typed.\n" % (
+                     int(r.num("memory.typed_%s.chars" % typed_doc)), r.num("memory.typed_%s.typing_s" % typed_doc),
+                     r.num("memory.typed_%s.caught_up_s" % typed_doc), mib(r.num("memory.typed_%s.vmrss_kib" % typed_doc)),
+                     mib(r.num("memory.typed_%s.before_kib" % typed_doc))))
+    return text
+
+
+def idle_section(r, idle_keys):
+    rows = []
+    for key in idle_keys:
+        label = "editor, empty" if key == "empty" else "editor, %s document" % pretty(key)
+        pct = r.num("idle.%s.cpu_pct" % key)
+        rows.append((label, "%.3f %%" % pct, "%.0f ms" % r.num("idle.%s.cpu_ms" % key),
+                     "%.1f ms (%.3f %%)" % (r.num("idle.%s.sched_cpu_ms" % key), r.num("idle.%s.sched_cpu_pct" % key)),
+                     "%.0f s" % r.num("idle.%s.seconds" % key), "≤ 0.1 %", verdict(pct <= 0.1)))
+    return ("## Idle CPU\n\n"
+            "The editor left alone under Xvfb; measurement starts once the caret has stopped blinking. "
+            "CPU is utime + stime from /proc/PID/stat (10 ms ticks), with the scheduler's nanosecond "
+            "count of all threads beside it.\n\n"
+            + table(["window", "CPU, % of one core", "utime + stime", "scheduler clock", "over", "target", "result"],
+                    rows))
+
+
+FRAME_CASES = [
+    ("idle", "nothing changed (caret blinking)"),
+    ("type", "typing one character"),
+    ("caret", "caret one character right"),
+    ("scroll_editor", "wheel over the editor"),
+    ("scroll_preview", "wheel over the preview"),
+]
+
+
+def frame_target(mode, doc, case, docs):
+    """The p99 limit in ms for this case, or None."""
+    largest = docs[-1]
+    if mode == "editor" and case == "type" and doc == "1MB":
+        return 2.0
+    if mode == "editor" and case == "type" and doc == largest:
+        return 8.0
+    if mode == "split" and case == "type" and doc == "1MB":
+        return 16.0
+    if mode == "split" and case == "idle" and doc == largest:
+        return 1.0
+    return None
+
+
+def frame_section(r, docs):
+    text = ("## Frame cost\n\n"
+            "Whole frames of the editor (input phase, every panel, commands, rendering into draw lists; no GL) "
+            "through the headless frame harness with the real fonts, window 1180 × 760, caret in the middle of "
+            "the document. Median and 99th percentile (nearest rank) per frame; targets apply to the p99.\n\n")
+    for mode, title in (("editor", "Editor mode"), ("split", "Split mode (preview re-parsed when the text changed)")):
+        rows = []
+        for doc in docs:
+            for case, label in FRAME_CASES:
+                base = "frame.%s.%s.%s" % (mode, doc, case)
+                if not r.has(base + ".median_ms"):
+                    if case == "scroll_preview" and mode != "split":
+                        continue
+                    raise MissingFigure(base)
+                p99 = r.num(base + ".p99_ms")
+                limit = frame_target(mode, doc, case, docs)
+                note = "as it is" if (mode == "split" and case == "type" and doc == docs[-1]) else "—"
+                rows.append((pretty(doc), label, ms(r.num(base + ".median_ms")), ms(p99), ms(r.num(base + ".max_ms")),
+                             int(r.num(base + ".frames")), "≤ %s" % ms(limit) if limit else note,
+                             verdict(p99 <= limit) if limit else "—"))
+        text += "### %s\n\n" % title + table(
+            ["document", "frame", "median", "p99", "max", "frames", "target (p99)", "result"], rows) + "\n"
+    rows = [(pretty(doc), ms(r.num("frame.editor.%s.first_ms" % doc)), ms(r.num("frame.split.%s.first_ms" % doc)))
+            for doc in docs]
+    text += ("### Loading a document\n\nFrom handing the text to the editor to the end of the first frame "
+             "(line index, wrapping; in Split also parsing and laying out the preview).\n\n"
+             + table(["document", "Editor mode", "Split mode"], rows))
+    return text
+
+
+def parse_section(r, docs):
+    rows = []
+    for doc in docs:
+        ratio = r.num("parse.%s.ratio" % doc)
+        rows.append((pretty(doc), "%.1f" % r.num("parse.%s.md4c_mbps" % doc), "%.1f" % r.num("parse.%s.blocks_mbps" % doc),
+                     ms(r.num("parse.%s.blocks_ms" % doc)), "%.2f ×" % ratio, "≤ 2 ×", verdict(ratio <= 2.0)))
+    return ("## Parse\n\n"
+            "`build_blocks` (the preview's block list) against md4c's bare `md_parse` with no-op callbacks and "
+            "the same flags (tables, strikethrough, task lists, LaTeX math spans), on the same texts; median of "
+            "alternating batches.\n\n"
+            + table(["document", "md4c MB/s", "build_blocks MB/s", "build_blocks per parse", "time ratio", "target",
+                     "result"], rows))
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--results", required=True)
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--output", required=True)
+    parser.add_argument("--doc", action="append", default=[], metavar="LABEL=FILE", help="in increasing size")
+    parser.add_argument("--typed-doc")
+    parser.add_argument("--idle", action="append", default=[], metavar="KEY")
+    parser.add_argument("--started")
+    parser.add_argument("--load")
+    parser.add_argument("--appendix", action="append", default=[], metavar="TITLE=FILE")
+    args = parser.parse_args(argv)
+
+    r = Results(args.results)
+    docs = [d.split("=", 1)[0] for d in args.doc]
+    doc_bytes = {d.split("=", 1)[0]: os.path.getsize(d.split("=", 1)[1]) for d in args.doc}
+    window_docs = [d for d in docs if r.has("startup.%s.median_ms" % d)]
+    try:
+        parts = [
+            "# Tintaleaf benchmarks\n\n"
+            "Written by `make bench` (`bench/run.sh`), regenerated on every run: all figures below come from "
+            "one run on the machine described here. Documents are generated Markdown (`bench/gen_markdown.py`, "
+            "fixed seed): %s.\n" % ", ".join("%s = %s bytes" % (pretty(d), format(doc_bytes[d], ",")) for d in docs),
+            "## Machine\n\n" + table(["", "value"], machine_rows(args, r)),
+            startup_section(r, window_docs),
+            memory_section(r, window_docs, doc_bytes, args.typed_doc),
+            idle_section(r, args.idle),
+            frame_section(r, docs),
+            parse_section(r, docs),
+        ]
+    except MissingFigure as e:
+        print("write_report: the results have no figure %s" % e, file=sys.stderr)
+        return 1
+    for item in args.appendix:
+        title, path = item.split("=", 1)
+        with open(path) as f:
+            parts.append("## %s\n\n```\n%s\n```\n" % (title, f.read().rstrip()))
+    with open(args.output, "w") as f:
+        f.write("\n".join(parts))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
