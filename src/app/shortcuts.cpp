@@ -41,12 +41,21 @@ bool matches(const Shortcut& row, const KeyPress& press) {
 
 void scan_shortcuts(FrameInput& input, ViewMode view, CommandQueue& queue) {
   for (const Shortcut& row : shortcut_table(view)) {
-    auto removed = std::remove_if(input.events.begin(), input.events.end(), [&](const InputEvent& e) {
-      const KeyPress* press = std::get_if<KeyPress>(&e);
-      return press && matches(row, *press);
-    });
-    bool any = removed != input.events.end();
-    input.events.erase(removed, input.events.end());
+    bool any = false;
+    std::vector<InputEvent>& events = input.events;
+    for (std::size_t i = 0; i < events.size();) {
+      const KeyPress* press = std::get_if<KeyPress>(&events[i]);
+      if (!press || !matches(row, *press)) {
+        ++i;
+        continue;
+      }
+      any = true;
+      // Some keys still type their character with Ctrl held (the digits on
+      // X11): the text that the matched press produced goes with it.
+      std::size_t end = i + 1;
+      if (end < events.size() && std::holds_alternative<TextInput>(events[end])) ++end;
+      events.erase(events.begin() + static_cast<std::ptrdiff_t>(i), events.begin() + static_cast<std::ptrdiff_t>(end));
+    }
     if (any) queue.push_back(row.command);
   }
 }

@@ -169,7 +169,27 @@ void dispatch_pending(GMainContext* context) {
 
 }  // namespace
 
+namespace {
+
+// Without an address in the environment or the standard socket, GLib would
+// try to launch a private bus (dbus-launch), which costs start-up time and can
+// never carry the desktop's settings anyway.
+bool session_bus_reachable() {
+  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return true;
+  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return false;
+  GCharPtr socket(g_build_filename(runtime, "bus", nullptr));
+  return g_file_test(socket.get(), G_FILE_TEST_EXISTS);
+}
+
+}  // namespace
+
 PortalSystemTheme::PortalSystemTheme() : state_(std::make_shared<State>()) {
+  if (!session_bus_reachable()) {
+    state_->answered = true;
+    return;
+  }
   const OnContext on(state_->context);
   g_bus_get(G_BUS_TYPE_SESSION, state_->cancellable, on_bus_ready, share(state_));
 }

@@ -102,6 +102,15 @@ TEST(Frame, MatchedShortcutNeverReachesTheText) {
   EXPECT_EQ(h.app().document.text, "abc**") << "italic markers at the caret, no letter i";
 }
 
+TEST(Frame, DigitsTypedWithCtrlNeverReachTheText) {
+  AppHarness h;
+  h.frame();
+  h.type("abc");
+  h.frame({AppHarness::key(Key::Num1, true), TextInput{"1"}});  // a shortcut
+  h.frame({AppHarness::key(Key::Num9, true), TextInput{"9"}});  // not a shortcut
+  EXPECT_EQ(h.app().document.text, "# abc");
+}
+
 TEST(Frame, ShortcutIsQueuedBeforeAToolbarClickOfTheSameFrame) {
   AppHarness h;
   h.frame();

@@ -62,6 +62,14 @@ TEST(Shortcuts, KeysThatMatchNoRowStayInTheInput) {
   EXPECT_EQ(after.events.size(), 4u);
 }
 
+TEST(Shortcuts, TextTypedByAMatchedPressGoesWithIt) {
+  FrameInput after;
+  CommandQueue q = scan({press(Key::Num1, true), TextInput{"1"}, TextInput{"x"}}, ViewMode::Split, &after);
+  ASSERT_EQ(q.size(), 1u);
+  ASSERT_EQ(after.events.size(), 1u);
+  EXPECT_EQ(std::get<TextInput>(after.events[0]).utf8, "x");
+}
+
 TEST(Shortcuts, ViewRowFollowsTheCurrentMode) {
   ViewMode mode = ViewMode::Editor;
   for (int i = 0; i < 3; ++i) {

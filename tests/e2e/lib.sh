@@ -4,6 +4,7 @@
 set -euo pipefail
 
 E2E_BIN=${1:?usage: test_x.sh path/to/tintaleaf}
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SEND_CLOSE=${E2E_SEND_CLOSE:-$(dirname "$E2E_BIN")/tests/e2e_send_close}
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/tintaleaf-e2e.XXXXXX")
 export HOME="$E2E_WORK/home" TMPDIR="$E2E_WORK/tmp" XDG_CONFIG_HOME="$E2E_WORK/home/.config"
@@ -28,7 +29,9 @@ start_xvfb() {
   local n
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: the server keeps its state (keymap, atoms) while no client is
+    # connected, as between the two runs of a restart.
+    Xvfb ":$n" -screen 0 1400x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     E2E_XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 1 100); do
@@ -45,8 +48,9 @@ start_app() {
   "$E2E_BIN" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
   E2E_APP_PID=$!
   for _ in $(seq 1 200); do
-    E2E_WID=$(xdotool search --classname tintaleaf 2>/dev/null | head -n1 || true)
-    if [ -n "$E2E_WID" ] && xwininfo -id "$E2E_WID" 2>/dev/null | grep -q 'IsViewable'; then
+    # Only mapped windows: a file dialog leaves unmapped windows of the same class.
+    E2E_WID=$(xdotool search --onlyvisible --classname tintaleaf 2>/dev/null | head -n1 || true)
+    if [ -n "$E2E_WID" ]; then
       sleep 0.3
       return 0
     fi
@@ -72,23 +76,157 @@ wait_for_title() {
 
 focus_window() { xdotool windowactivate --sync "$E2E_WID" 2>/dev/null || xdotool windowfocus --sync "$E2E_WID"; sleep 0.1; }
 send_keys() { xdotool key --window "$E2E_WID" --delay 30 "$@"; sleep 0.2; }
-type_text() { xdotool type --window "$E2E_WID" --delay 30 "$1"; sleep 0.3; }
+# type_text TEXT: types into the window that has the keyboard focus, through
+# XTEST, as a keyboard would. Characters missing from the keymap (ç, ã, an
+# emoji) get keycodes of their own first (bind_chars).
+type_text() {
+  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then bind_chars "$1"; fi
+  xdotool type --delay 40 "$1"
+  sleep 0.3
+}
+# bind_chars TEXT: gives every character of TEXT that the keymap lacks a
+# keycode of its own for the rest of the session. Left to itself, xdotool binds
+# such a character to a spare keycode only for the moment of the key press, and
+# an editor busy drawing a frame reads the key after the binding is undone: the
+# character is lost (see bind_keysyms.py).
+bind_chars() { python3 "$E2E_DIR/bind_keysyms.py" "$1" || fail "could not bind keys for '$1'"; }
 screenshot() { import -window root "$1"; }
+# window_shot FILE: a screenshot of the editor's window alone, so that pixel
+# coordinates are window coordinates wherever the window was placed.
+window_shot() { import -window "$E2E_WID" "$1"; }
 
 # pixel X Y FILE: prints the pixel's colour as "r,g,b".
-pixel() { convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+pixel() { convert "$3" -format "%[fx:round(255*p{$1,$2}.r)],%[fx:round(255*p{$1,$2}.g)],%[fx:round(255*p{$1,$2}.b)]" info:; }
+
+# expect_pixel X Y FILE R,G,B [TOLERANCE]: fails unless the pixel is that colour
+# (each channel within TOLERANCE, default 2).
+expect_pixel() {
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  colour_near "$got" "$4" "${5:-2}" || fail "pixel ($1,$2) of $(basename "$3") is $got, expected $4"
+}
+colour_near() {
+  local IFS=, a b
+  read -r -a a <<<"$1"
+  read -r -a b <<<"$2"
+  local i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    [ "${d#-}" -le "$3" ] || return 1
+  done
+}
+
+# wait_for_pixel X Y R,G,B: takes window screenshots until the pixel at window
+# coordinates X,Y has that colour (each channel within 2).
+wait_for_pixel() {
+  local shot="$E2E_WORK/poll.png" got=""
+  for _ in $(seq 1 50); do
+    window_shot "$shot"
+    got=$(pixel "$1" "$2" "$shot")
+    colour_near "$got" "$3" 2 && return 0
+    sleep 0.1
+  done
+  fail "pixel ($1,$2) is $got, expected $3"
+}
+
+# keep_shot FILE NAME: copies a screenshot to $E2E_SHOTS/NAME.png when
+# E2E_SHOTS is set, to be looked at by eye.
+keep_shot() { if [ -n "${E2E_SHOTS:-}" ]; then mkdir -p "$E2E_SHOTS" && cp "$1" "$E2E_SHOTS/$2.png"; fi; }
+
+# colour_runs FILE row|column N R,G,B [TOLERANCE]: prints "start end" for each
+# run of pixels of that colour along row (or column) N, gaps of up to 2 pixels
+# bridged (anti-aliased text inside a button does not split it).
+colour_runs() {
+  local file=$1 dir=$2 n=$3 tol=${5:-3} crop
+  if [ "$dir" = row ]; then crop="x1+0+$n"; else crop="1x+$n+0"; fi
+  convert "$file" -crop "$crop" +repage -depth 8 txt:- |
+    awk -v want="$4" -v tol="$tol" -v dir="$dir" '
+      BEGIN { split(want, w, ","); start = -1 }
+      /^[0-9]/ {
+        split($1, xy, "[,:]"); pos = (dir == "row") ? xy[1] : xy[2]
+        c = $2; gsub(/[()]/, "", c); split(c, v, ",")
+        hit = 1
+        for (i = 1; i <= 3; i++) { d = v[i] - w[i]; if (d < 0) d = -d; if (d > tol) hit = 0 }
+        if (!hit) next
+        if (start >= 0 && pos - last <= 3) { last = pos; next }
+        if (start >= 0) print start, last
+        start = pos; last = pos
+      }
+      END { if (start >= 0) print start, last }'
+}
+
+# colour_box FILE R,G,B X Y W H [TOLERANCE]: prints "x0 y0 x1 y1", the bounding
+# box of the pixels of that colour (within TOLERANCE of 255) inside the region,
+# or nothing.
+colour_box() {
+  local fuzz colour="rgb($2)" out
+  fuzz=$(awk -v t="${7:-3}" 'BEGIN { printf "%.3f%%", t * 100 / 255 }')
+  # Matching pixels transparent, so that the negated alpha is white exactly
+  # there; then the box around the white.
+  out=$(convert "$1" -crop "${5}x${6}+${3}+${4}" +repage -alpha off -fuzz "$fuzz" \
+    -transparent "$colour" -alpha extract -negate \
+    -bordercolor black -border 1 -format '%[max] %@' info: 2>/dev/null)
+  awk -v ox="$3" -v oy="$4" '$1 > 0 {
+      split($2, g, /[x+]/)
+      x0 = ox + g[3] - 1; y0 = oy + g[4] - 1
+      print x0, y0, x0 + g[1] - 1, y0 + g[2] - 1
+    }' <<<"$out"
+}
+
+# park_pointer: moves the pointer onto the status bar's left margin, where it
+# hovers over nothing, so that screenshots show controls in their resting look.
+# (A click may have closed the window: nothing to move over then.)
+park_pointer() { xdotool mousemove --window "$E2E_WID" 3 755 2>/dev/null || true; sleep 0.2; }
+
+# click X Y: a primary-button click at window coordinates. Pressed and released
+# in separate frames, as a hand would.
+click() {
+  xdotool mousemove --window "$E2E_WID" "$1" "$2"
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.15
+  xdotool mouseup 1
+  sleep 0.2
+  park_pointer
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND every 0.1 s; false after SECONDS.
+wait_until() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq 1 "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# other_window: the id of a visible window of the editor's process other than
+# its main window (a file dialog), or nothing.
+other_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null; xdotool search --onlyvisible --classname tintaleaf 2>/dev/null); do
+    [ "$w" != "$E2E_WID" ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+
+storage_text() { cat "$XDG_CONFIG_HOME/tintaleaf/storage.txt" 2>/dev/null || true; }
 
 # close_window: what a window manager's close button does (WM_DELETE_WINDOW).
 close_window() { "$E2E_SEND_CLOSE" "$E2E_WID" || fail "could not send the close request"; sleep 0.3; }
 
-# wait_exit: waits for the editor to exit and prints its status.
-wait_exit() {
+# expect_exit STATUS: waits up to 10 s for the editor to end and fails unless it
+# ended with STATUS. Call it directly, not inside $(...): only this shell can
+# collect the status of its child, a subshell's wait cannot.
+expect_exit() {
   local status=0
   for _ in $(seq 1 200); do
     kill -0 "$E2E_APP_PID" 2>/dev/null || break
     sleep 0.05
   done
+  kill -0 "$E2E_APP_PID" 2>/dev/null && fail "the editor is still running"
   wait "$E2E_APP_PID" || status=$?
   E2E_APP_PID=""
-  echo "$status"
+  [ "$status" = "$1" ] || fail "exit status $status, expected $1"
 }

@@ -13,6 +13,5 @@ read -r w h < <(xwininfo -id "$E2E_WID" | awk '/Width:/{w=$2} /Height:/{h=$2} EN
 xprop -id "$E2E_WID" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 760 by 480' ||
   fail "minimum size hint: $(xprop -id "$E2E_WID" WM_NORMAL_HINTS)"
 close_window
-status=$(wait_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+expect_exit 0
 echo "window: ok"

@@ -1,5 +1,6 @@
 // The widget's input: key presses, committed text and mouse buttons from the
 // frame's event list, and drags that follow ImGui's mouse position.
+#include <utility>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -35,12 +36,20 @@ bool contains(ImVec2 min, ImVec2 max, float x, float y) { return x >= min.x && y
 void TextEditor::handle_events(Frame& f, FrameInput& input) {
   const bool blocked = f.options->input_blocked;
   std::vector<std::size_t> consumed;
+  // A key pressed with Ctrl (and without Alt, which AltGr layouts need for
+  // text) is a command, never typing, even where the system still sends the
+  // key's character along (digits on X11).
+  bool after_ctrl_key = false;
   for (std::size_t i = 0; i < input.events.size(); ++i) {
     InputEvent& event = input.events[i];
+    const bool drop_text = std::exchange(after_ctrl_key, false);
     if (auto* key = std::get_if<KeyPress>(&event)) {
+      after_ctrl_key = key->mods.ctrl && !key->mods.alt;
       if (focused_ && !blocked && handle_key(f, *key)) consumed.push_back(i);
     } else if (auto* typed = std::get_if<TextInput>(&event)) {
-      if (focused_ && !blocked && f.editable()) {
+      if (drop_text) {
+        consumed.push_back(i);
+      } else if (focused_ && !blocked && f.editable()) {
         std::string text = typed_text(typed->utf8);
         if (!text.empty()) insert(f, text, EditKind::Typing);
         consumed.push_back(i);
