@@ -187,6 +187,7 @@ bool session_bus_reachable() {
 
 PortalSystemTheme::PortalSystemTheme() : state_(std::make_shared<State>()) {
   if (!session_bus_reachable()) {
+    has_bus_ = false;
     state_->answered = true;
     return;
   }

@@ -21,6 +21,9 @@ class PortalSystemTheme final : public SystemThemeSource {
   // Takes in whatever the bus has delivered since the last call, without
   // waiting, and returns the preference as it stands.
   SystemTheme current() override;
+  // False when there is no session bus: the answer can never change, so
+  // nobody needs to look again.
+  bool follows_changes() const { return has_bus_; }
 
   // Waits at most `limit` for the portal's first answer (or for the failure
   // to reach it), so that the first frame can already use the right look
@@ -33,6 +36,7 @@ class PortalSystemTheme final : public SystemThemeSource {
 
  private:
   std::shared_ptr<State> state_;
+  bool has_bus_ = true;
 };
 
 }  // namespace tl

@@ -84,7 +84,8 @@ class ShellLoop {
       bool wants_frame = false;
       SDL_Event event;
       if (frames_pending == 0) {
-        double wake = std::min({app->next_wake_time(), next_save, next_theme_poll});
+        double wake = std::min({app->next_wake_time(), next_save,
+                                theme_.follows_changes() ? next_theme_poll : next_save});
         double wait = wake - seconds_now();
         int timeout = wait <= 0 ? 0 : wait > 1e6 ? 1000000000 : static_cast<int>(std::ceil(wait * 1000));
         if (SDL_WaitEventTimeout(&event, timeout)) {
@@ -223,15 +224,16 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing may be written to the working directory
   io.LogFilename = nullptr;
+  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  // The backend builds its shaders together with an RGBA font texture. Let
+  // it do so while the atlas holds only ImGui's small built-in font, then
+  // bake the window's fonts into the smaller one-channel texture.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
   FontSet fonts;
   fonts.build(io.Fonts);
   io.FontDefault = fonts.font(Face::Regular, kBodySize);
-  ImGui_ImplSDL2_InitForOpenGL(window, gl);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
-  // The backend builds its shaders and an RGBA font texture; replace the
-  // latter by the smaller one-channel texture.
-  ImGui_ImplOpenGL3_CreateDeviceObjects();
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
   FontTexture texture;
   texture.upload(io.Fonts);
   {

@@ -17,7 +17,7 @@ namespace {
 // What Portuguese text and the interface's own typography need.
 constexpr std::uint16_t kStartRanges[] = {
     0x0020, 0x007E,  // ASCII
-    0x00A0, 0x017F,  // Latin-1 and Latin Extended-A
+    0x00A0, 0x00FF,  // Latin-1 (Portuguese needs nothing beyond it)
     0x2013, 0x2014,  // – —
     0x2018, 0x201D,  // ‘ ’ ‚ ‛ “ ”
     0x2022, 0x2022,  // •
@@ -25,8 +25,13 @@ constexpr std::uint16_t kStartRanges[] = {
     0x20AC, 0x20AC,  // €
     0x258D, 0x258D,  // ▎
     0x2610, 0x2611,  // ☐ ☑
-    0xFFFD, 0xFFFD,  // replacement character
 };
+
+// ImGui keeps per-font lookup tables as long as the highest character baked,
+// so U+FFFD (for bytes and characters the atlas cannot show) costs every face
+// about 0.4 MB; only the monospace faces, which draw the document in the
+// editor, get it. Other faces fall back to "?".
+constexpr std::uint16_t kReplacementCharacter = 0xFFFD;
 
 // Beyond this many extra characters the atlas would grow without bound (a
 // document in a large script); the rest show as the replacement glyph.
@@ -38,27 +43,40 @@ bool in_start_ranges(char32_t cp) {
   return false;
 }
 
+// Font files read for one bake; ImGui copies what it needs.
 struct FileCache {
   std::map<std::string, std::vector<char>> data;
   const std::vector<char>* load(const std::string& path) {
     auto it = data.find(path);
     if (it != data.end()) return &it->second;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return nullptr;
+    const std::streamsize size = in.tellg();
+    if (size <= 0) return nullptr;
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return nullptr;
     return &data.emplace(path, std::move(bytes)).first->second;
   }
 };
 
+// Faces are baked at whole sizes; a size in between is drawn from the next
+// whole size up, scaled down by less than a pixel, so the heading sizes
+// (18.5, 16.5, 15.5) and the code sizes (13.5, 14.5) need no faces of their own.
+int baked_size(float size) { return static_cast<int>(std::ceil(size - 0.01f)); }
+
 }  // namespace
 
 FontSet::FontSet() {
-  const float start_regular[] = {10, 11, kSmallSize, kButtonSize, kBodySize, kHeadingSize};
-  for (float s : start_regular) wanted_.insert({Face::Regular, static_cast<int>(s * 4)});
-  wanted_.insert({Face::Bold, static_cast<int>(kButtonSize * 4)});
-  wanted_.insert({Face::Bold, static_cast<int>(kBodySize * 4)});
-  wanted_.insert({Face::Mono, static_cast<int>(kMonoSize * 4)});
+  // What the window's first frame draws: caption, status bar, buttons (the
+  // bold and italic toolbar labels among them), body text, the editor.
+  const float start_regular[] = {10, 11, kSmallSize, kButtonSize, kBodySize};
+  for (float s : start_regular) wanted_.insert({Face::Regular, baked_size(s)});
+  for (Face face : {Face::Bold, Face::Italic}) {
+    wanted_.insert({face, baked_size(kButtonSize)});
+    wanted_.insert({face, baked_size(kBodySize)});
+  }
+  wanted_.insert({Face::Mono, baked_size(kMonoSize)});
 }
 
 FontSet::~FontSet() = default;
@@ -69,13 +87,15 @@ bool FontSet::build(ImFontAtlas* atlas) {
 }
 
 bool FontSet::bake() {
-  static FileCache files;  // font bytes are read once per process
+  FileCache files;
   ranges_.assign(std::begin(kStartRanges), std::end(kStartRanges));
   for (char32_t cp : extra_chars_) {
     if (cp > 0xFFFF) continue;  // the atlas holds 16-bit characters only
     ranges_.push_back(static_cast<std::uint16_t>(cp));
     ranges_.push_back(static_cast<std::uint16_t>(cp));
   }
+  std::vector<std::uint16_t> mono_ranges = ranges_;
+  mono_ranges.insert(mono_ranges.end(), {kReplacementCharacter, kReplacementCharacter, 0});
   ranges_.push_back(0);
   std::vector<std::uint16_t> extra_ranges;
   for (char32_t cp : extra_chars_) {
@@ -99,12 +119,14 @@ bool FontSet::bake() {
     const std::vector<char>* bytes = path ? files.load(*path) : nullptr;
     if (!bytes) continue;
     ImFontConfig cfg;
-    cfg.FontDataOwnedByAtlas = false;
+    cfg.FontDataOwnedByAtlas = true;  // keeps ImGui from copying the file; see below
     cfg.FontNo = index;
     cfg.PixelSnapH = true;
-    float size = key.size_q / 4.0f;
+    float size = static_cast<float>(key.size);
+    const bool mono = key.face == Face::Mono || key.face == Face::MonoBold;
+    const std::uint16_t* ranges = mono ? mono_ranges.data() : ranges_.data();
     ImFont* f = atlas_->AddFontFromMemoryTTF(const_cast<char*>(bytes->data()), static_cast<int>(bytes->size()),
-                                             size, &cfg, reinterpret_cast<const ImWchar*>(ranges_.data()));
+                                             size, &cfg, reinterpret_cast<const ImWchar*>(ranges));
     if (!f) continue;
     any = true;
     for (const std::string& path : fallback_files_) {
@@ -112,7 +134,7 @@ bool FontSet::bake() {
       if (!fb || extra_ranges.size() <= 1) continue;
       ImFontConfig merge;
       merge.MergeMode = true;
-      merge.FontDataOwnedByAtlas = false;
+      merge.FontDataOwnedByAtlas = true;
       merge.PixelSnapH = true;
       atlas_->AddFontFromMemoryTTF(const_cast<char*>(fb->data()), static_cast<int>(fb->size()), size, &merge,
                                    reinterpret_cast<const ImWchar*>(extra_ranges.data()));
@@ -124,6 +146,13 @@ bool FontSet::bake() {
   }
   // The ranges must stay alive until Build(); build now so they can change later.
   atlas_->Build();
+  // ImGui would copy a font file for every face it is not told it owns, and
+  // keep the copies for rebuilding (several megabytes at the peak). It was
+  // told it owns them, so it shared the file bytes read above; take that back
+  // before its input goes, since they belong to this bake. A rebake starts
+  // from scratch anyway.
+  for (ImFontConfig& cfg : atlas_->ConfigData) cfg.FontDataOwnedByAtlas = false;
+  atlas_->ClearInputData();
   dirty_ = false;
   return any;
 }
@@ -144,7 +173,7 @@ ImFont* FontSet::nearest(Face face, float size) const {
   for (Face f : {face, Face::Regular}) {
     for (const auto& [key, font] : baked_) {
       if (key.face != f) continue;
-      float diff = std::fabs(key.size_q / 4.0f - size);
+      float diff = std::fabs(static_cast<float>(key.size) - size);
       if (diff < best_diff) best = font, best_diff = diff;
     }
     if (best) return best;
@@ -153,7 +182,7 @@ ImFont* FontSet::nearest(Face face, float size) const {
 }
 
 ImFont* FontSet::font(Face face, float size) {
-  Key key{face, static_cast<int>(std::lround(size * 4))};
+  Key key{face, baked_size(size)};
   if (auto it = baked_.find(key); it != baked_.end()) return it->second;
   if (wanted_.insert(key).second) dirty_ = true;
   return nearest(face, size);

@@ -54,7 +54,7 @@ class FontSet {
  private:
   struct Key {
     Face face;
-    int size_q;  // size in quarter points
+    int size;  // whole points
     auto operator<=>(const Key&) const = default;
   };
   bool bake();
