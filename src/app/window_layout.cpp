@@ -82,12 +82,11 @@ void preview_pane(EditorApp& app, FrameInput& input, ImVec2 size, bool caption) 
   const Palette& palette = app.looks.palette();
   begin_pane("##preview_pane", size, palette.panel_background, palette.pane_border, {18, 14});
   if (caption) {
-    ImFont* font = app.fonts.font(Face::Regular, 10);
-    ImGui::PushFont(font);
+    app.fonts.push(Face::Regular, 10);
     ImGui::PushStyleColor(ImGuiCol_Text, palette.weak_text);
     ImGui::TextUnformatted("PRÉVIA");
     ImGui::PopStyleColor();
-    ImGui::PopFont();
+    FontSet::pop();
   }
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
   ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));

@@ -7,8 +7,8 @@
 
 namespace tl {
 
-ScopedFont::ScopedFont(FontSet& fonts, TextStyle style) { ImGui::PushFont(fonts.font(style.face, style.size)); }
-ScopedFont::~ScopedFont() { ImGui::PopFont(); }
+ScopedFont::ScopedFont(FontSet& fonts, TextStyle style) { fonts.push(style.face, style.size); }
+ScopedFont::~ScopedFont() { FontSet::pop(); }
 
 float button_width(std::string_view label) {
   const char* begin = label.data();

@@ -391,10 +391,11 @@ TEST(RenderPreview, TableHeaderIsBoldAndOddRowsAreStriped) {
   EXPECT_TRUE(filled_at(h.draw_data, h.palette.row_stripe, centre(*d)));
   EXPECT_FALSE(filled_at(h.draw_data, h.palette.row_stripe, centre(*b)));
   EXPECT_FALSE(filled_at(h.draw_data, h.palette.row_stripe, centre(*bold)));
-  // The second column starts 18 after the widest cell of the first.
+  // The second column starts 18 after the widest cell of the first (ImGui
+  // keeps column widths in whole pixels, text widths are fractional).
   const TracedText* value = h.find("Valor");
   ASSERT_NE(value, nullptr);
-  EXPECT_NEAR(value->min.x - std::max(bold->max.x, plain->max.x), 18.0f, 0.5f);
+  EXPECT_NEAR(value->min.x - std::max(bold->max.x, plain->max.x), 18.0f, 1.0f);
 
   // A link in a cell opens on click.
   const TracedText* link = h.find("ligação");

@@ -68,14 +68,12 @@ int baked_size(float size) { return static_cast<int>(std::ceil(size - 0.01f)); }
 }  // namespace
 
 FontSet::FontSet() {
-  // What the window's first frame draws: caption, status bar, buttons (the
-  // bold and italic toolbar labels among them), body text, the editor.
-  const float start_regular[] = {10, 11, kSmallSize, kButtonSize, kBodySize};
-  for (float s : start_regular) wanted_.insert({Face::Regular, baked_size(s)});
-  for (Face face : {Face::Bold, Face::Italic}) {
-    wanted_.insert({face, baked_size(kButtonSize)});
-    wanted_.insert({face, baked_size(kBodySize)});
-  }
+  // What the window's first frame draws (caption 10, status bar 11 and 12,
+  // buttons 14, body 15, the editor's monospace 14), each from the nearest
+  // whole size at most a point larger.
+  for (int size : {11, 12, 15}) wanted_.insert({Face::Regular, size});
+  wanted_.insert({Face::Bold, 15});
+  wanted_.insert({Face::Italic, 15});
   wanted_.insert({Face::Mono, baked_size(kMonoSize)});
 }
 
@@ -183,10 +181,22 @@ ImFont* FontSet::nearest(Face face, float size) const {
 
 ImFont* FontSet::font(Face face, float size) {
   Key key{face, baked_size(size)};
-  if (auto it = baked_.find(key); it != baked_.end()) return it->second;
+  for (int larger = key.size; static_cast<float>(larger) <= size + 1.0f; ++larger)
+    if (auto it = baked_.find({face, larger}); it != baked_.end()) return it->second;
   if (wanted_.insert(key).second) dirty_ = true;
   return nearest(face, size);
 }
+
+void FontSet::push(Face face, float size) {
+  ImFont* f = font(face, size);
+  // ImGui takes the widget text size from the font when it is pushed.
+  const float scale = f->Scale;
+  f->Scale = size / f->FontSize;
+  ImGui::PushFont(f);
+  f->Scale = scale;
+}
+
+void FontSet::pop() { ImGui::PopFont(); }
 
 void FontSet::require(char32_t cp) {
   if (cp < 0x20 || in_start_ranges(cp) || cp > 0xFFFF) return;

@@ -30,10 +30,16 @@ class FontSet {
   // when no font file could be found at all.
   bool build(ImFontAtlas* atlas);
 
-  // A font to draw `face` at `size` points. The exact pair is baked on demand;
-  // until then the closest baked size of the face (or of Regular) is returned.
+  // A font to draw `face` at `size` points: a face baked at the size or up
+  // to one point larger (drawn scaled down), else the pair is baked on demand
+  // and until then the closest baked size of the face (or of Regular) is returned.
   // Draw with ImDrawList::AddText(font, size, ...) to get the exact size.
   ImFont* font(Face face, float size);
+
+  // Makes `face` at `size` the current ImGui font for widgets, drawn at that
+  // exact size even when it comes from a face baked up to a point larger.
+  void push(Face face, float size);
+  static void pop();
 
   // Makes sure every character of `text` can be drawn: characters that are
   // not baked yet are added before the next frame.
