@@ -102,6 +102,17 @@ TEST(Frame, MatchedShortcutNeverReachesTheText) {
   EXPECT_EQ(h.app().document.text, "abc**") << "italic markers at the caret, no letter i";
 }
 
+TEST(Frame, HeldCtrlBAppliesBoldOncePerRepeatedPress) {
+  AppHarness h;
+  h.frame();
+  KeyPress repeat = AppHarness::key(Key::B, true);
+  repeat.repeat = true;
+  h.press(Key::B, true);
+  h.frame({repeat});
+  h.frame({repeat});
+  EXPECT_EQ(h.app().document.text, "************");
+}
+
 TEST(Frame, DigitsTypedWithCtrlNeverReachTheText) {
   AppHarness h;
   h.frame();
