@@ -94,6 +94,7 @@ void preview_pane(EditorApp& app, FrameInput& input, ImVec2 size, bool caption) 
   PreviewOptions options;
   options.clipboard = app.services.clipboard;
   options.events = &input.events;
+  options.text_revision = app.text_revision;
   render_preview(app.preview_cache, app.document.text, app.fonts, palette, app.services.urls, options);
   ImGui::EndChild();
   ImGui::PopStyleColor();

@@ -199,6 +199,23 @@ TEST(Frame, PendingSelectionIsClampedAndMayRunBackwards) {
   EXPECT_EQ(range->second, 2u);
 }
 
+TEST(Frame, PreviewIsRebuiltOnlyWhenTheTextChanged) {
+  AppHarness h;
+  h.frame();
+  h.type("# um");
+  const auto builds = h.app().preview_cache.build_count;
+  h.frame();
+  h.frame();
+  EXPECT_EQ(h.app().preview_cache.build_count, builds);
+  h.type("a");
+  EXPECT_EQ(h.app().preview_cache.build_count, builds + 1);
+  h.press(Key::N, true);  // dirty: asks first
+  h.frame();
+  ASSERT_TRUE(h.click("Descartar"));
+  h.frame();
+  EXPECT_TRUE(h.app().preview_cache.blocks.empty()) << "the new empty document shows no blocks";
+}
+
 TEST(Frame, RecentDropDownAbsentWhenEmpty) {
   AppHarness h;
   h.frame();

@@ -42,6 +42,7 @@ struct CodeSelection {
 
 struct PreviewCache {
   std::optional<std::uint64_t> text_hash;
+  std::optional<std::uint64_t> text_revision;  // the caller's revision the hash was taken at
   std::vector<Block> blocks;
   std::uint64_t build_count = 0;     // times the blocks were rebuilt
   std::uint64_t measured_blocks = 0; // times a block's height was measured

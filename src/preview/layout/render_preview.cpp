@@ -120,12 +120,16 @@ void draw_empty_message(float width, const RichTextEnv& env) {
 
 void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, const Palette& palette,
                     UrlOpener* urls, const PreviewOptions& options) {
-  const std::uint64_t hash = XXH3_64bits(text.data(), text.size());
-  if (!cache.text_hash || *cache.text_hash != hash) {
-    BlockRange changed = replace_blocks(cache, build_blocks(text));
-    for (std::size_t i = changed.begin; i < changed.end; ++i) require_block(cache.blocks[i], fonts);
-    cache.text_hash = hash;
-    ++cache.build_count;
+  const bool known_same = cache.text_hash && options.text_revision && cache.text_revision == options.text_revision;
+  if (!known_same) {
+    const std::uint64_t hash = XXH3_64bits(text.data(), text.size());
+    if (!cache.text_hash || *cache.text_hash != hash) {
+      BlockRange changed = replace_blocks(cache, build_blocks(text));
+      for (std::size_t i = changed.begin; i < changed.end; ++i) require_block(cache.blocks[i], fonts);
+      cache.text_hash = hash;
+      ++cache.build_count;
+    }
+    cache.text_revision = options.text_revision;
   }
 
   RichTextEnv text_env{fonts, palette, urls, options.trace};

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The preview pane's content: the document's Markdown drawn as blocks, inside
 // the pane's vertical scroll area.
 //
@@ -24,6 +25,10 @@ struct PreviewOptions {
   // key state is used instead.
   const std::vector<InputEvent>* events = nullptr;
   preview::PreviewTrace* trace = nullptr;  // filled when given (tests, tools)
+  // A number the caller changes whenever the text changes. When given and
+  // equal to the one of the last frame, the text is known to be the same and
+  // is not hashed again (a 10 MB text takes most of a millisecond to hash).
+  std::optional<std::uint64_t> text_revision;
 };
 
 inline constexpr std::string_view kEmptyPreviewMessage = "Nada para visualizar ainda — comece a digitar à esquerda.";
