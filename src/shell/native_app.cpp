@@ -13,7 +13,7 @@
 #include "backends/imgui_impl_sdl.h"
 #include "imgui.h"
 #include "platform/gio_url_opener.h"
-#include "platform/gtk_file_dialogs.h"
+#include "platform/lazy_file_dialogs.h"
 #include "platform/portal_system_theme.h"
 #include "shell/config_storage.h"
 #include "shell/font_texture.h"
@@ -156,7 +156,7 @@ class ShellLoop {
   ConfigStorage storage_;
   SdlWindowCommands commands_;
   SdlClipboard clipboard_;
-  GtkFileDialogs dialogs_;
+  LazyFileDialogs dialogs_;
   GioUrlOpener urls_;
   PortalSystemTheme theme_;
   std::optional<App::TextInputRect> input_rect_;

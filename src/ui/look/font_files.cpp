@@ -1,6 +1,9 @@
 #include "ui/look/font_files.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "ui/look/font_set.h"
 
@@ -28,10 +31,25 @@ std::optional<FontFile> match(FcPattern* pattern) {
 
 }  // namespace
 
+// Where Debian's fonts-dejavu packages put the faces the window prefers.
+// Finding them there spares starting fontconfig, which reads its whole
+// configuration and cache (tens of milliseconds) before the first frame.
+std::optional<FontFile> installed_dejavu(bool mono, bool bold, bool italic) {
+  static constexpr const char* kDir = "/usr/share/fonts/truetype/dejavu/";
+  std::string name = mono ? "DejaVuSansMono" : "DejaVuSans";
+  if (bold && italic) name += "-BoldOblique";
+  else if (bold) name += "-Bold";
+  else if (italic) name += "-Oblique";
+  std::string path = kDir + name + ".ttf";
+  if (::access(path.c_str(), R_OK) != 0) return std::nullopt;
+  return FontFile{path, 0};
+}
+
 std::optional<FontFile> find_face_file(Face face) {
   const bool mono = face == Face::Mono || face == Face::MonoBold;
   const bool bold = face == Face::Bold || face == Face::BoldItalic || face == Face::MonoBold;
   const bool italic = face == Face::Italic || face == Face::BoldItalic;
+  if (auto file = installed_dejavu(mono, bold, italic)) return file;
   FcPattern* p = FcPatternCreate();
   // DejaVu first: its faces share one set of vertical metrics, so the text
   // sizes of the interface look alike in both families (some systems' default

@@ -1,4 +1,4 @@
-#include "platform/gtk_file_dialogs.h"
+#include "platform/gtk/gtk_file_dialogs.h"
 
 #include <gtk/gtk.h>
 

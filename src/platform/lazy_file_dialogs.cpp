@@ -1,0 +1,76 @@
+#include "platform/lazy_file_dialogs.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "log/log_line.h"
+
+namespace tl {
+namespace {
+
+constexpr const char* kModuleName = "tintaleaf-gtk.so";
+constexpr const char* kFactory = "tintaleaf_create_file_dialogs";
+
+// The directory of the running executable (not the working directory nor
+// anything from the environment: only the installed module is ever loaded).
+std::string executable_dir() {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  std::string path(buffer, static_cast<std::size_t>(n));
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::vector<std::string> LazyFileDialogs::module_paths() {
+  std::string dir = executable_dir();
+  if (dir.empty()) return {};
+  return {dir + "/" + kModuleName, dir + "/../lib/tintaleaf/" + kModuleName};
+}
+
+// The module is never closed: GTK cannot be unloaded once started, so it
+// stays mapped until the process ends.
+LazyFileDialogs::~LazyFileDialogs() = default;
+
+FileDialogs* LazyFileDialogs::load() {
+  if (state_ == State::Loaded) return dialogs_.get();
+  if (state_ == State::Unavailable) return nullptr;
+  std::string errors;
+  for (const std::string& path : module_paths()) {
+    if (::access(path.c_str(), R_OK) != 0) continue;
+    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+      errors += ::dlerror();
+      continue;
+    }
+    using Factory = FileDialogs* (*)();
+    auto factory = reinterpret_cast<Factory>(::dlsym(handle_, kFactory));
+    if (factory) {
+      dialogs_.reset(factory());
+      state_ = State::Loaded;
+      return dialogs_.get();
+    }
+    errors += path + ": sem " + kFactory;
+  }
+  state_ = State::Unavailable;
+  log_line("não foi possível carregar os diálogos de arquivo (" + std::string(kModuleName) + ")" +
+           (errors.empty() ? std::string() : ": " + errors));
+  return nullptr;
+}
+
+std::optional<std::string> LazyFileDialogs::choose_file_to_open(const FileDialogRequest& request) {
+  FileDialogs* dialogs = load();
+  return dialogs ? dialogs->choose_file_to_open(request) : std::nullopt;
+}
+
+std::optional<std::string> LazyFileDialogs::choose_file_to_save(const FileDialogRequest& request) {
+  FileDialogs* dialogs = load();
+  return dialogs ? dialogs->choose_file_to_save(request) : std::nullopt;
+}
+
+}  // namespace tl

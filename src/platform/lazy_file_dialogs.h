@@ -1,0 +1,40 @@
+#pragma once
+// The native file dialogs, loaded on first use. GTK is only needed for the
+// dialogs, yet linking it into the editor costs every start about 25 ms and
+// 7 MB of memory; the dialogs live in a module of their own
+// (tintaleaf-gtk.so, beside the executable or in ../lib/tintaleaf/) that is
+// loaded the first time a dialog is asked for.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/services.h"
+
+namespace tl {
+
+class LazyFileDialogs final : public FileDialogs {
+ public:
+  LazyFileDialogs() = default;
+  ~LazyFileDialogs() override;
+  LazyFileDialogs(const LazyFileDialogs&) = delete;
+  LazyFileDialogs& operator=(const LazyFileDialogs&) = delete;
+
+  // A module that cannot be loaded makes every dialog a cancellation, with
+  // one line in the log saying why.
+  std::optional<std::string> choose_file_to_open(const FileDialogRequest& request) override;
+  std::optional<std::string> choose_file_to_save(const FileDialogRequest& request) override;
+
+  // Where the module is looked for, in order.
+  static std::vector<std::string> module_paths();
+
+ private:
+  FileDialogs* load();
+
+  enum class State { NotLoaded, Loaded, Unavailable };
+  State state_ = State::NotLoaded;
+  void* handle_ = nullptr;
+  std::unique_ptr<FileDialogs> dialogs_;
+};
+
+}  // namespace tl
