@@ -133,6 +133,7 @@ class TextEditor {
   void handle_mouse(Frame& f, const MouseButtonEvent& e);
   void move_vertically(Frame& f, long rows, bool extend);
   void drag_to(Frame& f, ImVec2 mouse);
+  void extend_drag(std::size_t begin, std::size_t end);
   void update_drag(Frame& f);
   editor::TextLayout::Hit hit_at(Frame& f, ImVec2 screen);
   std::size_t page_rows(const Frame& f) const;

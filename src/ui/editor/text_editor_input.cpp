@@ -273,6 +273,20 @@ void TextEditor::handle_mouse(Frame& f, const MouseButtonEvent& e) {
   }
 }
 
+// A drag that started on a word or a line selects whole words or lines: the
+// unit first clicked stays selected, and the selection grows towards `begin`
+// or `end` of the unit under the pointer.
+void TextEditor::extend_drag(std::size_t begin, std::size_t end) {
+  if (begin < drag_begin_) {
+    anchor_ = drag_end_;
+    cursor_ = begin;
+  } else {
+    anchor_ = drag_begin_;
+    cursor_ = std::max(end, drag_end_);
+  }
+  at_row_end_ = false;
+}
+
 void TextEditor::drag_to(Frame& f, ImVec2 mouse) {
   const std::string_view text = f.view();
   const auto hit = hit_at(f, mouse);
@@ -285,14 +299,7 @@ void TextEditor::drag_to(Frame& f, ImVec2 mouse) {
       break;
     case DragUnit::Word: {
       auto [begin, end] = editor::word_at(text, hit.offset);
-      if (begin < drag_begin_) {
-        anchor_ = drag_end_;
-        cursor_ = begin;
-      } else {
-        anchor_ = drag_begin_;
-        cursor_ = std::max(end, drag_end_);
-      }
-      at_row_end_ = false;
+      extend_drag(begin, end);
       break;
     }
     case DragUnit::Line: {
@@ -300,14 +307,7 @@ void TextEditor::drag_to(Frame& f, ImVec2 mouse) {
       const std::size_t line = index.line_at_byte(hit.offset);
       const std::size_t begin = index.line_start(line);
       const std::size_t end = std::min(begin + index.line(line).bytes, text.size());
-      if (begin < drag_begin_) {
-        anchor_ = drag_end_;
-        cursor_ = begin;
-      } else {
-        anchor_ = drag_begin_;
-        cursor_ = std::max(end, drag_end_);
-      }
-      at_row_end_ = false;
+      extend_drag(begin, end);
       break;
     }
   }
