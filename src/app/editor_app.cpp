@@ -127,12 +127,21 @@ const EditorApp::Metrics& EditorApp::metrics() {
     metrics_.dirty = is_dirty(document);
     metrics_.caret_revision = UINT64_MAX;
   }
+  // The caret usually moves by a few characters: walk from where it was
+  // rather than from the start of the text.
+  constexpr std::size_t kWalkLimit = 1 << 16;
   std::size_t caret_index = selection ? selection->first : 0;
-  if (metrics_.caret_revision != text_revision || metrics_.caret_index != caret_index) {
-    metrics_.caret_revision = text_revision;
-    metrics_.caret_index = caret_index;
-    metrics_.caret = cursor_position(document.text, caret_index);
+  if (metrics_.caret_revision != text_revision) {
+    metrics_.caret_place = locate_caret(document.text, caret_index);
+  } else if (metrics_.caret_index != caret_index) {
+    const CaretPlace& from = metrics_.caret_place;
+    const std::size_t distance = caret_index > from.index ? caret_index - from.index : from.index - caret_index;
+    metrics_.caret_place = distance <= kWalkLimit ? move_caret(document.text, from, caret_index)
+                                                  : locate_caret(document.text, caret_index);
   }
+  metrics_.caret_revision = text_revision;
+  metrics_.caret_index = caret_index;
+  metrics_.caret = metrics_.caret_place.position;
   return metrics_;
 }
 

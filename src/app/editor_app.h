@@ -86,7 +86,8 @@ class EditorApp final : public App {
     std::string stats_text;
     bool dirty = false;
     std::uint64_t caret_revision = UINT64_MAX;
-    std::size_t caret_index = 0;
+    std::size_t caret_index = 0;  // as asked for; the place holds it clamped
+    CaretPlace caret_place;
     CaretPosition caret;
   };
  public:

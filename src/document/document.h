@@ -47,4 +47,19 @@ struct CaretPosition {
 // is the end of the text. A carriage return counts as a character of its line.
 CaretPosition cursor_position(std::string_view text, std::size_t char_index);
 
+// A caret position together with where it is in the text, so that the
+// position of a nearby caret can be found by walking from it instead of
+// from the start of the text (the caret moves a character at a time, the
+// text may be many megabytes long).
+struct CaretPlace {
+  std::size_t index = 0;  // character index, at most the number of characters
+  std::size_t byte = 0;   // its byte offset
+  CaretPosition position;
+};
+
+// The place of `char_index` (clamped to the end of the text), from the start.
+CaretPlace locate_caret(std::string_view text, std::size_t char_index);
+// The same, walking from a place found earlier in the same text.
+CaretPlace move_caret(std::string_view text, const CaretPlace& from, std::size_t char_index);
+
 }  // namespace tl

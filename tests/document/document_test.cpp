@@ -274,3 +274,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace tl
+
+namespace tl {
+namespace {
+
+// Walking the caret from an earlier place gives what a walk from the start gives.
+TEST(CaretPlace, MovingMatchesLocatingFromTheStart) {
+  const std::string texts[] = {"", "abc", "a\nb\r\nc\n", "ção\n😀x\n\nfim", "\n\n\n", "é\ne\n"};
+  for (const std::string& text : texts) {
+    const std::size_t n = utf8::char_count(text);
+    for (std::size_t from = 0; from <= n + 1; ++from) {
+      CaretPlace start = locate_caret(text, from);
+      for (std::size_t to = 0; to <= n + 2; ++to) {
+        CaretPlace moved = move_caret(text, start, to);
+        CaretPlace direct = locate_caret(text, to);
+        EXPECT_EQ(moved.position, direct.position) << text << " from " << from << " to " << to;
+        EXPECT_EQ(moved.byte, direct.byte);
+        EXPECT_EQ(moved.index, direct.index);
+        EXPECT_EQ(direct.position, cursor_position(text, to));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tl
