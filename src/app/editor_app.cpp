@@ -59,9 +59,7 @@ void EditorApp::text_replaced_externally(std::string new_text, bool fresh_histor
 
 void EditorApp::store_settings(bool flush) {
   if (!services.storage) return;
-  // A record that cannot be written (a path that is not UTF-8) leaves the
-  // stored value as it was.
-  if (auto text = write_settings(settings)) services.storage->set_string(kSettingsStorageKey, std::move(*text));
+  save_hook(*services.storage);
   if (flush) services.storage->flush();
 }
 
@@ -78,7 +76,8 @@ void EditorApp::input_phase(FrameInput& input) {
 }
 
 void EditorApp::draw_phase(FrameInput& input) {
-  looks.update(services.system_theme ? services.system_theme->current() : SystemTheme::None);
+  system_theme = services.system_theme ? services.system_theme->current() : SystemTheme::None;
+  looks.update(system_theme);
   draw_window(*this, input);
   if (!queue.empty()) {
     dispatch(*this, queue);
@@ -146,6 +145,8 @@ const EditorApp::Metrics& EditorApp::metrics() {
 }
 
 void EditorApp::save_hook(KeyValueStorage& storage) {
+  // A record that cannot be written (a path that is not UTF-8) leaves the
+  // stored value as it was.
   if (auto text = write_settings(settings)) storage.set_string(kSettingsStorageKey, std::move(*text));
 }
 

@@ -69,6 +69,7 @@ class EditorApp final : public App {
   Looks looks;
   TextEditor editor;
   double now = 0;  // input clock of the current frame
+  SystemTheme system_theme = SystemTheme::None;  // the desktop's preference this frame
   CommandQueue queue;
   struct PanelHeights {
     float top = 0, bottom = 0;  // the bars' heights in the last frame

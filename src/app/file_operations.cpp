@@ -30,6 +30,15 @@ FileDialogRequest save_request(const Settings& settings, std::string suggested) 
 // Quoted paths in messages are shown as text, with U+FFFD for bytes that are not UTF-8.
 std::string quoted(const std::string& path) { return "“" + path::display(path) + "”"; }
 
+// What every successful write does to the document and the settings.
+void mark_saved(EditorApp& app, const std::string& path) {
+  app.document.path = path;
+  app.document.saved_text = app.document.text;
+  ++app.text_revision;
+  remember_recent(app.settings.recent, app.settings.last_dir, path);
+  app.set_status("Arquivo salvo");
+}
+
 }  // namespace
 
 void open_file(EditorApp& app, const std::string& path) {
@@ -55,10 +64,7 @@ bool save(EditorApp& app) {
     app.error_message = "Não foi possível salvar o arquivo.\n\n" + error->text;
     return false;
   }
-  app.document.saved_text = app.document.text;
-  ++app.text_revision;
-  remember_recent(app.settings.recent, app.settings.last_dir, *app.document.path);
-  app.set_status("Arquivo salvo");
+  mark_saved(app, *app.document.path);
   return true;
 }
 
@@ -72,11 +78,7 @@ bool save_as(EditorApp& app) {
     app.error_message = "Não foi possível salvar em " + quoted(target) + ".\n\n" + error->text;
     return false;
   }
-  app.document.path = target;
-  app.document.saved_text = app.document.text;
-  ++app.text_revision;
-  remember_recent(app.settings.recent, app.settings.last_dir, target);
-  app.set_status("Arquivo salvo");
+  mark_saved(app, target);
   return true;
 }
 

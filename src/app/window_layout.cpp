@@ -112,7 +112,7 @@ void draw_window(EditorApp& app, FrameInput& input) {
   // Top bar panel: the top bar, 4 px, the formatting toolbar.
   begin_bar("##top_panel", 0, width, {10, 7}, palette.bar_background);
   TopBarState top_bar{app.settings.recent, app.settings.view, effective_theme(app.settings),
-                  app.services.system_theme ? app.services.system_theme->current() : SystemTheme::None};
+                  app.system_theme};
   draw_top_bar(top_bar, app.fonts, app.queue);
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + 4);
   draw_toolbar(app.settings.view, app.fonts, app.queue);

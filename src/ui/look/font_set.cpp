@@ -86,15 +86,16 @@ bool FontSet::build(ImFontAtlas* atlas) {
 
 bool FontSet::bake() {
   FileCache files;
-  ranges_.assign(std::begin(kStartRanges), std::end(kStartRanges));
+  // ImWchar ranges, zero-terminated; they must live until Build() below.
+  std::vector<std::uint16_t> ranges(std::begin(kStartRanges), std::end(kStartRanges));
   for (char32_t cp : extra_chars_) {
     if (cp > 0xFFFF) continue;  // the atlas holds 16-bit characters only
-    ranges_.push_back(static_cast<std::uint16_t>(cp));
-    ranges_.push_back(static_cast<std::uint16_t>(cp));
+    ranges.push_back(static_cast<std::uint16_t>(cp));
+    ranges.push_back(static_cast<std::uint16_t>(cp));
   }
-  std::vector<std::uint16_t> mono_ranges = ranges_;
+  std::vector<std::uint16_t> mono_ranges = ranges;
   mono_ranges.insert(mono_ranges.end(), {kReplacementCharacter, kReplacementCharacter, 0});
-  ranges_.push_back(0);
+  ranges.push_back(0);
   std::vector<std::uint16_t> extra_ranges;
   for (char32_t cp : extra_chars_) {
     if (cp > 0xFFFF) continue;
@@ -122,9 +123,9 @@ bool FontSet::bake() {
     cfg.PixelSnapH = true;
     float size = static_cast<float>(key.size);
     const bool mono = key.face == Face::Mono || key.face == Face::MonoBold;
-    const std::uint16_t* ranges = mono ? mono_ranges.data() : ranges_.data();
+    const std::uint16_t* face_ranges = mono ? mono_ranges.data() : ranges.data();
     ImFont* f = atlas_->AddFontFromMemoryTTF(const_cast<char*>(bytes->data()), static_cast<int>(bytes->size()),
-                                             size, &cfg, reinterpret_cast<const ImWchar*>(ranges));
+                                             size, &cfg, reinterpret_cast<const ImWchar*>(face_ranges));
     if (!f) continue;
     any = true;
     for (const std::string& path : fallback_files_) {

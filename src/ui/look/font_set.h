@@ -71,7 +71,6 @@ class FontSet {
   std::set<Key> wanted_;
   std::map<Key, ImFont*> baked_;
   std::set<char32_t> extra_chars_;        // beyond the start ranges
-  std::vector<std::uint16_t> ranges_;     // ImWchar ranges, zero-terminated
   std::vector<std::string> fallback_files_;  // faces covering extra characters
   std::map<Face, std::pair<std::string, int>> face_files_;  // fontconfig answers, looked up once
   bool dirty_ = false;
