@@ -72,6 +72,7 @@ void EditorApp::input_phase(FrameInput& input) {
     pending_action = pending::Quit{};
   }
   if (!dialog_open()) scan_shortcuts(input, settings.view, queue);
+  region_keys = take_region_keys(input, focus_region, dialog_open(), settings.view);
   if (!input.dropped_files.empty()) queue.push_back(cmd::OpenPath{input.dropped_files.front()});
 }
 
@@ -89,10 +90,16 @@ void EditorApp::draw_phase(FrameInput& input) {
 }
 
 void EditorApp::draw_dialogs(const FrameInput& input) {
-  const bool escape = input.escape_pressed();
   const Palette& palette = looks.palette();
+  // Every open dialog hears Escape; the one drawn last, on top, holds the
+  // keyboard.
+  enum class Top { None, Unsaved, Error, About };
+  const Top top = show_about ? Top::About : error_message ? Top::Error : pending_action ? Top::Unsaved : Top::None;
+  auto input_for = [&](Top dialog) {
+    return DialogInput{input.escape_pressed(), dialog == top ? region_keys.dialog : std::nullopt};
+  };
   if (pending_action) {
-    switch (draw_unsaved_dialog(display_name(document), escape, fonts, palette)) {
+    switch (draw_unsaved_dialog(display_name(document), input_for(Top::Unsaved), fonts, palette)) {
       case UnsavedAnswer::SaveAndContinue:
         if (save(*this)) perform_pending(*this);
         break;
@@ -106,8 +113,8 @@ void EditorApp::draw_dialogs(const FrameInput& input) {
         break;
     }
   }
-  if (error_message && draw_error_dialog(*error_message, escape, fonts, palette)) error_message.reset();
-  if (show_about && draw_about_dialog(escape, fonts, palette)) show_about = false;
+  if (error_message && draw_error_dialog(*error_message, input_for(Top::Error), fonts, palette)) error_message.reset();
+  if (show_about && draw_about_dialog(input_for(Top::About), fonts, palette)) show_about = false;
 }
 
 void EditorApp::update_title() {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/command.h"
+#include "app/focus_regions.h"
 #include "app/pending_action.h"
 #include "app/services.h"
 #include "document/document.h"
@@ -71,6 +72,8 @@ class EditorApp final : public App {
   double now = 0;  // input clock of the current frame
   SystemTheme system_theme = SystemTheme::None;  // the desktop's preference this frame
   CommandQueue queue;
+  FocusRegion focus_region = FocusRegion::Text;  // where the keyboard is
+  RegionKeys region_keys;                        // this frame's navigation keys
   struct PanelHeights {
     float top = 0, bottom = 0;  // the bars' heights in the last frame
   } panel_heights;

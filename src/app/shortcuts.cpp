@@ -51,9 +51,11 @@ void scan_shortcuts(FrameInput& input, ViewMode view, CommandQueue& queue) {
       }
       any = true;
       // Some keys still type their character with Ctrl held (the digits on
-      // X11): the text that the matched press produced goes with it.
+      // X11): the text that the matched press produced goes with it, and
+      // only that text — a comma typed right after Ctrl+B stays.
       std::size_t end = i + 1;
-      if (end < events.size() && std::holds_alternative<TextInput>(events[end])) ++end;
+      if (end < events.size())
+        if (const auto* text = std::get_if<TextInput>(&events[end]); text && typed_by(*press, text->utf8)) ++end;
       events.erase(events.begin() + static_cast<std::ptrdiff_t>(i), events.begin() + static_cast<std::ptrdiff_t>(end));
     }
     if (any) queue.push_back(row.command);

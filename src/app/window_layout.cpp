@@ -60,7 +60,7 @@ void editor_pane(EditorApp& app, FrameInput& input, ImVec2 size) {
   std::uint64_t before_edits = app.editor.edits();
   TextEditorOptions options;
   options.placeholder = "Escreva seu Markdown aqui…";
-  options.input_blocked = app.dialog_open();
+  options.input_blocked = app.dialog_open() || app.focus_region != FocusRegion::Text;
   options.min_height = 28 * TextEditor::row_height(kMonoSize);
   app.editor.draw(app.editor_id, app.document.text, input, app.fonts, palette, app.services.clipboard, app.now,
                   options);
@@ -113,9 +113,14 @@ void draw_window(EditorApp& app, FrameInput& input) {
   begin_bar("##top_panel", 0, width, {10, 7}, palette.bar_background);
   TopBarState top_bar{app.settings.recent, app.settings.view, effective_theme(app.settings),
                   app.system_theme};
-  draw_top_bar(top_bar, app.fonts, app.queue);
+  const RegionKeys& keys = app.region_keys;
+  const bool in_top_bar = app.focus_region == FocusRegion::TopBar;
+  const bool escape_used = draw_top_bar(top_bar, app.fonts, app.queue, in_top_bar ? keys.bar : std::nullopt,
+                                        in_top_bar && keys.bar_escape);
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + 4);
-  draw_toolbar(app.settings.view, app.fonts, app.queue);
+  draw_toolbar(app.settings.view, app.fonts, app.queue,
+               app.focus_region == FocusRegion::Toolbar ? keys.bar : std::nullopt);
+  if (keys.bar_escape && !escape_used) app.focus_region = FocusRegion::Text;
   end_bar(&app.panel_heights.top);
 
   // Bottom bar panel: the status bar. Its height is the last frame's.

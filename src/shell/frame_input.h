@@ -73,4 +73,23 @@ struct FrameInput {
   }
 };
 
+// Whether `text` is the character that `press` itself typed. Some keys still
+// type with Ctrl held (the digits on X11, their shifted symbols on common
+// layouts); a character typed by the next key in the same frame is not theirs.
+inline bool typed_by(const KeyPress& press, const std::string& text) {
+  if (text.size() != 1) return false;
+  const char c = text[0];
+  if (press.key >= Key::A && press.key <= Key::Z) {
+    const char lower = static_cast<char>('a' + (static_cast<int>(press.key) - static_cast<int>(Key::A)));
+    return c == lower || c == lower - 'a' + 'A';
+  }
+  if (press.key >= Key::Num0 && press.key <= Key::Num9) {
+    const int digit = static_cast<int>(press.key) - static_cast<int>(Key::Num0);
+    // What Shift turns the digits into on the US and Brazilian layouts.
+    constexpr const char* shifted = ")!@#$%^&*(";
+    return c == '0' + digit || (press.mods.shift && c == shifted[digit]);
+  }
+  return press.key == Key::Space && c == ' ';
+}
+
 }  // namespace tl

@@ -40,14 +40,10 @@ constexpr Shortcut kShortcuts[] = {
     {"Ctrl+D", "Tema: Sistema · Claro · Escuro"},
     {"Ctrl+Q", "Sair"},
     {"F1", "Sobre e atalhos"},
+    {"F6", "Passar entre o texto, a barra superior e a de formatação"},
 };
 
 ImU32 text_color() { return ImGui::GetColorU32(ImGuiCol_Text); }
-
-bool dialog_button(FontSet& fonts, const char* label) {
-  ScopedFont font(fonts, kButtonText);
-  return labelled_button(label);
-}
 
 void shortcut_grid(FontSet& fonts) {
   float key_width = 0;
@@ -66,7 +62,7 @@ void shortcut_grid(FontSet& fonts) {
 
 }  // namespace
 
-UnsavedAnswer draw_unsaved_dialog(std::string_view display_name, bool escape_pressed, FontSet& fonts,
+UnsavedAnswer draw_unsaved_dialog(std::string_view display_name, const DialogInput& input, FontSet& fonts,
                                   const Palette&) {
   const std::string message =
       "O documento “" + std::string(display_name) + "” tem alterações que serão perdidas se você continuar.";
@@ -77,29 +73,30 @@ UnsavedAnswer draw_unsaved_dialog(std::string_view display_name, bool escape_pre
   vertical_space(kAfterHeading);
   styled_text(fonts, kBodyText, text_color(), message, kUnsavedWidth);
   vertical_space(kBeforeButtons);
-  if (dialog_button(fonts, "Salvar e continuar")) answer = UnsavedAnswer::SaveAndContinue;
-  ImGui::SameLine();
-  if (dialog_button(fonts, "Descartar")) answer = UnsavedAnswer::Discard;
-  ImGui::SameLine();
-  if (dialog_button(fonts, "Cancelar")) answer = UnsavedAnswer::Cancel;
+  {
+    DialogButtons buttons(fonts, input, /*safe=*/2);
+    if (buttons.button("Salvar e continuar")) answer = UnsavedAnswer::SaveAndContinue;
+    if (buttons.button("Descartar")) answer = UnsavedAnswer::Discard;
+    if (buttons.button("Cancelar")) answer = UnsavedAnswer::Cancel;
+  }
   end_dialog();
-  if (answer == UnsavedAnswer::None && escape_pressed) answer = UnsavedAnswer::Cancel;
+  if (answer == UnsavedAnswer::None && input.escape) answer = UnsavedAnswer::Cancel;
   return answer;
 }
 
-bool draw_error_dialog(std::string_view message, bool escape_pressed, FontSet& fonts, const Palette& palette) {
+bool draw_error_dialog(std::string_view message, const DialogInput& input, FontSet& fonts, const Palette& palette) {
   fonts.require(message);
   begin_dialog("##tintaleaf.error", kErrorWidth);
   styled_text(fonts, kHeadingText, palette.error_color, "Algo deu errado");
   vertical_space(kAfterHeading);
   styled_text(fonts, kBodyText, text_color(), message, kErrorWidth);
   vertical_space(kBeforeButtons);
-  const bool closed = dialog_button(fonts, "Fechar");
+  const bool closed = DialogButtons(fonts, input, 0).button("Fechar");
   end_dialog();
-  return closed || escape_pressed;
+  return closed || input.escape;
 }
 
-bool draw_about_dialog(bool escape_pressed, FontSet& fonts, const Palette& palette) {
+bool draw_about_dialog(const DialogInput& input, FontSet& fonts, const Palette& palette) {
   begin_dialog("##tintaleaf.about", kAboutWidth);
   styled_text(fonts, kHeadingText, text_color(), "Tintaleaf");
   styled_text(fonts, kBodyText, palette.weak_text, "Um editor de Markdown leve para Windows e Linux.", kAboutWidth);
@@ -107,9 +104,9 @@ bool draw_about_dialog(bool escape_pressed, FontSet& fonts, const Palette& palet
   styled_text(fonts, kBodyText, text_color(), "Atalhos de teclado");
   shortcut_grid(fonts);
   vertical_space(kAboutGap);
-  const bool closed = dialog_button(fonts, "Fechar");
+  const bool closed = DialogButtons(fonts, input, 0).button("Fechar");
   end_dialog();
-  return closed || escape_pressed;
+  return closed || input.escape;
 }
 
 }  // namespace tl

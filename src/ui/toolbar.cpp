@@ -59,8 +59,9 @@ void strike_label(const char* label) {
 
 }  // namespace
 
-void draw_toolbar(ViewMode view, FontSet& fonts, CommandQueue& queue) {
+void draw_toolbar(ViewMode view, FontSet& fonts, CommandQueue& queue, const std::optional<FocusKeys>& keys) {
   ImGui::PushID("tintaleaf.toolbar");
+  FocusRow focus("##keys", keys.value_or(FocusKeys{}), keys.has_value());
   // Dimmed and inert in Preview, never hidden, so the panel keeps its height.
   ImGui::BeginDisabled(view == ViewMode::Preview);
   FlowRow row;
@@ -72,7 +73,7 @@ void draw_toolbar(ViewMode view, FontSet& fonts, CommandQueue& queue) {
       clicked = labelled_button(b.label);
       if (b.style == LabelStyle::Struck) strike_label(b.label);
     }
-    if (clicked) queue.push_back(cmd::Format{b.kind});
+    if (focus.activated() || clicked) queue.push_back(cmd::Format{b.kind});
     item_tooltip(fonts, b.tooltip);
   }
   ImGui::EndDisabled();

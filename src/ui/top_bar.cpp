@@ -1,6 +1,7 @@
 #include "ui/top_bar.h"
 
 #include "document/path_parts.h"
+#include "imgui_internal.h"
 #include "document/utf8.h"
 #include "ui/controls.h"
 #include "ui/looks.h"
@@ -18,12 +19,27 @@ struct FileButton {
   Command command;
 };
 
-void draw_recent(std::span<const std::string> recent, FontSet& fonts, CommandQueue& queue) {
+constexpr const char* kRecentId = "##tintaleaf.recent";
+
+// The drop-down's own identity, as ImGui's combo derives it.
+ImGuiID recent_popup_id() { return ImHashStr("##ComboPopup", 0, ImGui::GetID(kRecentId)); }
+
+// `list_keys` walk the entries while the drop-down is open from the keyboard.
+void draw_recent(std::span<const std::string> recent, FontSet& fonts, CommandQueue& queue, FocusRow& bar,
+                 bool pressed, const std::optional<FocusKeys>& list_keys, bool close) {
+  if (pressed && bar.next_is_focused()) ImGui::OpenPopupEx(recent_popup_id());
   ImGui::SetNextItemWidth(kRecentWidth);
-  const bool open = ImGui::BeginCombo("##tintaleaf.recent", "Recentes");
+  const bool open = ImGui::BeginCombo(kRecentId, "Recentes");
   record_item(WidgetKind::Combo, "Recentes");
+  bar.activated();
   if (!open) return;
+  if (close) {
+    ImGui::CloseCurrentPopup();
+    ImGui::EndCombo();
+    return;
+  }
   {
+    FocusRow entries("##entries", list_keys.value_or(FocusKeys{}), list_keys.has_value());
     // The drop-down shows paths, so it uses the body text style rather than the bar's.
     ScopedFont font(fonts, kBodyText);
     for (std::size_t i = 0; i < recent.size(); ++i) {
@@ -32,8 +48,12 @@ void draw_recent(std::span<const std::string> recent, FontSet& fonts, CommandQue
       fonts.require(path);
       ImGui::PushID(static_cast<int>(i));
       // A Selectable closes the drop-down when it is chosen.
-      const bool chosen = ImGui::Selectable(label.c_str());
+      bool chosen = ImGui::Selectable(label.c_str());
       record_item(WidgetKind::Entry, label);
+      if (entries.activated()) {
+        chosen = true;
+        ImGui::CloseCurrentPopup();
+      }
       item_tooltip(fonts, path::display(path));
       ImGui::PopID();
       if (chosen) queue.push_back(cmd::OpenPath{path});
@@ -80,7 +100,8 @@ std::string recent_entry_label(std::string_view p) {
   return path::display(p);
 }
 
-void draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue) {
+bool draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue,
+                  const std::optional<FocusKeys>& keys, bool escape) {
   static const FileButton kFileButtons[] = {
       {"Novo", "Novo documento (Ctrl+N)", cmd::New{}},
       {"Abrir", "Abrir arquivo Markdown (Ctrl+O)", cmd::Open{}},
@@ -92,16 +113,22 @@ void draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue)
   ImGui::PushID("tintaleaf.top_bar");
   ScopedFont font(fonts, kButtonText);
   FlowRow row;
+  // While the recent files are open from the keyboard, the keys are theirs.
+  const bool list_open = keys && !state.recent.empty() && ImGui::IsPopupOpen(recent_popup_id(), 0);
+  const bool close_list = list_open && escape;
+  FocusRow focus("##keys", list_open ? FocusKeys{} : keys.value_or(FocusKeys{}), keys.has_value());
 
   for (const FileButton& b : kFileButtons) {
     row.place(button_width(b.label));
-    if (labelled_button(b.label)) queue.push_back(b.command);
+    const bool clicked = labelled_button(b.label);
+    if (focus.activated() || clicked) queue.push_back(b.command);
     item_tooltip(fonts, b.tooltip);
   }
 
   if (!state.recent.empty()) {
     row.place(kRecentWidth);
-    draw_recent(state.recent, fonts, queue);
+    draw_recent(state.recent, fonts, queue, focus, !list_open && keys && keys->activate,
+                list_open ? keys : std::nullopt, close_list);
   }
 
   row.place(1);
@@ -110,21 +137,25 @@ void draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue)
   for (ViewMode mode : {ViewMode::Editor, ViewMode::Split, ViewMode::Preview}) {
     const char* label = view_mode_label(mode);
     row.place(button_width(label));
-    if (view_button(label, mode == state.view, palette)) queue.push_back(cmd::SetView{mode});
+    const bool clicked = view_button(label, mode == state.view, palette);
+    if (focus.activated() || clicked) queue.push_back(cmd::SetView{mode});
     item_tooltip(fonts, std::string("Modo ") + label);
   }
 
   const std::string theme_label = std::string("Tema: ") + theme_choice_label(state.theme);
   row.place(button_width(theme_label));
-  if (labelled_button(theme_label)) queue.push_back(cmd::CycleTheme{});
+  const bool theme_clicked = labelled_button(theme_label);
+  if (focus.activated() || theme_clicked) queue.push_back(cmd::CycleTheme{});
   item_tooltip(fonts, std::string("Alternar tema: Sistema · Claro · Escuro (Ctrl+D). Tema em uso: ") +
                           in_use_label(state.theme, state.system_theme));
 
   row.place(button_width("?"));
-  if (labelled_button("?")) queue.push_back(cmd::ShowAbout{});
+  const bool about_clicked = labelled_button("?");
+  if (focus.activated() || about_clicked) queue.push_back(cmd::ShowAbout{});
   item_tooltip(fonts, "Sobre e atalhos (F1)");
 
   ImGui::PopID();
+  return close_list;
 }
 
 }  // namespace tl

@@ -1,6 +1,7 @@
 #pragma once
 // The top bar: file commands, the recent files, the view-mode switch, the
 // theme switch and the About entry. Its controls only queue commands.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "app/command.h"
 #include "app/services.h"
 #include "settings/settings.h"
+#include "ui/key_focus.h"
 #include "ui/look/font_set.h"
 
 namespace tl {
@@ -20,8 +22,12 @@ struct TopBarState {
 };
 
 // Draws the bar as one row (wrapping onto more rows when narrow) at the
-// cursor of the current window.
-void draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue);
+// cursor of the current window. `keys` are present while the bar holds the
+// keyboard: they move the focus along its controls, press them, and walk the
+// recent files once the drop-down is open. True when the keys' Escape closed
+// the drop-down (and so is used up).
+bool draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue,
+                  const std::optional<FocusKeys>& keys = std::nullopt, bool escape = false);
 
 // The label of a recent entry: the file name when the path ends in one,
 // otherwise the whole path; invalid UTF-8 shown as U+FFFD.

@@ -85,4 +85,9 @@ void record_tooltip(std::string_view text) {
     if (WidgetRecord* r = log->last()) r->tooltip = std::string(text);
 }
 
+void record_focus() {
+  if (WidgetLog* log = attached_widget_log())
+    if (WidgetRecord* r = log->last()) r->focused = true;
+}
+
 }  // namespace tl

@@ -22,6 +22,7 @@ struct WidgetRecord {
   ImVec2 max;
   bool enabled = true;
   bool selected = false;  // a toggle button shown as selected
+  bool focused = false;   // has the keyboard focus (drawn with the focus frame)
   ImU32 color = 0;        // text colour, for texts
   float size = 0;         // text size in points, for texts
   std::string tooltip;    // the tooltip drawn for it in this frame, if any
@@ -67,5 +68,8 @@ void record_text(std::string_view text, ImVec2 min, ImVec2 max, ImU32 color, flo
 
 // Notes the tooltip just drawn for the last recorded widget.
 void record_tooltip(std::string_view text);
+
+// Notes that the last recorded widget has the keyboard focus.
+void record_focus();
 
 }  // namespace tl

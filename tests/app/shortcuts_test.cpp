@@ -70,6 +70,30 @@ TEST(Shortcuts, TextTypedByAMatchedPressGoesWithIt) {
   EXPECT_EQ(std::get<TextInput>(after.events[0]).utf8, "x");
 }
 
+TEST(Shortcuts, OnlyTheTextTheMatchedKeyTypedGoesWithIt) {
+  // A character typed right after a shortcut in the same frame is the
+  // writer's, not the shortcut's.
+  struct Case {
+    KeyPress key;
+    std::string next;
+    bool kept;
+  } cases[] = {
+      {press(Key::B, true), ",", true},
+      {press(Key::B, true), "b", false},
+      {press(Key::B, true, true), "B", false},
+      {press(Key::Num2, true), "2", false},
+      {press(Key::Num2, true, true), "@", false},
+      {press(Key::Num2, true), "@", true},
+      {press(Key::Num1, true), "ç", true},
+      {press(Key::K, true), "k,", true},
+  };
+  for (const auto& c : cases) {
+    FrameInput after;
+    scan({c.key, TextInput{c.next}}, ViewMode::Split, &after);
+    EXPECT_EQ(after.events.size(), c.kept ? 1u : 0u) << "text " << c.next;
+  }
+}
+
 TEST(Shortcuts, ViewRowFollowsTheCurrentMode) {
   ViewMode mode = ViewMode::Editor;
   for (int i = 0; i < 3; ++i) {

@@ -27,17 +27,17 @@ class DialogsTest : public UiTest {
       in_panel("panel", 1180, [this] { draw_top_bar(TopBarState{}, context_.fonts(), queue_); });
       const Palette& palette = looks_.palette();
       if (unsaved_) {
-        UnsavedAnswer a = draw_unsaved_dialog(name_, escape_, context_.fonts(), palette);
+        UnsavedAnswer a = draw_unsaved_dialog(name_, DialogInput{escape_}, context_.fonts(), palette);
         if (a != UnsavedAnswer::None) {
           answers_.push_back(a);
           unsaved_ = false;
         }
       }
-      if (error_ && draw_error_dialog(error_message_, escape_, context_.fonts(), palette)) {
+      if (error_ && draw_error_dialog(error_message_, DialogInput{escape_}, context_.fonts(), palette)) {
         error_ = false;
         ++errors_dismissed_;
       }
-      if (about_ && draw_about_dialog(escape_, context_.fonts(), palette)) {
+      if (about_ && draw_about_dialog(DialogInput{escape_}, context_.fonts(), palette)) {
         about_ = false;
         ++abouts_dismissed_;
       }
@@ -163,7 +163,8 @@ TEST_F(DialogsTest, AboutShowsTheShortcutGrid) {
                   "Novo documento", "Ctrl+O", "Abrir arquivo", "Ctrl+S", "Salvar", "Ctrl+Shift+S", "Salvar como",
                   "Ctrl+B / Ctrl+I", "Negrito / itálico", "Ctrl+K", "Inserir link", "Ctrl+Shift+K", "Código inline",
                   "Ctrl+1/2/3", "Títulos", "Ctrl+Shift+L", "Lista com marcadores", "Ctrl+E", "Alternar visualização",
-                  "Ctrl+D", "Tema: Sistema · Claro · Escuro", "Ctrl+Q", "Sair", "F1", "Sobre e atalhos", "Fechar"));
+                  "Ctrl+D", "Tema: Sistema · Claro · Escuro", "Ctrl+Q", "Sair", "F1", "Sobre e atalhos", "F6",
+                  "Passar entre o texto, a barra superior e a de formatação", "Fechar"));
   EXPECT_EQ(ui.find("Um editor de Markdown leve para Windows e Linux.")->color, looks_.palette().weak_text);
 
   // Two columns: keys left-aligned, descriptions 24 px right of the widest key.
@@ -171,7 +172,7 @@ TEST_F(DialogsTest, AboutShowsTheShortcutGrid) {
   const WidgetRecord* first_key = ui.find("Ctrl+N");
   const WidgetRecord* f1 = ui.find("F1");
   const WidgetRecord* first_description = ui.find("Novo documento");
-  const WidgetRecord* last_description = ui.find("Sobre e atalhos");
+  const WidgetRecord* last_description = ui.find("Passar entre o texto, a barra superior e a de formatação");
   ASSERT_TRUE(widest && first_key && f1 && first_description && last_description);
   EXPECT_FLOAT_EQ(f1->min.x, first_key->min.x);
   EXPECT_FLOAT_EQ(first_description->min.x, widest->max.x + 24);

@@ -39,15 +39,15 @@ void TextEditor::handle_events(Frame& f, FrameInput& input) {
   // A key pressed with Ctrl (and without Alt, which AltGr layouts need for
   // text) is a command, never typing, even where the system still sends the
   // key's character along (digits on X11).
-  bool after_ctrl_key = false;
+  const KeyPress* ctrl_key = nullptr;
   for (std::size_t i = 0; i < input.events.size(); ++i) {
     InputEvent& event = input.events[i];
-    const bool drop_text = std::exchange(after_ctrl_key, false);
+    const KeyPress* before = std::exchange(ctrl_key, nullptr);
     if (auto* key = std::get_if<KeyPress>(&event)) {
-      after_ctrl_key = key->mods.ctrl && !key->mods.alt;
+      if (key->mods.ctrl && !key->mods.alt) ctrl_key = key;
       if (focused_ && !blocked && handle_key(f, *key)) consumed.push_back(i);
     } else if (auto* typed = std::get_if<TextInput>(&event)) {
-      if (drop_text) {
+      if (before && typed_by(*before, typed->utf8)) {
         consumed.push_back(i);
       } else if (focused_ && !blocked && f.editable()) {
         std::string text = typed_text(typed->utf8);
