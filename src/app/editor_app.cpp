@@ -5,6 +5,7 @@
 #include "app/dispatch.h"
 #include "app/file_operations.h"
 #include "app/guard.h"
+#include "app/outside_changes.h"
 #include "app/shortcuts.h"
 #include "app/window_layout.h"
 #include "app/files/recent_files.h"
@@ -66,6 +67,8 @@ void EditorApp::store_settings(bool flush) {
 void EditorApp::input_phase(FrameInput& input) {
   now = input.time;
   queue.clear();
+  // Before the close request: a file that has gone leaves unsaved changes.
+  look_at_disk(*this, input.focus_gained);
   // A close request while there are unsaved changes becomes the question.
   if (!close_confirmed && input.close_requested && is_dirty(document)) {
     if (services.window) services.window->cancel_close();
@@ -106,6 +109,7 @@ void EditorApp::draw_dialogs(const FrameInput& input) {
         break;
     }
   }
+  draw_outside_change_dialogs(*this, input);
   if (error_message && draw_error_dialog(*error_message, escape, fonts, palette)) error_message.reset();
   if (show_about && draw_about_dialog(escape, fonts, palette)) show_about = false;
 }

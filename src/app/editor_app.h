@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/command.h"
+#include "app/outside_changes.h"
 #include "app/pending_action.h"
 #include "app/services.h"
 #include "document/document.h"
@@ -44,7 +45,7 @@ class EditorApp final : public App {
   // The document's text was replaced from outside the editor widget (a
   // formatting command, an open, a new document).
   void text_replaced_externally(std::string new_text, bool fresh_history);
-  bool dialog_open() const { return pending_action || error_message || show_about; }
+  bool dialog_open() const { return pending_action || error_message || show_about || disk.asking(); }
   // Stores the settings text under the storage key (and writes the storage out when asked).
   void store_settings(bool flush);
 
@@ -62,6 +63,7 @@ class EditorApp final : public App {
   ImGuiID editor_id;
   bool show_about = false;
   bool close_confirmed = false;
+  DiskState disk;  // the file on disk as we last saw it (outside_changes.h)
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;
