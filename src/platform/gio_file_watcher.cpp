@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <atomic>
+#include <future>
 #include <system_error>
 #include <utility>
 
@@ -51,6 +52,7 @@ void stop_monitors(State& state) {
 struct WatchRequest {
   State* state;
   std::vector<std::string> paths;
+  std::promise<void> done;
 };
 
 // On the watcher's thread, whose default context is the state's: monitors
@@ -70,6 +72,7 @@ gboolean run_watch(gpointer data) {
     g_signal_connect(monitor, "changed", G_CALLBACK(on_changed), &state);
     state.monitors.emplace_back(monitor);
   }
+  request.done.set_value();
   return G_SOURCE_REMOVE;
 }
 
@@ -118,10 +121,15 @@ GioFileWatcher::~GioFileWatcher() {
 
 void GioFileWatcher::watch(const std::vector<std::string>& paths) {
   if (!thread_.joinable()) return;
+  auto* request = new WatchRequest{state_.get(), paths, {}};
+  std::future<void> done = request->done.get_future();
   GSource* source = g_idle_source_new();
-  g_source_set_callback(source, run_watch, new WatchRequest{state_.get(), paths}, free_request);
+  g_source_set_callback(source, run_watch, request, free_request);
   g_source_attach(source, state_->context);
   g_source_unref(source);
+  // Watching from the moment we return: a change made right after a save or
+  // an open is not missed. Setting up a monitor takes microseconds.
+  done.wait();
 }
 
 bool GioFileWatcher::take_news() { return state_->news.exchange(false); }

@@ -22,6 +22,7 @@ class GioFileWatcher final : public FileWatcher {
   GioFileWatcher(const GioFileWatcher&) = delete;
   GioFileWatcher& operator=(const GioFileWatcher&) = delete;
 
+  // Returns once the new paths are watched.
   void watch(const std::vector<std::string>& paths) override;
   bool take_news() override;
 
