@@ -121,15 +121,20 @@ GioFileWatcher::~GioFileWatcher() {
 
 void GioFileWatcher::watch(const std::vector<std::string>& paths) {
   if (!thread_.joinable()) return;
+  // A save to the same file keeps the monitors it has, so that no change
+  // can slip through a gap between the old ones and new ones.
+  if (paths == watched_) return;
+  watched_ = paths;
   auto* request = new WatchRequest{state_.get(), paths, {}};
-  std::future<void> done = request->done.get_future();
+  set_up_ = request->done.get_future();
   GSource* source = g_idle_source_new();
   g_source_set_callback(source, run_watch, request, free_request);
   g_source_attach(source, state_->context);
   g_source_unref(source);
-  // Watching from the moment we return: a change made right after a save or
-  // an open is not missed. Setting up a monitor takes microseconds.
-  done.wait();
+}
+
+void GioFileWatcher::wait_until_watching() {
+  if (set_up_.valid()) set_up_.wait();
 }
 
 bool GioFileWatcher::take_news() { return state_->news.exchange(false); }

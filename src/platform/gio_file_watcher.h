@@ -4,6 +4,7 @@
 // arrives while the event loop sleeps and no file dialog's loop ever runs
 // their callbacks; the thread wakes the event loop through `wake`.
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,15 +23,22 @@ class GioFileWatcher final : public FileWatcher {
   GioFileWatcher(const GioFileWatcher&) = delete;
   GioFileWatcher& operator=(const GioFileWatcher&) = delete;
 
-  // Returns once the new paths are watched.
+  // Returns at once: the monitors are set up on the watcher's thread (the
+  // first one loads GIO's modules, several milliseconds that the window's
+  // start need not wait for).
   void watch(const std::vector<std::string>& paths) override;
   bool take_news() override;
+  // Waits until the paths of the last watch() are watched, for a caller
+  // that must not miss a change made at once.
+  void wait_until_watching();
 
   struct State;
 
  private:
   std::unique_ptr<State> state_;
   std::thread thread_;
+  std::vector<std::string> watched_;
+  std::future<void> set_up_;
 };
 
 }  // namespace tl

@@ -87,6 +87,7 @@ TEST(GioFileWatcher, WakesTheLoopForWhatOtherProgramsDoToTheFile) {
     Wakes wakes;
     GioFileWatcher watcher(wakes.callback());
     watcher.watch({dir / "notas.md"});
+    watcher.wait_until_watching();
     EXPECT_FALSE(watcher.take_news());
     c.act(dir / "notas.md");
     ASSERT_TRUE(wakes.wait_for(1));
@@ -104,6 +105,7 @@ TEST(GioFileWatcher, WatchesTheNewPathAndHandsNewsOverOnce) {
   GioFileWatcher watcher(wakes.callback());
   watcher.watch({dir / "antes.md"});
   watcher.watch({dir / "nada.md", dir / "notas.md"});
+  watcher.wait_until_watching();
   write(dir / "notas.md", "mudou");
   ASSERT_TRUE(wakes.wait_for(1));
   EXPECT_TRUE(watcher.take_news());
