@@ -3,6 +3,7 @@
 #include "app/editor_app.h"
 #include "app/file_operations.h"
 #include "app/guard.h"
+#include "app/outside_changes.h"
 
 namespace tl {
 namespace {
@@ -32,6 +33,7 @@ void apply_format(EditorApp& app, FormatKind kind) {
 void reset_document(EditorApp& app) {
   app.document.path.reset();
   app.document.saved_text.clear();
+  forget_file(app);
   app.text_replaced_externally(std::string(), /*fresh_history=*/true);
   app.selection.reset();
   app.pending_selection = Selection{0, 0};

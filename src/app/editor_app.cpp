@@ -5,6 +5,7 @@
 #include "app/dispatch.h"
 #include "app/file_operations.h"
 #include "app/guard.h"
+#include "app/outside_changes.h"
 #include "app/shortcuts.h"
 #include "app/window_layout.h"
 #include "app/files/recent_files.h"
@@ -66,6 +67,8 @@ void EditorApp::store_settings(bool flush) {
 void EditorApp::input_phase(FrameInput& input) {
   now = input.time;
   queue.clear();
+  // Before the close request: a file that has gone leaves unsaved changes.
+  look_at_disk(*this, input.focus_gained);
   // A close request while there are unsaved changes becomes the question.
   if (!close_confirmed && input.close_requested && is_dirty(document)) {
     if (services.window) services.window->cancel_close();
@@ -91,15 +94,8 @@ void EditorApp::draw_phase(FrameInput& input) {
 
 void EditorApp::draw_dialogs(const FrameInput& input) {
   const Palette& palette = looks.palette();
-  // Every open dialog hears Escape; the one drawn last, on top, holds the
-  // keyboard.
-  enum class Top { None, Unsaved, Error, About };
-  const Top top = show_about ? Top::About : error_message ? Top::Error : pending_action ? Top::Unsaved : Top::None;
-  auto input_for = [&](Top dialog) {
-    return DialogInput{input.escape_pressed(), dialog == top ? region_keys.dialog : std::nullopt};
-  };
   if (pending_action) {
-    switch (draw_unsaved_dialog(display_name(document), input_for(Top::Unsaved), fonts, palette)) {
+    switch (draw_unsaved_dialog(display_name(document), dialog_input(Dialog::Unsaved, input), fonts, palette)) {
       case UnsavedAnswer::SaveAndContinue:
         if (save(*this)) perform_pending(*this);
         break;
@@ -113,8 +109,35 @@ void EditorApp::draw_dialogs(const FrameInput& input) {
         break;
     }
   }
-  if (error_message && draw_error_dialog(*error_message, input_for(Top::Error), fonts, palette)) error_message.reset();
-  if (show_about && draw_about_dialog(input_for(Top::About), fonts, palette)) show_about = false;
+  draw_outside_change_dialogs(*this, input);
+  if (error_message && draw_error_dialog(*error_message, dialog_input(Dialog::Error, input), fonts, palette))
+    error_message.reset();
+  if (show_about && draw_about_dialog(dialog_input(Dialog::About, input), fonts, palette)) show_about = false;
+}
+
+bool EditorApp::dialog_shown(Dialog dialog) const {
+  switch (dialog) {
+    case Dialog::Unsaved: return pending_action.has_value();
+    case Dialog::ChangedFile: return disk.question.has_value();
+    case Dialog::SaveOverChanged: return disk.save_waiting;
+    case Dialog::Error: return error_message.has_value();
+    case Dialog::About: return show_about;
+  }
+  return false;
+}
+
+bool EditorApp::dialog_open() const {
+  for (Dialog d : {Dialog::Unsaved, Dialog::ChangedFile, Dialog::SaveOverChanged, Dialog::Error, Dialog::About})
+    if (dialog_shown(d)) return true;
+  return false;
+}
+
+DialogInput EditorApp::dialog_input(Dialog dialog, const FrameInput& input) const {
+  // Every open dialog hears Escape; the one drawn last, on top, holds the keyboard.
+  bool on_top = dialog_shown(dialog);
+  for (int later = static_cast<int>(dialog) + 1; on_top && later <= static_cast<int>(Dialog::About); ++later)
+    on_top = !dialog_shown(static_cast<Dialog>(later));
+  return DialogInput{input.escape_pressed(), on_top ? region_keys.dialog : std::nullopt};
 }
 
 void EditorApp::update_title() {

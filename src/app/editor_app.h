@@ -14,6 +14,7 @@
 
 #include "app/command.h"
 #include "app/focus_regions.h"
+#include "app/outside_changes.h"
 #include "app/pending_action.h"
 #include "app/services.h"
 #include "document/document.h"
@@ -21,6 +22,7 @@
 #include "preview/layout/preview_cache.h"
 #include "settings/settings.h"
 #include "shell/native_app.h"
+#include "ui/dialog_buttons.h"
 #include "ui/editor/text_editor.h"
 #include "ui/looks.h"
 
@@ -45,7 +47,14 @@ class EditorApp final : public App {
   // The document's text was replaced from outside the editor widget (a
   // formatting command, an open, a new document).
   void text_replaced_externally(std::string new_text, bool fresh_history);
-  bool dialog_open() const { return pending_action || error_message || show_about; }
+  // The dialogs, in the order they are drawn: each one stacks above those
+  // before it.
+  enum class Dialog { Unsaved, ChangedFile, SaveOverChanged, Error, About };
+  bool dialog_shown(Dialog dialog) const;
+  bool dialog_open() const;
+  // What `dialog` reads from the frame: Escape, and the navigation keys when
+  // it is the one on top.
+  DialogInput dialog_input(Dialog dialog, const FrameInput& input) const;
   // Stores the settings text under the storage key (and writes the storage out when asked).
   void store_settings(bool flush);
 
@@ -63,6 +72,7 @@ class EditorApp final : public App {
   ImGuiID editor_id;
   bool show_about = false;
   bool close_confirmed = false;
+  DiskState disk;  // the file on disk as we last saw it (outside_changes.h)
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

@@ -6,6 +6,7 @@
 #include "app/files/save_names.h"
 #include "app/files/write_atomically.h"
 #include "app/guard.h"
+#include "app/outside_changes.h"
 #include "document/path_parts.h"
 
 namespace tl {
@@ -31,10 +32,11 @@ FileDialogRequest save_request(const Settings& settings, std::string suggested) 
 std::string quoted(const std::string& path) { return "“" + path::display(path) + "”"; }
 
 // What every successful write does to the document and the settings.
-void mark_saved(EditorApp& app, const std::string& path) {
+void mark_saved(EditorApp& app, const std::string& path, const FileIdentity& written) {
   app.document.path = path;
   app.document.saved_text = app.document.text;
   ++app.text_revision;
+  remember_file(app, written);
   remember_recent(app.settings.recent, app.settings.last_dir, path);
   app.set_status("Arquivo salvo");
 }
@@ -42,7 +44,8 @@ void mark_saved(EditorApp& app, const std::string& path) {
 }  // namespace
 
 void open_file(EditorApp& app, const std::string& path) {
-  ReadResult result = read_text_file(path);
+  FileIdentity identity;
+  ReadResult result = read_text_file(path, &identity);
   if (auto* error = std::get_if<FileError>(&result)) {
     app.error_message = "Não foi possível abrir " + quoted(path) + ".\n\n" + error->text;
     return;
@@ -52,6 +55,7 @@ void open_file(EditorApp& app, const std::string& path) {
   app.document.saved_text = text;
   app.document.path = path;
   app.text_replaced_externally(std::move(text), /*fresh_history=*/true);
+  remember_file(app, identity);
   remember_recent(app.settings.recent, app.settings.last_dir, path);
   app.selection.reset();
   app.pending_selection = Selection{0, 0};
@@ -60,11 +64,13 @@ void open_file(EditorApp& app, const std::string& path) {
 
 bool save(EditorApp& app) {
   if (!app.document.path) return save_as(app);
-  if (auto error = write_atomically(*app.document.path, app.document.text)) {
+  if (save_waits_for_answer(app)) return false;
+  FileIdentity written;
+  if (auto error = write_atomically(*app.document.path, app.document.text, &written)) {
     app.error_message = "Não foi possível salvar o arquivo.\n\n" + error->text;
     return false;
   }
-  mark_saved(app, *app.document.path);
+  mark_saved(app, *app.document.path, written);
   return true;
 }
 
@@ -74,11 +80,12 @@ bool save_as(EditorApp& app) {
       save_request(app.settings, suggested_save_name(app.document.path)));
   if (!chosen) return false;
   std::string target = with_default_extension(*chosen);
-  if (auto error = write_atomically(target, app.document.text)) {
+  FileIdentity written;
+  if (auto error = write_atomically(target, app.document.text, &written)) {
     app.error_message = "Não foi possível salvar em " + quoted(target) + ".\n\n" + error->text;
     return false;
   }
-  mark_saved(app, target);
+  mark_saved(app, target, written);
   return true;
 }
 

@@ -69,6 +69,21 @@ class Clipboard {
   virtual void set_primary(const std::string& text) = 0;
 };
 
+// Tells the editor when another program may have touched its file. It only
+// says "look again": the editor compares what it finds on disk with what it
+// last read or wrote, so spurious news costs a stat and nothing else.
+class FileWatcher {
+ public:
+  virtual ~FileWatcher() = default;
+  // Watches these paths from now on (the document's path and, when that is a
+  // link, the file it leads to) in place of the ones watched before; an empty
+  // list watches nothing.
+  virtual void watch(const std::vector<std::string>& paths) = 0;
+  // True when something happened to a watched path since the last call.
+  // Cheap: called every frame. The shell draws a frame when news arrives.
+  virtual bool take_news() = 0;
+};
+
 // Handed to EditorApp at construction; every pointer outlives the app.
 struct Services {
   FileDialogs* dialogs = nullptr;
@@ -77,6 +92,7 @@ struct Services {
   KeyValueStorage* storage = nullptr;  // absent: no persistence
   WindowCommands* window = nullptr;
   Clipboard* clipboard = nullptr;
+  FileWatcher* file_watcher = nullptr;  // absent: changes are noticed when the window gains focus
 };
 
 }  // namespace tl

@@ -11,6 +11,7 @@
 namespace tl {
 
 bool is_dirty(const Document& doc) {
+  if (doc.file_gone) return true;
   if (doc.text.size() != doc.saved_text.size()) return true;
   return doc.text.compare(doc.saved_text) != 0;
 }

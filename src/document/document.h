@@ -13,10 +13,14 @@ struct Document {
   std::string text;        // the buffer being edited; always valid UTF-8
   std::string saved_text;  // `text` as it was when last created, opened or saved
   std::optional<std::string> path;  // the platform's path bytes, not necessarily UTF-8
+  // Another program deleted the file or moved it away: nothing on disk holds
+  // the text any more, whatever it is, until it is saved again.
+  bool file_gone = false;
 };
 
-// True when the text differs from the copy taken at the last open or save.
-// There is no modified flag: typing a change back makes the document clean.
+// True when the text differs from the copy taken at the last open or save,
+// or when the file is gone. There is no modified flag: typing a change back
+// makes the document clean.
 bool is_dirty(const Document& doc);
 
 // The last component of the path when it is an ordinary name (invalid UTF-8

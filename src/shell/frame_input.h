@@ -62,6 +62,7 @@ using InputEvent = std::variant<KeyPress, TextInput, MouseButtonEvent, MouseMove
 struct FrameInput {
   std::vector<InputEvent> events;
   bool close_requested = false;
+  bool focus_gained = false;  // the window got the keyboard focus (the user came back)
   std::vector<std::string> dropped_files;  // paths as the platform's bytes
   double time = 0;                         // input clock, seconds
 

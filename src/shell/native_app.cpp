@@ -12,6 +12,7 @@
 #include "backends/imgui_impl_opengl3.h"
 #include "backends/imgui_impl_sdl.h"
 #include "imgui.h"
+#include "platform/gio_file_watcher.h"
 #include "platform/gio_url_opener.h"
 #include "platform/lazy_file_dialogs.h"
 #include "platform/portal_system_theme.h"
@@ -69,7 +70,8 @@ class ShellLoop {
                                  .system_theme = &theme_,
                                  .storage = &storage_,
                                  .window = &commands_,
-                                 .clipboard = &clipboard_}};
+                                 .clipboard = &clipboard_,
+                                 .file_watcher = &watcher_}};
     // The first frame should already have the desktop's look; a portal that
     // does not answer quickly is not waited for.
     theme_.wait_for_first_answer(std::chrono::milliseconds(200));
@@ -159,6 +161,7 @@ class ShellLoop {
   LazyFileDialogs dialogs_;
   GioUrlOpener urls_;
   PortalSystemTheme theme_;
+  GioFileWatcher watcher_{push_wake_event};
   std::optional<App::TextInputRect> input_rect_;
   bool exit_after_first_frame_ = [] {
     const char* v = std::getenv("TINTALEAF_BENCH_EXIT_AFTER_FIRST_FRAME");

@@ -42,6 +42,7 @@ bool translate_event(const SDL_Event& e, Uint32 window_id, FrameInput& input) {
     case SDL_WINDOWEVENT:
       if (e.window.windowID != window_id) return false;
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.close_requested = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.focus_gained = true;
       return true;
     case SDL_KEYDOWN: {
       Key key = key_from_sdl(e.key.keysym.sym);
@@ -79,9 +80,17 @@ bool translate_event(const SDL_Event& e, Uint32 window_id, FrameInput& input) {
         SDL_free(e.drop.file);
       }
       return true;
+    case SDL_USEREVENT:
+      return true;  // a worker thread asks for a frame (push_wake_event)
     default:
       return false;
   }
+}
+
+void push_wake_event() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
 }
 
 }  // namespace tl

@@ -13,4 +13,9 @@ Modifiers modifiers_from_sdl(Uint16 mod);
 // frame to be drawn (everything but events the editor does not care about).
 bool translate_event(const SDL_Event& event, Uint32 window_id, FrameInput& input);
 
+// Wakes the event loop from any thread, so that it draws a frame (SDL's
+// event queue is thread-safe): how a file watcher's news reaches an idle
+// window that is waiting for events.
+void push_wake_event();
+
 }  // namespace tl

@@ -59,7 +59,10 @@ FocusRow::FocusRow(const char* id, FocusKeys keys, bool active, int first)
   const bool continuing = active_ && storage->GetInt(s.frame, -2) == frame - 1;
   index_ = continuing ? storage->GetInt(s.index, first) : first;
   const int count = storage->GetInt(s.count, 0);
-  if (active_ && continuing && count > 0) index_ = ((index_ + keys_.step) % count + count) % count;
+  if (continuing && count > 0) index_ = ((index_ + keys_.step) % count + count) % count;
+  // The keys of the frame a row appears in were meant for what was there
+  // before (the Enter that answered the dialog underneath).
+  if (!continuing) keys_ = FocusKeys{};
 }
 
 FocusRow::~FocusRow() {

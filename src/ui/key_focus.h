@@ -28,7 +28,8 @@ FocusKeys take_focus_keys(std::vector<InputEvent>& events, ArrowKeys arrows);
 // Construct it before the first control and call `activated()` right after
 // drawing each one, in order; the row that is not `active` draws no focus
 // and reports no activation. A row that was not active in the previous frame
-// starts at `first`, so a dialog always opens on its safe answer.
+// starts at `first`, so a dialog always opens on its safe answer, and takes
+// no keys in that frame.
 class FocusRow {
  public:
   FocusRow(const char* id, FocusKeys keys, bool active, int first = 0);

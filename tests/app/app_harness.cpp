@@ -22,7 +22,8 @@ EditorApp& AppHarness::start() {
                       .system_theme = &system_theme,
                       .storage = with_storage ? &storage : nullptr,
                       .window = &window,
-                      .clipboard = &clipboard};
+                      .clipboard = &clipboard,
+                      .file_watcher = &watcher};
     app_ = std::make_unique<EditorApp>(imgui_->fonts(), services, startup_path_);
   }
   return *app_;
@@ -52,6 +53,17 @@ void AppHarness::frame_with(FrameInput input, double dt) {
 void AppHarness::request_close() {
   FrameInput input;
   input.close_requested = true;
+  frame_with(std::move(input));
+}
+
+void AppHarness::file_news() {
+  watcher.news = true;
+  frame();
+}
+
+void AppHarness::focus_gained() {
+  FrameInput input;
+  input.focus_gained = true;
   frame_with(std::move(input));
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editor_app.h"
@@ -82,6 +83,15 @@ class FakeClipboard final : public Clipboard {
   void set_primary(const std::string& t) override { prim = t; }
 };
 
+// Tests say when the file "changed"; the app then looks at the disk itself.
+class FakeFileWatcher final : public FileWatcher {
+ public:
+  std::vector<std::string> watched;
+  bool news = false;
+  void watch(const std::vector<std::string>& paths) override { watched = paths; }
+  bool take_news() override { return std::exchange(news, false); }
+};
+
 class AppHarness {
  public:
   explicit AppHarness(std::optional<std::string> startup_path = std::nullopt, ImVec2 size = {1180, 760});
@@ -100,6 +110,9 @@ class AppHarness {
   // Types text in one frame; each line feed is an Enter key press.
   void type(const std::string& text);
   void request_close();
+  // One frame after the file watcher had news, or after the window gained focus.
+  void file_news();
+  void focus_gained();
   // Moves the pointer to the centre of `rect` and clicks it over a few frames.
   void click_at(ImVec2 point);
   // Clicks the control drawn with `label` in the last frame; false when there is none.
@@ -114,6 +127,7 @@ class AppHarness {
   MemoryStorage storage;
   RecordingWindow window;
   FakeClipboard clipboard;
+  FakeFileWatcher watcher;
   bool with_storage = true;
 
  private:

@@ -236,6 +236,13 @@ TEST_F(DirtyTest, TypingTheChangeBackMakesItClean) {
 
 TEST(Dirty, NewDocumentIsClean) { EXPECT_FALSE(is_dirty(Document{})); }
 
+TEST_F(DirtyTest, AGoneFileLeavesEvenTheSavedTextUnsaved) {
+  doc.file_gone = true;
+  EXPECT_TRUE(is_dirty(doc));
+  doc.text = doc.saved_text = "";
+  EXPECT_TRUE(is_dirty(doc));
+}
+
 // ---------------------------------------------------------------------------
 // Display name
 

@@ -12,7 +12,7 @@
 
 namespace tl {
 
-ReadResult read_text_file(const std::string& path) {
+ReadResult read_text_file(const std::string& path, FileIdentity* read_from) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return os_error(errno);
 
@@ -20,6 +20,7 @@ ReadResult read_text_file(const std::string& path) {
   if (::fstat(fd.get(), &info) != 0) return os_error(errno);
   // Opening a directory for reading succeeds; say what is wrong at once.
   if (S_ISDIR(info.st_mode)) return os_error(EISDIR);
+  if (read_from) *read_from = identity_of(info);
 
   // The size is only a hint (files in /proc claim 0, a file may grow while it
   // is read): one spare byte lets the read that finds the end fit without a

@@ -92,12 +92,18 @@ int sync_directory(const std::string& dir) {
 
 // Everything from the open temporary file to the closed one, flushed to the
 // disk. Returns 0 or an errno value; the caller removes the file on failure.
-int fill_temporary(UniqueFd fd, std::string_view bytes, const std::optional<struct stat>& old_file) {
+// `written` receives the file's identity once its content is final; the
+// rename keeps it.
+int fill_temporary(UniqueFd fd, std::string_view bytes, const std::optional<struct stat>& old_file,
+                   FileIdentity& written) {
   if (old_file) {
     if (int error = copy_attributes(fd.get(), *old_file)) return error;
   }
   if (int error = write_all(fd.get(), bytes)) return error;
   if (int error = sync_fd(fd.get())) return error;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return errno;
+  written = identity_of(info);
   return fd.close_checked();
 }
 
@@ -109,7 +115,8 @@ std::string temporary_sibling(std::string_view target) {
   return join(directory_of(target), "." + shown + ".tmp");
 }
 
-std::optional<FileError> write_atomically(const std::string& target, std::string_view bytes) {
+std::optional<FileError> write_atomically(const std::string& target, std::string_view bytes,
+                                          FileIdentity* written) {
   // Writing through a link means replacing the file the link leads to; the
   // temporary file must sit beside that file, on its file system.
   auto resolved = resolve_link_chain(target);
@@ -127,7 +134,8 @@ std::optional<FileError> write_atomically(const std::string& target, std::string
   auto created = create_temporary(temp);
   if (auto* failed = std::get_if<FileError>(&created)) return *failed;
 
-  if (int error = fill_temporary(std::move(std::get<UniqueFd>(created)), bytes, old_file)) {
+  FileIdentity identity;
+  if (int error = fill_temporary(std::move(std::get<UniqueFd>(created)), bytes, old_file, identity)) {
     ::unlink(temp.c_str());
     return os_error(error);
   }
@@ -138,6 +146,7 @@ std::optional<FileError> write_atomically(const std::string& target, std::string
     return os_error(error);
   }
 
+  if (written) *written = identity;
   if (int error = sync_directory(dir)) return os_error(error);
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/files/file_error.h"
+#include "app/files/file_identity.h"
 
 namespace tl {
 
@@ -22,8 +23,12 @@ namespace tl {
 //  - whatever sits at the temporary name (a leftover from a crash, a planted
 //    link) is removed, never written through.
 // On failure the temporary file is removed and the error returned; the
-// target is then untouched.
-std::optional<FileError> write_atomically(const std::string& target, std::string_view bytes);
+// target is then untouched. On success `written`, when given, receives the
+// identity of the file written (at the end of the link chain), taken before
+// it reached its name, so that a change by another program right after the
+// save is never mistaken for our own.
+std::optional<FileError> write_atomically(const std::string& target, std::string_view bytes,
+                                          FileIdentity* written = nullptr);
 
 // The temporary file beside `target`: ".{name}.tmp" in the target's
 // directory, where name is the target's last component when that is an

@@ -44,6 +44,14 @@ void TextEditor::set_cursor_range(const std::string& text, std::size_t anchor, s
   history_.seal();
 }
 
+void TextEditor::keep_cursor_range(const std::string& text, std::size_t anchor, std::size_t cursor) {
+  if (!has_cursor_) return;
+  const bool focused = focused_;
+  set_cursor_range(text, anchor, cursor);
+  focused_ = focused;
+  follow_caret_ = false;
+}
+
 void TextEditor::replace_text(std::string& text, std::string new_text) {
   layout_.sync(text);
   // Only the part between the common head and tail changes, so that a

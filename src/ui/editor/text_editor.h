@@ -75,6 +75,11 @@ class TextEditor {
   // Puts the anchor and the cursor at these character indices (clamped to the
   // text; anchor after cursor is a backwards selection) and takes keyboard focus.
   void set_cursor_range(const std::string& text, std::size_t anchor, std::size_t cursor);
+  // Moves the anchor and the cursor to these character indices (clamped)
+  // without scrolling to them or taking the focus: after a reload the caret
+  // stays where it was and the view where the user left it. Nothing when the
+  // widget never had a caret.
+  void keep_cursor_range(const std::string& text, std::size_t anchor, std::size_t cursor);
   // Replaces the whole text from outside the widget (a formatting command, a
   // reload) as one undo step; only the part that differs is stored.
   void replace_text(std::string& text, std::string new_text);

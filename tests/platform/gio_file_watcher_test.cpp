@@ -1,0 +1,116 @@
+#include "platform/gio_file_watcher.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+namespace tl {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous: it only stops a broken watcher from hanging the test.
+constexpr auto kNewsLimit = 10s;
+
+class Folder {
+ public:
+  Folder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tintaleaf-watch-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Counts wake-ups; each one is what the shell turns into a frame.
+class Wakes {
+ public:
+  std::function<void()> callback() {
+    return [this] {
+      std::lock_guard lock(mutex_);
+      ++count_;
+      changed_.notify_all();
+    };
+  }
+  bool wait_for(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kNewsLimit, [&] { return count_ >= count; });
+  }
+  int count() {
+    std::lock_guard lock(mutex_);
+    return count_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int count_ = 0;
+};
+
+TEST(GioFileWatcher, WakesTheLoopForWhatOtherProgramsDoToTheFile) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> act;
+  } cases[] = {
+      {"rewritten in place", [](const std::string& p) { write(p, "outro texto"); }},
+      {"replaced by a rename",
+       [](const std::string& p) {
+         write(p + ".novo", "outro texto");
+         ASSERT_EQ(std::rename((p + ".novo").c_str(), p.c_str()), 0);
+       }},
+      {"deleted", [](const std::string& p) { ASSERT_EQ(::unlink(p.c_str()), 0); }},
+      {"moved away", [](const std::string& p) { ASSERT_EQ(std::rename(p.c_str(), (p + ".velho").c_str()), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder dir;
+    write(dir / "notas.md", "texto");
+    Wakes wakes;
+    GioFileWatcher watcher(wakes.callback());
+    watcher.watch({dir / "notas.md"});
+    watcher.wait_until_watching();
+    EXPECT_FALSE(watcher.take_news());
+    c.act(dir / "notas.md");
+    ASSERT_TRUE(wakes.wait_for(1));
+    EXPECT_TRUE(watcher.take_news());
+  }
+}
+
+// The watch moves with the document: after a second watch() the new path is
+// watched, and news is handed over once.
+TEST(GioFileWatcher, WatchesTheNewPathAndHandsNewsOverOnce) {
+  Folder dir;
+  write(dir / "antes.md", "texto");
+  write(dir / "notas.md", "texto");
+  Wakes wakes;
+  GioFileWatcher watcher(wakes.callback());
+  watcher.watch({dir / "antes.md"});
+  watcher.watch({dir / "nada.md", dir / "notas.md"});
+  watcher.wait_until_watching();
+  write(dir / "notas.md", "mudou");
+  ASSERT_TRUE(wakes.wait_for(1));
+  EXPECT_TRUE(watcher.take_news());
+  EXPECT_FALSE(watcher.take_news());
+}
+
+}  // namespace
+}  // namespace tl
