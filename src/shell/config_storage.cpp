@@ -6,11 +6,15 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "app/files/read_regular_file.h"
 
 namespace tl {
 namespace {
+
+// The settings text is a few kilobytes; anything far beyond that at the
+// storage path is not ours to load into memory.
+constexpr std::size_t kMaxStorageBytes = std::size_t{16} << 20;
 
 void escape_into(std::string& out, const std::string& s) {
   for (char c : s) {
@@ -107,12 +111,11 @@ std::string ConfigStorage::default_path(const std::string& app_name) {
 
 ConfigStorage::ConfigStorage(std::string file) : file_(std::move(file)) {
   if (file_.empty()) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  if (decode_storage(text, values_)) written_ = text;
+  // The same guarded read as a document's: a FIFO or a device planted at the
+  // path must not hang the start, nor an endless file fill the memory.
+  BytesResult read = read_regular_file(file_, kMaxStorageBytes);
+  auto* text = std::get_if<std::string>(&read);
+  if (text && decode_storage(*text, values_)) written_ = std::move(*text);
 }
 
 std::optional<std::string> ConfigStorage::get_string(const std::string& key) const {
