@@ -11,7 +11,7 @@
 namespace tl::testing {
 
 // The text `body` returns in the child, or a description of how the child
-// ended without returning one (killed by a signal, say).
+// ended without returning one (killed by a signal, say, or by an exception).
 inline std::string in_child(const std::function<std::string()>& body) {
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) return "pipe failed";
@@ -19,7 +19,14 @@ inline std::string in_child(const std::function<std::string()>& body) {
   if (child < 0) return "fork failed";
   if (child == 0) {
     ::close(pipe_ends[0]);
-    std::string answer = body();
+    // Nothing may leave the child but its answer: an exception caught by the
+    // test framework would go on running the remaining tests in the child.
+    std::string answer;
+    try {
+      answer = body();
+    } catch (...) {
+      answer = "child threw an exception";
+    }
     std::size_t done = 0;
     while (done < answer.size()) {
       ssize_t put = ::write(pipe_ends[1], answer.data() + done, answer.size() - done);
