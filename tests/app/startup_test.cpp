@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/startup_path.h"
 #include "shell/config_storage.h"
@@ -89,6 +90,27 @@ TEST(ConfigStorage, PersistsAcrossInstancesAndIgnoresACorruptFile) {
   std::fclose(f);
   ConfigStorage s(file);
   EXPECT_FALSE(s.get_string("tintaleaf.settings"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ConfigStorage, FlushWritesAPrivateFileAndLeavesOtherWritersFilesAlone) {
+  // Another editor closing at the same moment may be writing its own
+  // temporary file beside the storage file.
+  char dir_template[] = "/tmp/tintaleaf-storage-XXXXXX";
+  std::string dir = mkdtemp(dir_template);
+  const std::string file = dir + "/storage.txt";
+  { std::ofstream(dir + "/storage.txt.tmp") << "outro"; }
+  { std::ofstream(dir + "/.storage.txt.AbC123.tmp") << "outro"; }
+  ConfigStorage s(file);
+  s.set_string("tintaleaf.settings", "(view:Editor)");
+  s.flush();
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{".storage.txt.AbC123.tmp", "storage.txt", "storage.txt.tmp"}));
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(ConfigStorage(file).get_string("tintaleaf.settings"), "(view:Editor)");
   std::filesystem::remove_all(dir);
 }
 
