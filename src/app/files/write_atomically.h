@@ -13,11 +13,12 @@ namespace tl {
 
 // Replaces the file at `target` with exactly `bytes`:
 //  - missing parent directories are created with their ancestors;
-//  - the bytes go to a temporary file of its own beside the target (see
-//    temporary_sibling), created readable by its owner only, which is
-//    flushed to the disk and then renamed over the target, and the directory
-//    is flushed after the rename, so that even a crash or a power loss leaves
-//    the old file or the new one, never a torn or empty one;
+//  - the bytes go to a temporary file of its own beside the target
+//    (temporary_sibling in temporary_file.h), created readable by its owner
+//    only, which is flushed to the disk and then renamed over the target,
+//    and the directory is flushed after the rename, so that even a crash or
+//    a power loss leaves the old file or the new one, never a torn or empty
+//    one;
 //  - an existing target keeps its permission bits (and, where the system lets
 //    us, its group); a new one gets 0666 less the umask. A file system that
 //    refuses to change modes (vfat, some FUSE mounts) gives the file the
