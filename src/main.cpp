@@ -1,6 +1,7 @@
 // Process start: the panic report first, then the command line, the window
 // description, and the shell, which drives the editor until the window closes.
 #include <langinfo.h>
+#include <signal.h>
 
 #include <clocale>
 #include <cstdio>
@@ -20,6 +21,10 @@
 int main(int argc, char** argv) {
   tl::install_panic_report();
   tl::maybe_test_panic();
+  // Past a file size limit (ulimit -f) the kernel kills the writer with
+  // SIGXFSZ, unsaved text and all; ignored, the write fails with EFBIG and the
+  // save reports it like any other error.
+  ::signal(SIGXFSZ, SIG_IGN);
 
   // Text handed to the window system (the title) is UTF-8: make sure the
   // character type locale says so, also where the environment names none.

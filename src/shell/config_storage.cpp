@@ -6,11 +6,16 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "app/files/read_regular_file.h"
+#include "app/files/temporary_file.h"
 
 namespace tl {
 namespace {
+
+// The settings text is a few kilobytes; anything far beyond that at the
+// storage path is not ours to load into memory.
+constexpr std::size_t kMaxStorageBytes = std::size_t{16} << 20;
 
 void escape_into(std::string& out, const std::string& s) {
   for (char c : s) {
@@ -107,12 +112,11 @@ std::string ConfigStorage::default_path(const std::string& app_name) {
 
 ConfigStorage::ConfigStorage(std::string file) : file_(std::move(file)) {
   if (file_.empty()) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  if (decode_storage(text, values_)) written_ = text;
+  // The same guarded read as a document's: a FIFO or a device planted at the
+  // path must not hang the start, nor an endless file fill the memory.
+  BytesResult read = read_regular_file(file_, kMaxStorageBytes);
+  auto* text = std::get_if<std::string>(&read);
+  if (text && decode_storage(*text, values_)) written_ = std::move(*text);
 }
 
 std::optional<std::string> ConfigStorage::get_string(const std::string& key) const {
@@ -130,16 +134,16 @@ void ConfigStorage::flush() {
   auto slash = file_.find_last_of('/');
   std::string dir = slash == std::string::npos ? std::string() : file_.substr(0, slash);
   if (!make_dirs(dir)) return;
-  std::string tmp = file_ + ".tmp";
-  ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return;
-  bool ok = write_all(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), file_.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return;
-  }
+  // A temporary name of its own, private from the start: two editors
+  // closing at once must not remove each other's file half-way, and the
+  // recent files are nobody else's business. It goes if anything fails.
+  auto created = create_temporary(file_, random_suffix);
+  auto* temp = std::get_if<TemporaryFile>(&created);
+  if (!temp) return;
+  bool ok = write_all(temp->fd().get(), text) && ::fsync(temp->fd().get()) == 0;
+  ok = temp->fd().close_checked() == 0 && ok;
+  if (!ok || ::rename(temp->path().c_str(), file_.c_str()) != 0) return;
+  temp->keep();
   if (int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

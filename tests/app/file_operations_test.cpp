@@ -31,12 +31,15 @@ TEST(FileOperations, OpenRemovesLeadingByteOrderMarksAndSavesWithoutThem) {
 TEST(FileOperations, FailedOpenChangesNothing) {
   TempFolder dir;
   std::string bad = dir.write("bad.md", "ok \xFF");
+  ASSERT_EQ(::mkfifo(dir.path("fila.md").c_str(), 0600), 0);
   struct Case {
     std::string path;
     std::string error;
   } cases[] = {
       {bad, "stream did not contain valid UTF-8"},
-      {dir.root(), "Is a directory (os error 21)"},
+      {dir.root(), "não é um arquivo comum (é uma pasta)"},
+      {dir.path("fila.md"), "não é um arquivo comum (é um FIFO)"},
+      {"/dev/null", "não é um arquivo comum (é um dispositivo)"},
       {dir.path("missing.md"), "No such file or directory (os error 2)"},
   };
   for (const auto& c : cases) {
@@ -93,7 +96,23 @@ TEST(FileOperations, FailingSaveKeepsTheDocumentDirtyAndSaysWhy) {
   ASSERT_TRUE(h.app().error_message);
   EXPECT_EQ(h.app().error_message->rfind("Não foi possível salvar o arquivo.\n\n", 0), 0u);
   EXPECT_TRUE(is_dirty(h.app().document));
-  EXPECT_FALSE(std::filesystem::exists(dir.path(".blocked.md.tmp")));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.root())) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"blocked.md"});
+}
+
+TEST(FileOperations, ADroppedFifoIsRefusedInsteadOfWaitedOn) {
+  // Opening a FIFO for reading waits for a writer: the window froze for good.
+  TempFolder dir;
+  ASSERT_EQ(::mkfifo(dir.path("fila.md").c_str(), 0600), 0);
+  AppHarness h;
+  h.frame();
+  FrameInput drop;
+  drop.dropped_files = {dir.path("fila.md")};
+  h.frame_with(drop);
+  EXPECT_EQ(h.app().error_message,
+            "Não foi possível abrir “" + dir.path("fila.md") + "”.\n\nnão é um arquivo comum (é um FIFO)");
+  EXPECT_FALSE(h.app().document.path);
 }
 
 TEST(FileOperations, ReopeningTheOpenFileRereadsIt) {

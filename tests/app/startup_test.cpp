@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "app/startup_path.h"
 #include "shell/config_storage.h"
@@ -14,14 +20,43 @@ TEST(StartupPath, FirstArgumentNotStartingWithDash) {
     std::optional<std::string> expected;
   } cases[] = {
       {{"tintaleaf"}, std::nullopt},
-      {{"tintaleaf", "--verbose", "notes.md"}, "notes.md"},
-      {{"tintaleaf", "a.md", "b.md"}, "a.md"},
+      {{"tintaleaf", "--verbose", "notes.md"}, "/home/ana/notes.md"},
+      {{"tintaleaf", "a.md", "b.md"}, "/home/ana/a.md"},
+      {{"tintaleaf", "/docs/a.md"}, "/docs/a.md"},
       {{"tintaleaf", "-"}, std::nullopt},
       {{"tintaleaf", ""}, ""},
       {{"tintaleaf", "-x", "", "c.md"}, ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(startup_path(static_cast<int>(c.args.size()), c.args.data()), c.expected);
+    EXPECT_EQ(startup_path(static_cast<int>(c.args.size()), c.args.data(), "/home/ana"), c.expected);
+}
+
+TEST(StartupPath, ARelativePathIsJoinedToTheCurrentDirectory) {
+  // Kept in the recent list, a bare "notas.md" would later open whatever
+  // file of that name sits in the folder the editor is started from.
+  char* here = ::getcwd(nullptr, 0);
+  ASSERT_NE(here, nullptr);
+  const std::string current = here;
+  std::free(here);
+  const char* args[] = {"tintaleaf", "notas.md"};
+  EXPECT_EQ(startup_path(2, args), (current == "/" ? "" : current) + "/notas.md");
+}
+
+TEST(AbsolutePath, JoinsByComponentsWithoutResolvingAnything) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"notas.md", "/home/ana/notas.md"},
+      {"./notas.md", "/home/ana/notas.md"},
+      {"././docs//./notas.md", "/home/ana/docs/notas.md"},
+      {"../notas.md", "/home/ana/../notas.md"},
+      {"docs/", "/home/ana/docs/"},
+      {".", "/home/ana"},
+      {"n\xFF.md", "/home/ana/n\xFF.md"},
+      {"/etc//notas.md", "/etc//notas.md"},
+      {"", ""},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(absolute_path(path, "/home/ana"), expected) << path;
+  EXPECT_EQ(absolute_path("notas.md", "/"), "/notas.md");
+  EXPECT_EQ(absolute_path("notas.md", std::nullopt), "notas.md");
 }
 
 TEST(ConfigStorage, TextFormRoundTripsAndRejectsDamage) {
@@ -55,6 +90,47 @@ TEST(ConfigStorage, PersistsAcrossInstancesAndIgnoresACorruptFile) {
   std::fclose(f);
   ConfigStorage s(file);
   EXPECT_FALSE(s.get_string("tintaleaf.settings"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ConfigStorage, FlushWritesAPrivateFileAndLeavesOtherWritersFilesAlone) {
+  // Another editor closing at the same moment may be writing its own
+  // temporary file beside the storage file.
+  char dir_template[] = "/tmp/tintaleaf-storage-XXXXXX";
+  std::string dir = mkdtemp(dir_template);
+  const std::string file = dir + "/storage.txt";
+  { std::ofstream(dir + "/storage.txt.tmp") << "outro"; }
+  { std::ofstream(dir + "/.storage.txt.AbC123.tmp") << "outro"; }
+  ConfigStorage s(file);
+  s.set_string("tintaleaf.settings", "(view:Editor)");
+  s.flush();
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{".storage.txt.AbC123.tmp", "storage.txt", "storage.txt.tmp"}));
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(ConfigStorage(file).get_string("tintaleaf.settings"), "(view:Editor)");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ConfigStorage, WhatIsNoSmallRegularFileAtThePathGivesAnEmptyStore) {
+  // Read at start, before the window shows: a FIFO there froze the start for
+  // good, a link to /dev/zero read until the memory ran out.
+  char dir_template[] = "/tmp/tintaleaf-storage-XXXXXX";
+  std::string dir = mkdtemp(dir_template);
+  const std::string fifo = dir + "/fila.txt", zero = dir + "/zero.txt", huge = dir + "/enorme.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  {
+    // Well-formed, but far beyond any settings text.
+    std::ofstream out(huge, std::ios::binary);
+    out << "tintaleaf.settings\t" << std::string(17u << 20, 'x') << "\n";
+  }
+  for (const std::string& file : {fifo, zero, huge}) {
+    ConfigStorage s(file);
+    EXPECT_FALSE(s.get_string("tintaleaf.settings")) << file;
+  }
   std::filesystem::remove_all(dir);
 }
 

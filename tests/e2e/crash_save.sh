@@ -42,8 +42,13 @@ for ((run = 1; run <= runs; run++)); do
   wait "$pid" 2>/dev/null || true
   pid=
 
-  # The temporary file still present means the kill landed inside a save.
-  [[ -e $work/docs/.notas.md.tmp ]] && mid_save=$((mid_save + 1))
+  # A temporary file still present means the kill landed inside a save. Each
+  # save has a temporary name of its own, and a killed one cannot remove it:
+  # clear it away so the next run counts afresh.
+  if compgen -G "$work/docs/.notas.md.*.tmp" >/dev/null; then
+    mid_save=$((mid_save + 1))
+    rm -f "$work"/docs/.notas.md.*.tmp
+  fi
 
   if cmp -s "$target" "$work/first"; then
     as_first=$((as_first + 1))

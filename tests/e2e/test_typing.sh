@@ -9,6 +9,11 @@ start_app "$doc"
 wait_for_title "notas.md — Tintaleaf"
 focus_window
 
+# A file size limit (ulimit -f) must make a save fail with an error instead
+# of killing the editor with the unsaved text: SIGXFSZ (25) is ignored.
+sigign=$(awk '/^SigIgn:/ {print $2}' "/proc/$E2E_APP_PID/status")
+(( (16#$sigign >> 24) & 1 )) || fail "SIGXFSZ is not ignored (SigIgn: $sigign)"
+
 # Two lines: "á", "ç" and "ã" need keys outside the US keymap; the emoji lies
 # outside the Basic Multilingual Plane (four UTF-8 bytes).
 line1="Olá, ação 😀 fim"
@@ -25,7 +30,7 @@ printf '%s\n%s' "$line1" "$line2" >"$E2E_WORK/expected"
 cmp -s "$doc" "$E2E_WORK/expected" ||
   fail "saved bytes differ: $(od -An -c "$doc" | tr -s ' ')"
 # The save went through a temporary sibling that is gone afterwards.
-[ -e "$E2E_WORK/.notas.md.tmp" ] && fail "temporary file left behind"
+compgen -G "$E2E_WORK/.notas.md.*tmp" >/dev/null && fail "temporary file left behind"
 
 close_window
 expect_exit 0

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "settings/settings_text.h"
 #include "temp_dir.h"
 
 namespace tl {
@@ -98,6 +99,31 @@ TEST_F(RecentFiles, TheLastDirectoryIsTheParentOfThePath) {
   }
 }
 
+TEST_F(RecentFiles, APathThatIsNotUtf8StaysOutSoTheSettingsCanStillBeWritten) {
+  // The settings text holds UTF-8 only: one such entry made every later
+  // settings write fail, losing the theme, the view and the list itself.
+  struct Case {
+    std::string path;
+    std::optional<std::string> last_dir;
+  };
+  const Case cases[] = {
+      {"/d/n\xFF.md", "/d"},
+      {"/d\xFF/n.md", "/antes"},
+      {"n\xC3.md", ""},
+  };
+  for (const auto& [path, expected_dir] : cases) {
+    recent = {"/d/a.md"};
+    last_dir = "/antes";
+    remember(path);
+    EXPECT_THAT(recent, ElementsAre("/d/a.md")) << "for " << ::testing::PrintToString(path);
+    EXPECT_EQ(last_dir, expected_dir) << "for " << ::testing::PrintToString(path);
+    Settings settings;
+    settings.recent = recent;
+    settings.last_dir = last_dir;
+    EXPECT_TRUE(write_settings(settings)) << "for " << ::testing::PrintToString(path);
+  }
+}
+
 TEST(PruneRecent, DropsPathsThatAreGoneAndKeepsTheOrder) {
   testing::TempDir dir;
   testing::write_file(dir / "a.md", "a");
@@ -107,6 +133,21 @@ TEST(PruneRecent, DropsPathsThatAreGoneAndKeepsTheOrder) {
                                      dir / "nada/b.md"};
   prune_recent(recent);
   EXPECT_THAT(recent, ElementsAre(dir / "c.md", dir / "pasta", dir / "a.md"));
+}
+
+TEST(PruneRecent, KeepsNoMoreThanTwelveOfAListReadFromStorage) {
+  // The stored text may hold any number of entries; the menu shows twelve.
+  testing::TempDir dir;
+  std::vector<std::string> recent;
+  for (int i = 1; i <= 20; ++i) {
+    testing::write_file(dir / (std::to_string(i) + ".md"), "x");
+    recent.push_back(dir / (std::to_string(i) + ".md"));
+    if (i == 3) recent.push_back(dir / "sumiu.md");
+  }
+  prune_recent(recent);
+  ASSERT_EQ(recent.size(), 12u);
+  EXPECT_EQ(recent.front(), dir / "1.md");
+  EXPECT_EQ(recent.back(), dir / "12.md");
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "syscall_log.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 
 namespace tl::testing {
@@ -11,12 +15,29 @@ namespace {
 
 std::vector<std::string>* active_log = nullptr;
 
+struct Faults {
+  int fchmod_error = 0;
+  int directory_fsync_error = 0;
+};
+Faults active_faults;
+
 std::string path_of_descriptor(int fd) {
   char link[64];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   char target[PATH_MAX];
   ssize_t got = ::readlink(link, target, sizeof target);
   return got < 0 ? "?" : std::string(target, static_cast<std::size_t>(got));
+}
+
+std::string octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+bool is_directory(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 template <typename Function>
@@ -36,13 +57,53 @@ SyscallLog::~SyscallLog() { active_log = nullptr; }
 
 const std::vector<std::string>& SyscallLog::events() const { return *active_log; }
 
+SyscallFaults::SyscallFaults(int fchmod_error, int directory_fsync_error) {
+  active_faults = {fchmod_error, directory_fsync_error};
+}
+
+SyscallFaults::~SyscallFaults() { active_faults = {}; }
+
 }  // namespace tl::testing
 
+using tl::testing::active_faults;
 using tl::testing::active_log;
+
+extern "C" int open(const char* path, int flags, ...) {
+  static auto real = tl::testing::next_definition<int (*)(const char*, int, ...)>("open");
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list rest;
+    va_start(rest, flags);
+    mode = va_arg(rest, mode_t);
+    va_end(rest);
+  }
+  int fd = real(path, flags, mode);
+  if (active_log && fd >= 0 && (flags & O_CREAT) != 0) {
+    struct stat info {};
+    int saved = errno;
+    if (::fstat(fd, &info) == 0) active_log->push_back(std::string("create ") + path + " " + tl::testing::octal(info.st_mode));
+    errno = saved;
+  }
+  return fd;
+}
+
+extern "C" int fchmod(int fd, mode_t mode) noexcept {
+  static auto real = tl::testing::next_definition<int (*)(int, mode_t)>("fchmod");
+  if (active_log) active_log->push_back("fchmod " + tl::testing::path_of_descriptor(fd) + " " + tl::testing::octal(mode));
+  if (active_faults.fchmod_error != 0) {
+    errno = active_faults.fchmod_error;
+    return -1;
+  }
+  return real(fd, mode);
+}
 
 extern "C" int fsync(int fd) {
   static auto real = tl::testing::next_definition<int (*)(int)>("fsync");
   if (active_log) active_log->push_back("fsync " + tl::testing::path_of_descriptor(fd));
+  if (active_faults.directory_fsync_error != 0 && tl::testing::is_directory(fd)) {
+    errno = active_faults.directory_fsync_error;
+    return -1;
+  }
   return real(fd);
 }
 

@@ -1,15 +1,19 @@
 #pragma once
-// A record of the calls that make a save durable. This test program defines
-// fsync and rename itself (forwarding to the C library), so the order in
-// which the save flushes files and renames them can be checked directly:
-// a crash that kills only the process cannot show a missing flush.
+// A record of the calls that make a save private and durable, and a way to
+// make some of them fail. This test program defines open, fchmod, fsync and
+// rename itself (forwarding to the C library), so the order in which the save
+// creates, widens, flushes and renames files can be checked directly: a crash
+// that kills only the process cannot show a missing flush, and a file born
+// readable by others is harmless in every test but a real attack.
 #include <string>
 #include <vector>
 
 namespace tl::testing {
 
-// While a SyscallLog is alive, every fsync is recorded as "fsync <path of the
-// descriptor>" and every rename as "rename <from> -> <to>".
+// While a SyscallLog is alive, every file created through open is recorded as
+// "create <path> <octal mode it got>", every fchmod as "fchmod <path of the
+// descriptor> <octal mode>", every fsync as "fsync <path of the descriptor>"
+// and every rename as "rename <from> -> <to>".
 class SyscallLog {
  public:
   SyscallLog();
@@ -18,6 +22,17 @@ class SyscallLog {
   SyscallLog& operator=(const SyscallLog&) = delete;
 
   const std::vector<std::string>& events() const;
+};
+
+// While alive, fchmod fails with `fchmod_error` and fsync of a directory with
+// `directory_fsync_error`, as on file systems that keep no modes or cannot
+// flush directories; 0 leaves the call alone.
+class SyscallFaults {
+ public:
+  SyscallFaults(int fchmod_error, int directory_fsync_error);
+  ~SyscallFaults();
+  SyscallFaults(const SyscallFaults&) = delete;
+  SyscallFaults& operator=(const SyscallFaults&) = delete;
 };
 
 }  // namespace tl::testing

@@ -5,12 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <barrier>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/files/temporary_file.h"
+#include "in_child.h"
+#include "log/scoped_env.h"
 #include "syscall_log.h"
 #include "temp_dir.h"
 
@@ -18,15 +24,47 @@ namespace tl {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::exists_without_following;
+using ::testing::HasSubstr;
+using testing::in_child;
 using testing::is_symlink;
 using testing::permission_bits;
 using testing::read_file;
+using testing::ScopedEnv;
+using testing::SyscallFaults;
 using testing::SyscallLog;
 using testing::TempDir;
 using testing::write_file;
 
-// Saving must leave only the target behind: never the temporary sibling.
+// The process's umask, changed for one test.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t previous_;
+};
+
+// The random part of ".notas.md.XXXXXX.tmp" replaced by "XXXXXX", so that
+// recorded calls can be compared with fixed text.
+std::string masked(std::string event) {
+  const std::string lead = ".notas.md.";
+  for (std::size_t at = event.find(lead); at != std::string::npos; at = event.find(lead, at + 1)) {
+    std::size_t suffix = at + lead.size();
+    if (event.compare(suffix + 6, 4, ".tmp") == 0) event.replace(suffix, 6, "XXXXXX");
+  }
+  return event;
+}
+
+std::vector<std::string> masked(const std::vector<std::string>& events) {
+  std::vector<std::string> out;
+  for (const auto& event : events) out.push_back(masked(event));
+  return out;
+}
+
+// Saving must leave only the target behind: never a temporary file.
 class WriteAtomically : public ::testing::Test {
  protected:
   std::string save(const std::string& name, const std::string& bytes) {
@@ -36,23 +74,6 @@ class WriteAtomically : public ::testing::Test {
 
   TempDir dir;
 };
-
-TEST(TemporarySibling, IsAHiddenNameBesideTheTarget) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"notas.md", ".notas.md.tmp"},
-      {"docs/notas.md", "docs/.notas.md.tmp"},
-      {"/home/ana/notas.md", "/home/ana/.notas.md.tmp"},
-      {"/notas.md", "/.notas.md.tmp"},
-      {"docs//notas.md", "docs/.notas.md.tmp"},
-      {"docs/notas/", "docs/.notas.tmp"},
-      {"docs/n\xFF.md", "docs/.n\xEF\xBF\xBD.md.tmp"},
-      {"docs/..", "docs/.documento.md.tmp"},
-      {"/", "/.documento.md.tmp"},
-  };
-  for (const auto& [target, expected] : cases) {
-    EXPECT_EQ(temporary_sibling(target), expected) << "for " << target;
-  }
-}
 
 TEST_F(WriteAtomically, WritesTheBytesExactlyAndLeavesNoTemporaryFile) {
   const std::string text = "# Título\r\nsem marca de ordem\n\xEF\xBB\xBF no meio";
@@ -91,40 +112,72 @@ TEST_F(WriteAtomically, AFailedRenameRemovesTheTemporaryFileAndReportsTheRename)
   EXPECT_EQ(read_file(dir / "pasta/dentro.md"), "fica");
 }
 
-TEST_F(WriteAtomically, AFailedWriteRemovesTheTemporaryFileAndLeavesTheTarget) {
+TEST_F(WriteAtomically, AFileLargerThanTheProcessMayWriteIsAnErrorAndLeavesTheTarget) {
+  // The editor ignores SIGXFSZ from its start, so that a file size limit
+  // (ulimit -f) makes the write fail with "File too large" instead of killing
+  // the process with the unsaved text. The limit and the signal belong to the
+  // child alone.
   write_file(dir / "notas.md", "antigo");
-  // Limit the size of files this process may write, so that writing fails
-  // half-way with "File too large" instead of killing the process.
-  struct rlimit before {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = before;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
-  std::string error = save("notas.md", std::string(100000, 'y'));
-
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  ::signal(SIGXFSZ, old_handler);
+  std::string error = in_child([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small {};
+    ::getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 4096;
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return std::string("setrlimit failed");
+    return save("notas.md", std::string(100000, 'y'));
+  });
   EXPECT_EQ(error, "File too large (os error 27)");
   EXPECT_EQ(read_file(dir / "notas.md"), "antigo");
   EXPECT_THAT(dir.entries(), ElementsAre("notas.md"));
 }
 
-TEST_F(WriteAtomically, FlushesTheFileBeforeTheRenameAndTheDirectoryAfterIt) {
+TEST_F(WriteAtomically, CreatesPrivatelyWidensFlushesRenamesAndFlushesTheDirectory) {
   // Without the first flush a power loss after the rename can leave an empty
-  // file under the target's name; without the second, the old file.
+  // file under the target's name; without the second, the old file. The
+  // widening comes before any byte is written.
   char real[PATH_MAX];
   ASSERT_NE(::realpath(dir.path().c_str(), real), nullptr);
   const std::string canonical = real;
   write_file(dir / "notas.md", "antigo");
+  ASSERT_EQ(::chmod((dir / "notas.md").c_str(), 0644), 0);
 
+  ScopedUmask umask(022);
   SyscallLog log;
   EXPECT_EQ(save("notas.md", "novo"), "");
-  EXPECT_THAT(log.events(),
-              ElementsAre("fsync " + canonical + "/.notas.md.tmp",
-                          "rename " + (dir / ".notas.md.tmp") + " -> " + (dir / "notas.md"),
+  EXPECT_THAT(masked(log.events()),
+              ElementsAre("create " + (dir / ".notas.md.XXXXXX.tmp") + " 0600",
+                          "fchmod " + canonical + "/.notas.md.XXXXXX.tmp 0644",
+                          "fsync " + canonical + "/.notas.md.XXXXXX.tmp",
+                          "rename " + (dir / ".notas.md.XXXXXX.tmp") + " -> " + (dir / "notas.md"),
                           "fsync " + canonical));
+}
+
+TEST_F(WriteAtomically, TheTemporaryFileIsBornReadableByItsOwnerOnly) {
+  // Whoever opens a file keeps access to it whatever its mode becomes later:
+  // a temporary file born 0666 could be opened by anyone before being
+  // narrowed, and read once the text is in it. Even with no umask at all, it
+  // is born private and only widened to what the target is to have.
+  struct Case {
+    std::optional<mode_t> existing;
+    mode_t expected;
+  };
+  const Case cases[] = {{0644, 0644}, {0666, 0666}, {0600, 0600}, {0444, 0444}, {std::nullopt, 0666}};
+  ScopedUmask umask(0);
+  for (const auto& [existing, expected] : cases) {
+    ::unlink((dir / "notas.md").c_str());
+    if (existing) {
+      write_file(dir / "notas.md", "antigo");
+      ASSERT_EQ(::chmod((dir / "notas.md").c_str(), *existing), 0);
+    }
+    SyscallLog log;
+    EXPECT_EQ(save("notas.md", "novo"), "");
+    std::vector<std::string> created;
+    for (const auto& event : masked(log.events()))
+      if (event.starts_with("create ")) created.push_back(event);
+    EXPECT_THAT(created, ElementsAre("create " + (dir / ".notas.md.XXXXXX.tmp") + " 0600"))
+        << "for a target of mode " << std::oct << existing.value_or(0);
+    EXPECT_EQ(permission_bits(dir / "notas.md"), expected) << "for mode " << std::oct << expected;
+  }
 }
 
 TEST_F(WriteAtomically, AnExistingFileKeepsItsPermissions) {
@@ -138,11 +191,17 @@ TEST_F(WriteAtomically, AnExistingFileKeepsItsPermissions) {
 }
 
 TEST_F(WriteAtomically, ANewFileGetsTheDefaultPermissions) {
-  mode_t previous = ::umask(027);
-  std::string error = save("nova.md", "texto");
-  ::umask(previous);
-  EXPECT_EQ(error, "");
-  EXPECT_EQ(permission_bits(dir / "nova.md"), 0640u);
+  const std::pair<mode_t, mode_t> cases[] = {{0, 0666}, {022, 0644}, {027, 0640}, {077, 0600}, {0277, 0400}};
+  for (const auto& [mask, expected] : cases) {
+    ::unlink((dir / "nova.md").c_str());
+    std::string error;
+    {
+      ScopedUmask umask(mask);
+      error = save("nova.md", "texto");
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(permission_bits(dir / "nova.md"), expected) << "for umask " << std::oct << mask;
+  }
 }
 
 TEST_F(WriteAtomically, ThroughASymbolicLinkReplacesThePointeeAndKeepsTheLink) {
@@ -188,46 +247,122 @@ TEST_F(WriteAtomically, ReportsALinkThatLeadsBackToItself) {
   EXPECT_THAT(dir.entries(), ElementsAre("a.md", "b.md"));
 }
 
-TEST_F(WriteAtomically, DoesNotFollowALinkPlantedAtTheTemporaryName) {
-  write_file(dir / "alheio.txt", "intocado");
-  ASSERT_EQ(::symlink((dir / "alheio.txt").c_str(), (dir / ".notas.md.tmp").c_str()), 0);
+TEST_F(WriteAtomically, LeavesWhatOthersKeepBesideTheTargetAlone) {
+  // Another writer's temporary file (this editor's own, or an older one's
+  // under the fixed name) is still being written: removing it would make
+  // that writer rename nothing, or rename our file as if it were its own.
+  write_file(dir / ".notas.md.tmp", "outro editor");
+  write_file(dir / ".notas.md.AbC123.tmp", "outra janela");
+  ASSERT_EQ(::symlink("alheio.txt", (dir / ".notas.md.Zz9Zz9.tmp").c_str()), 0);
 
   EXPECT_EQ(save("notas.md", "texto"), "");
-  EXPECT_EQ(read_file(dir / "alheio.txt"), "intocado");
   EXPECT_EQ(read_file(dir / "notas.md"), "texto");
-  EXPECT_FALSE(is_symlink(dir / "notas.md"));
-  EXPECT_THAT(dir.entries(), ElementsAre("alheio.txt", "notas.md"));
+  EXPECT_EQ(read_file(dir / ".notas.md.tmp"), "outro editor");
+  EXPECT_EQ(read_file(dir / ".notas.md.AbC123.tmp"), "outra janela");
+  EXPECT_TRUE(is_symlink(dir / ".notas.md.Zz9Zz9.tmp"));
+  EXPECT_THAT(dir.entries(), ElementsAre(".notas.md.AbC123.tmp", ".notas.md.Zz9Zz9.tmp", ".notas.md.tmp", "notas.md"));
 }
 
-TEST_F(WriteAtomically, DoesNotWriteIntoAHardLinkAtTheTemporaryName) {
-  write_file(dir / "alheio.txt", "intocado");
-  ASSERT_EQ(::link((dir / "alheio.txt").c_str(), (dir / ".notas.md.tmp").c_str()), 0);
-
-  EXPECT_EQ(save("notas.md", "texto"), "");
-  EXPECT_EQ(read_file(dir / "alheio.txt"), "intocado");
-  EXPECT_EQ(read_file(dir / "notas.md"), "texto");
-}
-
-TEST_F(WriteAtomically, IsNotBlockedByAPipeAtTheTemporaryName) {
-  // Opening a FIFO for writing waits for a reader: the save would hang.
-  ASSERT_EQ(::mkfifo((dir / ".notas.md.tmp").c_str(), 0644), 0);
-  EXPECT_EQ(save("notas.md", "texto"), "");
-  EXPECT_EQ(read_file(dir / "notas.md"), "texto");
-  EXPECT_THAT(dir.entries(), ElementsAre("notas.md"));
-}
-
-TEST_F(WriteAtomically, ReplacesATemporaryFileLeftByAnEarlierCrash) {
-  write_file(dir / ".notas.md.tmp", std::string(5000, 'z'));
-  EXPECT_EQ(save("notas.md", "texto"), "");
-  EXPECT_EQ(read_file(dir / "notas.md"), "texto");
-  EXPECT_THAT(dir.entries(), ElementsAre("notas.md"));
-}
-
-TEST_F(WriteAtomically, FailsClearlyWhenADirectoryHoldsTheTemporaryName) {
+TEST_F(WriteAtomically, TellsWhichFileItPutInPlace) {
   write_file(dir / "notas.md", "antigo");
-  ASSERT_EQ(::mkdir((dir / ".notas.md.tmp").c_str(), 0755), 0);
-  EXPECT_EQ(save("notas.md", "texto"), "Is a directory (os error 21)");
+  WriteResult result = write_atomically_identified(dir / "notas.md", "novo");
+  ASSERT_TRUE(std::holds_alternative<FileIdentity>(result));
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "notas.md").c_str(), &info), 0);
+  EXPECT_EQ(std::get<FileIdentity>(result), identity_of(info));
+  EXPECT_EQ(std::get<FileIdentity>(result).size, 4);
+}
+
+// Two saves of one file at the same moment, as from two windows: one round.
+struct RaceRound {
+  std::string a, b;
+  WriteResult saved_a, saved_b;
+};
+
+RaceRound race(const std::string& target, int round) {
+  RaceRound r{"A " + std::to_string(round) + "\n" + std::string(20000, 'a'),
+              "B " + std::to_string(round) + "\n" + std::string(30000, 'b'), FileIdentity{}, FileIdentity{}};
+  std::barrier start(2);
+  std::thread other([&] {
+    start.arrive_and_wait();
+    r.saved_b = write_atomically_identified(target, r.b);
+  });
+  start.arrive_and_wait();
+  r.saved_a = write_atomically_identified(target, r.a);
+  other.join();
+  return r;
+}
+
+TEST_F(WriteAtomically, TwoSavesAtOnceNeverLoseATextToldSaved) {
+  // With one fixed temporary name, each writer removed the other's file:
+  // one renamed the other's half-written file into place and reported its
+  // own text saved. Every round here: both saves succeed, and the file in
+  // place is the very file one of them wrote, with that writer's text whole;
+  // nothing is left beside it. (tintaleaf-save-race runs the same for longer.)
+  const std::string target = dir / "notas.md";
+  for (int round = 0; round < 300; ++round) {
+    RaceRound r = race(target, round);
+    const auto* a = std::get_if<FileIdentity>(&r.saved_a);
+    const auto* b = std::get_if<FileIdentity>(&r.saved_b);
+    ASSERT_TRUE(a && b) << "round " << round << ": a save failed";
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    const FileIdentity in_place = identity_of(info);
+    const std::string text = read_file(target);
+    ASSERT_TRUE((in_place == *a && text == r.a) || (in_place == *b && text == r.b))
+        << "round " << round << ": the file in place (" << text.size() << " bytes) is neither save's own";
+    ASSERT_THAT(dir.entries(), ElementsAre("notas.md")) << "round " << round;
+  }
+}
+
+// A file system that keeps no Unix modes, or cannot flush directories, with
+// the log going to a folder of its own.
+class WriteAtomicallyOnAnOddFileSystem : public WriteAtomically {
+ protected:
+  std::string log_text() const { return read_file(logs / "tintaleaf.log"); }
+
+  TempDir logs;
+  ScopedEnv log_dir{"TMPDIR", logs.path()};
+};
+
+TEST_F(WriteAtomicallyOnAnOddFileSystem, AModeChangeRefusedIsLoggedAndTheSaveSucceeds) {
+  for (int refusal : {EPERM, ENOTSUP, ENOSYS}) {
+    write_file(dir / "notas.md", "antigo");
+    ASSERT_EQ(::chmod((dir / "notas.md").c_str(), 0644), 0);
+    {
+      SyscallFaults faults(refusal, 0);
+      EXPECT_EQ(save("notas.md", "novo"), "") << "for errno " << refusal;
+    }
+    EXPECT_EQ(read_file(dir / "notas.md"), "novo");
+    EXPECT_THAT(dir.entries(), ElementsAre("notas.md"));
+    EXPECT_THAT(log_text(), HasSubstr("recusou as permissões 0644 para “" + (dir / "notas.md") + "”"));
+    EXPECT_THAT(log_text(), HasSubstr(os_error(refusal).text));
+  }
+}
+
+TEST_F(WriteAtomicallyOnAnOddFileSystem, AModeChangeThatFailsOtherwiseFailsTheSave) {
+  write_file(dir / "notas.md", "antigo");
+  ASSERT_EQ(::chmod((dir / "notas.md").c_str(), 0644), 0);
+  SyscallFaults faults(EIO, 0);
+  EXPECT_EQ(save("notas.md", "novo"), "Input/output error (os error 5)");
   EXPECT_EQ(read_file(dir / "notas.md"), "antigo");
+  EXPECT_THAT(dir.entries(), ElementsAre("notas.md"));
+}
+
+TEST_F(WriteAtomicallyOnAnOddFileSystem, ADirectoryThatCannotBeFlushedDoesNotUndoASave) {
+  // The rename has happened: the new text is the file. Calling that a failure
+  // would leave the document marked unsaved while the disk holds it.
+  const std::pair<int, bool> cases[] = {{EIO, true}, {ENOSPC, true}, {EINVAL, false}};
+  for (const auto& [error, logged] : cases) {
+    write_file(logs / "tintaleaf.log", "");
+    {
+      SyscallFaults faults(0, error);
+      EXPECT_EQ(save("notas.md", "novo " + std::to_string(error)), "") << "for errno " << error;
+    }
+    EXPECT_EQ(read_file(dir / "notas.md"), "novo " + std::to_string(error));
+    EXPECT_EQ(log_text().find("foi salvo, mas a pasta não pôde ser gravada no disco") != std::string::npos, logged)
+        << "for errno " << error;
+  }
 }
 
 }  // namespace
