@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "draw_limits.h"
+#include "support/draw_limits.h"
 #include "imgui_internal.h"
 #include "preview/layout/block_view.h"
 #include "preview_harness.h"
