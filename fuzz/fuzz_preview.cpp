@@ -92,6 +92,9 @@ void editor(Session& s, std::string text, bool wrap) {
 
 }  // namespace
 
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Session& s = session();
   const std::string text = tl::utf8::lossy(std::string_view(reinterpret_cast<const char*>(data), size));
