@@ -68,5 +68,37 @@ TEST(EditorDrawLimits, ManyGlyphsInOneSpotStayIndexable) {
   }
 }
 
+// Past 2^24 points a float no longer holds every whole point: rows of such a
+// text are placed rounded, but nothing may assert.
+TEST(EditorDrawLimits, TallerThanFloatPrecisionScrollsToItsEnd) {
+  const LimitCase cases[] = {
+      {"wrapped", repeated("linha\n", 1100000) + "fim", true},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ImGuiTestContext ctx;
+    std::string text = c.text;
+    TextEditor editor;
+    editor.reset(text);
+    TextEditorOptions options;
+    options.wrap = c.wrap;
+    ImDrawData* data = nullptr;
+    for (int i = 0; i < 4; ++i) {
+      ctx.begin_frame(1 + i / 60.0);
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(600, 400));
+      ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+      FrameInput input;
+      editor.draw(0x5EED, text, input, ctx.fonts(), dark_palette(), nullptr, 1 + i / 60.0, options);
+      ImGui::End();
+      data = ctx.end_frame();
+      if (i == 0) editor.set_cursor_range(text, text.size(), text.size());
+    }
+    EXPECT_GT(static_cast<double>(editor.layout().row_count()) * TextEditor::row_height(kMonoSize), 16777216.0);
+    EXPECT_EQ(editor.last_frame().first_row + editor.last_frame().rows_drawn, editor.layout().row_count());
+    EXPECT_TRUE(test::indexable(data));
+  }
+}
+
 }  // namespace
 }  // namespace tl

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "imgui_internal.h"
 #include "preview_harness.h"
 #include "support/draw_limits.h"
 
@@ -42,6 +43,37 @@ TEST(PreviewDrawLimits, ManyGlyphsInOneSpotStayIndexable) {
     PreviewHarness h({600, 400});
     h.settle(c.text);
     ASSERT_FALSE(h.cache.blocks.empty());
+    EXPECT_TRUE(test::indexable(h.draw_data));
+  }
+}
+
+TEST(PreviewDrawLimits, TooltipOfALongDestinationStaysIndexable) {
+  const std::string text = std::string("[ligação](https://a.example/") + kMarks + ")\n";
+  PreviewHarness h({600, 400});
+  h.settle(text);
+  const preview::TracedText* link = h.find("ligação");
+  ASSERT_NE(link, nullptr);
+  h.mouse(ImVec2((link->min.x + link->max.x) / 2, (link->min.y + link->max.y) / 2), false);
+  for (int i = 0; i < 60; ++i) h.frame(text);  // a second of hovering shows the destination
+  EXPECT_NE(ImGui::FindWindowByName("##Tooltip_00"), nullptr);
+  EXPECT_TRUE(test::indexable(h.draw_data));
+}
+
+// Past 2^24 points a float no longer holds every whole point: positions in
+// such a document are rounded, but nothing may assert.
+TEST(PreviewDrawLimits, TallerThanFloatPrecisionScrollsToItsEnd) {
+  const LimitCase cases[] = {
+      {"one listing", "```\n" + repeated("linha\n", 1100000) + "fim\n```\n"},
+      {"many blocks", repeated("```\n" + repeated("linha\n", 1000) + "```\n\n", 1100) + "fim\n"},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreviewHarness h({600, 400});
+    h.settle(c.text);
+    ASSERT_GT(h.cache.layout.tops.back(), 16777216.0);
+    h.scroll_to(1e9f);
+    h.settle(c.text);
+    EXPECT_NE(h.find("fim"), nullptr);
     EXPECT_TRUE(test::indexable(h.draw_data));
   }
 }
