@@ -391,8 +391,7 @@ TEST(RenderPreview, TableHeaderIsBoldAndOddRowsAreStriped) {
   EXPECT_TRUE(filled_at(h.draw_data, h.palette.row_stripe, centre(*d)));
   EXPECT_FALSE(filled_at(h.draw_data, h.palette.row_stripe, centre(*b)));
   EXPECT_FALSE(filled_at(h.draw_data, h.palette.row_stripe, centre(*bold)));
-  // The second column starts 18 after the widest cell of the first (ImGui
-  // keeps column widths in whole pixels, text widths are fractional).
+  // The second column starts 18 after the widest cell of the first.
   const TracedText* value = h.find("Valor");
   ASSERT_NE(value, nullptr);
   EXPECT_NEAR(value->min.x - std::max(bold->max.x, plain->max.x), 18.0f, 1.0f);
@@ -427,8 +426,11 @@ TEST(RenderPreview, TableColumnsFollowThePaneWidth) {
 }
 
 TEST(RenderPreview, ListingsAndTablesAreIdentifiedByTheirOrdinal) {
-  // Something inserted above them changes their block index, not their identity.
-  const std::string body = "```\ncódigo\n```\n\n| a |\n|---|\n| b |\n";
+  // Something inserted above them changes their block index, not their
+  // identity. The table is wider than the pane, so it has a scroll area.
+  std::string wide = "|", rule = "|";
+  for (int c = 0; c < 20; ++c) wide += " coluna |", rule += "---|";
+  const std::string body = "```\ncódigo\n```\n\n" + wide + "\n" + rule + "\n";
   for (const std::string& text : {body, "Texto acima.\n\n# Título\n\n" + body}) {
     PreviewHarness h;
     bool listing = false, table = false;
@@ -447,8 +449,9 @@ TEST(RenderPreview, ListingsAndTablesAreIdentifiedByTheirOrdinal) {
       std::snprintf(name, sizeof name, "%s/%08X", ImGui::GetCurrentWindow()->Name, scroll);
       ImGuiWindow* w = ImGui::FindWindowByName(name);
       listing = w && w->Active;
-      ImGuiTable* t = ImGui::TableFindByID(grid);
-      table = t && t->LastFrameActive == ImGui::GetFrameCount();
+      std::snprintf(name, sizeof name, "%s/%08X", ImGui::GetCurrentWindow()->Name, grid);
+      ImGuiWindow* t = ImGui::FindWindowByName(name);
+      table = t && t->Active;
     };
     h.settle(text);
     EXPECT_TRUE(listing) << text;

@@ -10,6 +10,9 @@ ImGuiTestContext::ImGuiTestContext(ImVec2 display_size) {
   io.LogFilename = nullptr;
   io.DisplaySize = display_size;
   io.DeltaTime = 1.0f / 60.0f;
+  // What the window's OpenGL 3 renderer declares: draw lists may pass 65,535
+  // vertices by starting new commands at a vertex offset.
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   fonts_ = std::make_unique<FontSet>();
   fonts_->build(io.Fonts);
   io.FontDefault = fonts_->font(Face::Regular, kBodySize);

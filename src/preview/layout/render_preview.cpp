@@ -167,8 +167,8 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
     if (scoped) ImGui::PushID(static_cast<int>(i));
     float h = preview::draw_block(pos, width, block, layout.code_widths[i], layout.ordinals[i], cache.selection, env);
     if (scoped) ImGui::PopID();
-    // Tables are laid out by ImGui; should one come out other than measured,
-    // its drawn height wins from now on.
+    // Every block draws at its measured height; should one ever come out
+    // otherwise, its drawn height wins from now on.
     if (std::fabs(h - layout.heights[i]) > 0.5f) {
       layout.heights[i] = h;
       resized = true;

@@ -9,26 +9,77 @@
 namespace tl::preview {
 namespace {
 
-float row_height(const std::vector<Cell>& row, bool header, const std::vector<float>& widths, FontSet& fonts) {
+// Where the columns go: the content of column c starts `lefts[c]` from the
+// table's left edge and is `widths[c]` wide; columns are kTableColumnGap
+// apart, and the last one keeps half a gap of room on its right, as the
+// stripes show.
+struct Grid {
+  std::vector<float> widths;
+  std::vector<float> lefts;
+  float width = 0;  // of the whole grid, stripes included
+};
+
+Grid grid_of(const TableBlock& table, float width, FontSet& fonts) {
+  Grid g;
+  g.widths = table_columns(table, width, fonts);
+  g.lefts.reserve(g.widths.size());
+  double x = 0;  // thousands of columns add up; keep the sum exact
+  for (float w : g.widths) {
+    g.lefts.push_back(static_cast<float>(x));
+    x += w + kTableColumnGap;
+  }
+  g.width = g.widths.empty() ? 0 : static_cast<float>(x - kTableColumnGap + kTableCellPadX);
+  return g;
+}
+
+// A grid wider than the pane scrolls sideways in a scroll area of its own.
+bool scrolls(const Grid& grid, float width) { return grid.width - kTableCellPadX > width; }
+
+float row_height(const std::vector<Cell>& row, bool header, const Grid& grid, FontSet& fonts) {
   float content = 0;
-  for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
-    content = std::max(content, runs_height(row[c], header, kTableSize, widths[c], fonts));
+  for (std::size_t c = 0; c < row.size() && c < grid.widths.size(); ++c)
+    content = std::max(content, runs_height(row[c], header, kTableSize, grid.widths[c], fonts));
   return content + 2 * kTableCellPadY;
 }
 
-void draw_row(const std::vector<Cell>& row, int grid_row, bool header, const std::vector<float>& widths,
-              const RichTextEnv& env) {
-  ImGui::TableNextRow();
-  // Odd grid rows are shaded, the header row counting as row 0.
-  if (grid_row % 2 == 1) ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, env.palette.row_stripe);
-  ImGui::PushID(grid_row);
-  for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-    ImGui::TableSetColumnIndex(static_cast<int>(c));
-    ImGui::PushID(static_cast<int>(c));
-    show_runs(row[c], header, std::nullopt, kTableSize, env, widths[c]);
-    ImGui::PopID();
-  }
-  ImGui::PopID();
+float rows_height(const TableBlock& table, const Grid& grid, FontSet& fonts) {
+  float h = row_height(table.header, true, grid, fonts);
+  for (const auto& row : table.rows) h += row_height(row, false, grid, fonts);
+  return h;
+}
+
+float scroll_bar_height(const Grid& grid, float width) { return scrolls(grid, width) ? ImGui::GetStyle().ScrollbarSize : 0.0f; }
+
+// Draws the grid rows with the grid's top left at `origin`: only the rows
+// and cells that fall in the draw list's clip rectangle, so a table of
+// thousands of cells costs only what shows. Returns the grid's height.
+float draw_rows(ImVec2 origin, const TableBlock& table, const Grid& grid, const RichTextEnv& env) {
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  const ImVec2 clip_min = list->GetClipRectMin();
+  const ImVec2 clip_max = list->GetClipRectMax();
+  float y = origin.y;
+  auto draw_row = [&](const std::vector<Cell>& row, bool header, std::size_t grid_row) {
+    const float h = row_height(row, header, grid, env.fonts);
+    if (y <= clip_max.y && y + h >= clip_min.y) {
+      // Odd grid rows are shaded, the header row counting as row 0.
+      if (grid_row % 2 == 1)
+        list->AddRectFilled(ImVec2(origin.x, y), ImVec2(origin.x + grid.width, y + h), env.palette.row_stripe);
+      ImGui::PushID(static_cast<int>(grid_row));
+      for (std::size_t c = 0; c < row.size() && c < grid.widths.size(); ++c) {
+        const float left = origin.x + grid.lefts[c];
+        if (left > clip_max.x) break;
+        if (left + grid.widths[c] < clip_min.x) continue;
+        ImGui::PushID(static_cast<int>(c));
+        draw_runs(ImVec2(left, y + kTableCellPadY), grid.widths[c], row[c], header, std::nullopt, kTableSize, env);
+        ImGui::PopID();
+      }
+      ImGui::PopID();
+    }
+    y += h;
+  };
+  draw_row(table.header, true, 0);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) draw_row(table.rows[r], false, r + 1);
+  return y - origin.y;
 }
 
 }  // namespace
@@ -51,41 +102,35 @@ std::vector<float> table_columns(const TableBlock& table, float width, FontSet& 
 }
 
 float table_height(const TableBlock& table, float width, FontSet& fonts) {
-  std::vector<float> widths = table_columns(table, width, fonts);
-  if (widths.empty()) return 0;
-  float h = row_height(table.header, true, widths, fonts);
-  for (const auto& row : table.rows) h += row_height(row, false, widths, fonts);
-  return h;
+  Grid grid = grid_of(table, width, fonts);
+  if (grid.widths.empty()) return 0;
+  return rows_height(table, grid, fonts) + scroll_bar_height(grid, width);
 }
 
 float draw_table(ImVec2 pos, float width, const TableBlock& table, std::uint32_t ordinal, const RichTextEnv& env) {
-  std::vector<float> widths = table_columns(table, width, env.fonts);
-  if (widths.empty()) return 0;  // ImGui needs at least one column
-  ImGui::SetCursorScreenPos(pos);
-  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(kTableCellPadX, kTableCellPadY));
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, ImGui::GetStyle().ItemSpacing.y));
+  Grid grid = grid_of(table, width, env.fonts);
+  if (grid.widths.empty()) return 0;
   ImGui::PushID("table");
   ImGui::PushID(static_cast<int>(ordinal));
   float height = 0;
-  if (ImGui::BeginTable("grid", static_cast<int>(widths.size()),
-                        ImGuiTableFlags_NoHostExtendX | ImGuiTableFlags_NoSavedSettings)) {
-    ImGuiTable* t = ImGui::GetCurrentTable();
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-      ImGui::TableSetupColumn(nullptr, ImGuiTableColumnFlags_WidthFixed, widths[c]);
-      // ImGui takes a fixed column's width only when the table is first
-      // made; the pane's width changes, so set it every frame.
-      t->Columns[static_cast<int>(c)].WidthRequest = widths[c];
-      t->Columns[static_cast<int>(c)].AutoFitQueue = 0;
-    }
-    draw_row(table.header, 0, true, widths, env);
-    for (std::size_t r = 0; r < table.rows.size(); ++r)
-      draw_row(table.rows[r], static_cast<int>(r + 1), false, widths, env);
-    ImGui::EndTable();
-    height = t->OuterRect.GetHeight();
+  if (!scrolls(grid, width)) {
+    height = draw_rows(pos, table, grid, env);
+  } else {
+    const float rows_h = rows_height(table, grid, env.fonts);
+    height = rows_h + scroll_bar_height(grid, width);
+    ImGui::SetCursorScreenPos(pos);
+    ImGui::SetNextWindowContentSize(ImVec2(grid.width, rows_h));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
+    bool open = ImGui::BeginChild(ImGui::GetID("grid"), ImVec2(width, height), false,
+                                  ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoNav);
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+    if (open) draw_rows(ImGui::GetCursorScreenPos(), table, grid, env);
+    ImGui::EndChild();
   }
   ImGui::PopID();
   ImGui::PopID();
-  ImGui::PopStyleVar(2);
   return height;
 }
 

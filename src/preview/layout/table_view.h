@@ -1,8 +1,12 @@
 #pragma once
-// A table in the preview: an ImGui table under the identity ("table", n) with
-// a header row in bold and striped body rows. Column widths are ours, not
-// ImGui's auto-fit: each column as wide as its widest run on one line, the
-// widest ones narrowed (their cells wrap) when the table would pass the pane.
+// A table in the preview: a grid drawn on the draw list with our own layout,
+// the header row in bold and every other row striped. ImGui's tables are not
+// used: they take at most 64 columns and abort on more, and a document's
+// table may have any number. Column widths are each column's widest run on
+// one line, the widest ones narrowed (their cells wrap) when the table would
+// pass the pane; a table that still does not fit (too many columns even at
+// their narrowest) scrolls sideways in a scroll area of its own, under the
+// identity ("table", n), and only the cells in sight are drawn.
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +21,8 @@ std::vector<float> table_columns(const TableBlock& table, float width, FontSet& 
 // Height of the table (gaps around it not included) at `width`.
 float table_height(const TableBlock& table, float width, FontSet& fonts);
 
-// Draws the table with its top left at `pos`; returns the height it took.
+// Draws the table with its top left at `pos`; returns the height it took,
+// which is table_height().
 float draw_table(ImVec2 pos, float width, const TableBlock& table, std::uint32_t ordinal, const RichTextEnv& env);
 
 }  // namespace tl::preview

@@ -29,6 +29,23 @@ float ascent(const ImFont* font, float size) {
   return font->Ascent * (size / font->FontSize);
 }
 
+namespace {
+
+// ImGui reserves four vertices per byte of a text before clipping it, and
+// glyphs that take no room (combining marks) all land in sight: a text of
+// more than 16,383 of them would pass the 65,535 vertices one draw command
+// can index with 16-bit indices. Longer texts go out in pieces.
+constexpr std::size_t kMaxBytesPerCall = 4096;
+
+std::size_t piece_end(std::string_view text, std::size_t begin, std::size_t end) {
+  if (end - begin <= kMaxBytesPerCall) return end;
+  std::size_t cut = begin + kMaxBytesPerCall;
+  while (cut > begin && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut > begin ? cut : begin + kMaxBytesPerCall;
+}
+
+}  // namespace
+
 void draw_text(ImDrawList* list, const ImFont* font, float size, ImVec2 pos, ImU32 colour, std::string_view text) {
   if (!font) return;
   float x = pos.x;
@@ -36,9 +53,11 @@ void draw_text(ImDrawList* list, const ImFont* font, float size, ImVec2 pos, ImU
   while (i < text.size()) {
     std::size_t j = i;
     while (j < text.size() && text[j] != '\n' && text[j] != '\r') ++j;
-    if (j > i) {
-      list->AddText(font, size, ImVec2(x, pos.y), colour, text.data() + i, text.data() + j);
-      if (j < text.size()) x += text_width(font, size, text.substr(i, j - i));
+    for (std::size_t b = i; b < j;) {
+      std::size_t e = piece_end(text, b, j);
+      list->AddText(font, size, ImVec2(x, pos.y), colour, text.data() + b, text.data() + e);
+      if (e < text.size()) x += text_width(font, size, text.substr(b, e - b));
+      b = e;
     }
     if (j < text.size()) {
       if (text[j] == '\n') x += text_width(font, size, " ");

@@ -20,6 +20,7 @@ namespace {
 constexpr double kBlinkHalfPeriod = 0.5;  // seconds on, seconds off
 constexpr double kBlinkFor = 5.0;         // then the caret stays on
 constexpr float kCaretWidth = 1.0f;
+constexpr std::size_t kMaxDrawnBytes = 4096;  // per AddText call; see draw_row_text
 
 }  // namespace
 
@@ -309,10 +310,14 @@ void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImV
   const char* base = text.data();
   if (row.end <= row.begin) return;
   // Short rows without tabs go out whole; others are cut at tabs (which
-  // ImGui would draw as four spaces, not to the next stop) and to the visible
-  // part (a long unwrapped line).
+  // ImGui would draw as four spaces, not to the next stop), to the visible
+  // part (a long unwrapped line) and into pieces of at most kMaxDrawnBytes:
+  // ImGui reserves four vertices a byte, and glyphs that take no room
+  // (combining marks) all land in sight, so one call of more than 16,383 of
+  // them would pass what a draw command's 16-bit indices reach.
   const bool has_tab = std::memchr(base + row.begin, '\t', row.end - row.begin) != nullptr;
-  if (!has_tab && (f.wrap || row.end - row.begin < 256)) {
+  const std::size_t length = row.end - row.begin;
+  if (!has_tab && length <= kMaxDrawnBytes && (f.wrap || length < 256)) {
     dl->AddText(f.font, f.font_size, at, colour, base + row.begin, base + row.end);
     return;
   }
@@ -336,6 +341,10 @@ void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImV
       if (cp == '\t') flush(pos);
       seg = next;
       seg_x = x + adv;
+    } else if (pos - seg >= kMaxDrawnBytes) {
+      flush(pos);
+      seg = pos;
+      seg_x = x;
     }
     x += adv;
     pos = next;

@@ -37,6 +37,30 @@ constexpr std::uint16_t kReplacementCharacter = 0xFFFD;
 // document in a large script); the rest show as the replacement glyph.
 constexpr std::size_t kMaxExtraChars = 6000;
 
+// ImGui's FreeType builder packs every glyph of every face into one texture
+// 1024 wide and asserts when they need more than 32,768 rows. Each face gets
+// every extra character, so a document in a large script, drawn in many
+// faces and sizes, could pass that. Extra characters are baked only as far
+// as an estimate of their area (a square a little larger than the face's
+// size each) fits in half of it, which also keeps the texture within what
+// graphics drivers take (16,384 rows); the rest show as the replacement glyph.
+constexpr double kAtlasBudget = 1024.0 * 16384.0 * 0.85;  // packing leaves gaps
+
+std::size_t start_glyph_count() {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i + 1 < std::size(kStartRanges); i += 2) n += kStartRanges[i + 1] - kStartRanges[i] + 1;
+  return n;
+}
+
+// How many extra characters every face in `sizes` can hold within the budget.
+std::size_t extra_chars_that_fit(const std::vector<int>& sizes) {
+  double per_char = 0;
+  for (int size : sizes) per_char += (size + 2.0) * (size + 2.0);
+  if (per_char <= 0) return static_cast<std::size_t>(-1);
+  const double glyphs = kAtlasBudget / per_char - static_cast<double>(start_glyph_count()) - 1;  // and U+FFFD
+  return glyphs > 0 ? static_cast<std::size_t>(glyphs) : 0;
+}
+
 bool in_start_ranges(char32_t cp) {
   for (std::size_t i = 0; i + 1 < std::size(kStartRanges); i += 2)
     if (cp >= kStartRanges[i] && cp <= kStartRanges[i + 1]) return true;
@@ -86,22 +110,22 @@ bool FontSet::build(ImFontAtlas* atlas) {
 
 bool FontSet::bake() {
   FileCache files;
+  std::vector<int> sizes;
+  for (const Key& key : wanted_) sizes.push_back(key.size);
+  const std::size_t room = extra_chars_that_fit(sizes);
   // ImWchar ranges, zero-terminated; they must live until Build() below.
-  std::vector<std::uint16_t> ranges(std::begin(kStartRanges), std::end(kStartRanges));
+  std::vector<std::uint16_t> extra_ranges;
   for (char32_t cp : extra_chars_) {
+    if (extra_ranges.size() / 2 >= room) break;
     if (cp > 0xFFFF) continue;  // the atlas holds 16-bit characters only
-    ranges.push_back(static_cast<std::uint16_t>(cp));
-    ranges.push_back(static_cast<std::uint16_t>(cp));
+    extra_ranges.push_back(static_cast<std::uint16_t>(cp));
+    extra_ranges.push_back(static_cast<std::uint16_t>(cp));
   }
+  std::vector<std::uint16_t> ranges(std::begin(kStartRanges), std::end(kStartRanges));
+  ranges.insert(ranges.end(), extra_ranges.begin(), extra_ranges.end());
   std::vector<std::uint16_t> mono_ranges = ranges;
   mono_ranges.insert(mono_ranges.end(), {kReplacementCharacter, kReplacementCharacter, 0});
   ranges.push_back(0);
-  std::vector<std::uint16_t> extra_ranges;
-  for (char32_t cp : extra_chars_) {
-    if (cp > 0xFFFF) continue;
-    extra_ranges.push_back(static_cast<std::uint16_t>(cp));
-    extra_ranges.push_back(static_cast<std::uint16_t>(cp));
-  }
   extra_ranges.push_back(0);
 
   atlas_->Clear();
