@@ -91,7 +91,8 @@ void EditorApp::draw_phase(FrameInput& input) {
 void EditorApp::draw_dialogs(const FrameInput& input) {
   const bool escape = input.escape_pressed();
   const Palette& palette = looks.palette();
-  if (pending_action) {
+  // The guard's question waits while a save it started asks about replacing a file.
+  if (pending_action && !replace_question) {
     switch (draw_unsaved_dialog(display_name(document), escape, fonts, palette)) {
       case UnsavedAnswer::SaveAndContinue:
         if (save(*this)) perform_pending(*this);
@@ -108,6 +109,7 @@ void EditorApp::draw_dialogs(const FrameInput& input) {
   }
   if (error_message && draw_error_dialog(*error_message, escape, fonts, palette)) error_message.reset();
   if (show_about && draw_about_dialog(escape, fonts, palette)) show_about = false;
+  draw_questions(*this, escape);
 }
 
 void EditorApp::update_title() {

@@ -14,6 +14,7 @@
 
 #include "app/command.h"
 #include "app/pending_action.h"
+#include "app/questions.h"
 #include "app/services.h"
 #include "document/document.h"
 #include "imgui.h"
@@ -44,7 +45,9 @@ class EditorApp final : public App {
   // The document's text was replaced from outside the editor widget (a
   // formatting command, an open, a new document).
   void text_replaced_externally(std::string new_text, bool fresh_history);
-  bool dialog_open() const { return pending_action || error_message || show_about; }
+  bool dialog_open() const {
+    return pending_action || error_message || show_about || link_question || replace_question;
+  }
   // Stores the settings text under the storage key (and writes the storage out when asked).
   void store_settings(bool flush);
 
@@ -62,6 +65,8 @@ class EditorApp final : public App {
   ImGuiID editor_id;
   bool show_about = false;
   bool close_confirmed = false;
+  std::optional<LinkQuestion> link_question;
+  std::optional<ReplaceQuestion> replace_question;
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

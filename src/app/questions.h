@@ -1,0 +1,27 @@
+#pragma once
+// Questions of the editor's own that wait over frames for the user's answer:
+// whether to hand a link to another program, and whether Save As may replace
+// a file the save dialog did not ask about. Each is open while its field of
+// EditorApp is set; drawn after the other dialogs, on top of them.
+#include <string>
+
+namespace tl {
+
+class EditorApp;
+
+struct LinkQuestion {
+  std::string shown;  // the destination as the user sees it
+  std::string url;    // what the desktop is handed on "Abrir"
+};
+
+struct ReplaceQuestion {
+  std::string target;  // the file written on "Substituir"
+  // Asked on behalf of the unsaved-changes guard's "Salvar e continuar": the
+  // pending action goes ahead once the file is written.
+  bool then_perform_pending = false;
+};
+
+// Shows the open questions and carries out their answers.
+void draw_questions(EditorApp& app, bool escape_pressed);
+
+}  // namespace tl
