@@ -72,7 +72,7 @@ void draw_toolbar(ViewMode view, FontSet& fonts, CommandQueue& queue) {
       clicked = labelled_button(b.label);
       if (b.style == LabelStyle::Struck) strike_label(b.label);
     }
-    if (clicked) queue.push_back(cmd::Format{b.kind});
+    if (clicked) queue.emplace_back(std::in_place_type<cmd::Format>, b.kind);
     item_tooltip(fonts, b.tooltip);
   }
   ImGui::EndDisabled();
