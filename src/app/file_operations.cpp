@@ -93,7 +93,7 @@ bool save_as(EditorApp& app) {
   std::string target = with_default_extension(*chosen);
   // The desktop's dialog asked about the name chosen, not about this one.
   if (target != *chosen && something_at(target)) {
-    app.replace_question = ReplaceQuestion{target, app.pending_action.has_value()};
+    app.replace_question = ReplaceQuestion{target};
     return false;
   }
   return save_to(app, target);

@@ -27,7 +27,9 @@ void replace_question(EditorApp& app, bool escape_pressed) {
     case Confirmation::Confirm: {
       ReplaceQuestion question = std::move(*app.replace_question);
       app.replace_question.reset();
-      if (save_to(app, question.target) && question.then_perform_pending) perform_pending(app);
+      // An action of the guard waited for this save ("Salvar e continuar"),
+      // or only for the changes to be safe: either way it goes ahead now.
+      if (save_to(app, question.target)) perform_pending(app);
       break;
     }
     case Confirmation::Decline:

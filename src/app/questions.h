@@ -16,9 +16,6 @@ struct LinkQuestion {
 
 struct ReplaceQuestion {
   std::string target;  // the file written on "Substituir"
-  // Asked on behalf of the unsaved-changes guard's "Salvar e continuar": the
-  // pending action goes ahead once the file is written.
-  bool then_perform_pending = false;
 };
 
 // Shows the open questions and carries out their answers.

@@ -106,5 +106,19 @@ TEST(SaveReplace, SaveAndContinueGoesOnOnlyAfterTheReplaceIsConfirmed) {
   EXPECT_EQ(h.app().status_text, "Novo documento criado");
 }
 
+TEST(SaveReplace, AWindowCloseWaitingOnTheQuestionGoesAheadOnceTheFileIsSaved) {
+  TempFolder dir;
+  dir.write("notas.md", "antigo");
+  Dirty h;
+  h.dialogs.save_answers.push_back(dir.path("notas"));
+  h.press(Key::S, true, true);
+  h.request_close();
+  EXPECT_TRUE(h.app().pending_action);
+  h.frame();
+  ASSERT_TRUE(h.click("Substituir"));
+  EXPECT_EQ(TempFolder::read(dir.path("notas.md")), "novo");
+  EXPECT_EQ(h.window.closes, 1);
+}
+
 }  // namespace
 }  // namespace tl::test
