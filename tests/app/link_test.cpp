@@ -119,6 +119,17 @@ TEST(Links, TheQuestionOpensOnlyOnAbrir) {
   }
 }
 
+TEST(Links, ALongDestinationWrapsInsideTheQuestion) {
+  TempFolder dir;
+  InFolder h(dir);
+  const std::string destination = "inventado:" + std::string(900, 'a');
+  click_link(h, destination);
+  const WidgetRecord* shown = h.log().find(destination);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_LE(shown->max.x - shown->min.x, 440.0f);
+  EXPECT_GT(shown->max.y - shown->min.y, 100.0f);
+}
+
 // Where the preview's content starts, found by its scroll area's name.
 std::optional<ImVec2> preview_origin() {
   for (ImGuiWindow* window : GImGui->Windows)
