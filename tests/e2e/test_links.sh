@@ -75,23 +75,6 @@ click_band() {
   click $(((x0 + x1) / 2)) $(((y0 + y1) / 2))
 }
 
-# question_shown: whether the backdrop of a question dims the pane's fill
-# (32,36,43) beside the dialog.
-question_shown() {
-  window_shot "$E2E_WORK/question.png"
-  ! colour_near "$(pixel 200 500 "$E2E_WORK/question.png")" 32,36,43 2
-}
-question_gone() { ! question_shown; }
-# question_buttons: waits for a question and prints the runs of the dialog's
-# button colour (40,74,115) along the top of its buttons (above the labels), left
-# to right; the backdrop dims every other button into other colours.
-question_buttons() {
-  local y0 y1
-  wait_until 5 question_shown || return 1
-  read -r _ y0 _ y1 < <(colour_box "$E2E_WORK/question.png" 40,74,115 0 0 1180 760)
-  colour_runs "$E2E_WORK/question.png" row $((y0 + 2)) 40,74,115
-}
-
 # A desktop entry: refused without a question; the handler never runs.
 click_band 0
 sleep 1
@@ -111,9 +94,7 @@ sleep 1
 click_band 1
 mapfile -t buttons < <(question_buttons)
 [ "${#buttons[@]}" = 2 ] || fail "expected the question's two buttons, found: ${buttons[*]}"
-read -r bx0 bx1 <<<"${buttons[0]}"
-read -r _ by0 _ by1 < <(colour_box "$E2E_WORK/question.png" 40,74,115 0 0 1180 760)
-click $(((bx0 + bx1) / 2)) $(((by0 + by1) / 2))
+click_button "${buttons[0]}"
 wait_until 10 grep -qx 'inventado:abc' "$launched" || fail "the handler was not launched: $(cat "$launched" 2>/dev/null)"
 
 # A Markdown file opens in the editor.
