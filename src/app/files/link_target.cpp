@@ -1,7 +1,7 @@
 #include "app/files/link_target.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 
 #include "document/path_parts.h"
 
@@ -16,18 +16,17 @@ constexpr std::size_t kLongestDestination = 4096;
 
 // The same names the open dialog offers as Markdown: all of them are text
 // the editor shows as it is.
-constexpr std::array<std::string_view, 5> kMarkdownExtensions = {"md", "markdown", "mdown", "mkd", "txt"};
+constexpr std::string_view kMarkdownExtensions[] = {"md", "markdown", "mdown", "mkd", "txt"};
 
 // Files whose default handler runs them or installs them. A note has no
 // business starting a program, and whoever means to run one can do it from
 // the file manager; asking would only train people to say yes.
-constexpr std::array<std::string_view, 27> kProgramExtensions = {
-    "appimage", "bash", "bat", "bin",  "cmd", "com", "command", "csh",        "deb",
-    "desktop",  "exe",  "fish", "flatpak", "flatpakref", "jar", "ksh", "msi", "pl",
-    "ps1",      "py",   "rb",   "rpm",  "run", "sh",  "snap", "vbs",     "zsh"};
+constexpr std::string_view kProgramExtensions[] = {
+    "appimage", "bash", "bat", "bin", "cmd", "com", "command", "csh", "deb", "desktop", "exe", "fish", "flatpak",
+    "flatpakref", "jar", "ksh", "msi", "pl", "ps1", "py", "rb", "rpm", "run", "sh", "snap", "vbs", "zsh"};
 
 // Schemes that carry a program or data rather than a place.
-constexpr std::array<std::string_view, 3> kRefusedSchemes = {"javascript", "vbscript", "data"};
+constexpr std::string_view kRefusedSchemes[] = {"javascript", "vbscript", "data"};
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -45,8 +44,7 @@ bool has_control(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return is_control(static_cast<unsigned char>(c)); });
 }
 
-template <std::size_t N>
-bool one_of(std::string_view word, const std::array<std::string_view, N>& list) {
+bool one_of(std::string_view word, std::span<const std::string_view> list) {
   return std::find(list.begin(), list.end(), word) != list.end();
 }
 
