@@ -47,7 +47,8 @@ void report_dialog_failure(EditorApp& app) {
     app.error_message = "Não foi possível abrir a janela de arquivos.\n\n" + *failure;
 }
 
-// Anything under that name, even a link that leads nowhere, is replaced by a save.
+// Anything under that name counts, even a link that leads nowhere: the save
+// would write there.
 bool something_at(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;

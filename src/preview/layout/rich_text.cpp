@@ -92,8 +92,8 @@ void draw_label(ImVec2 pos, std::string_view text, Face face, float size, ImU32 
 }
 
 // Reports a link as clicked when the mouse button is released over the run it
-// was pressed on. The press takes ImGui's active id, so the window under the link does
-// not start moving and no other widget reacts to the drag.
+// was pressed on. The press takes ImGui's active id, so the window under the
+// link does not start moving and no other widget reacts to the drag.
 void handle_link(ImGuiID id, bool hovered, const std::string& url, const RichTextEnv& env) {
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
