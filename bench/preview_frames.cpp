@@ -180,7 +180,7 @@ class Bench {
     }
     auto start = Clock::now();
     double cpu_start = thread_cpu_ms();
-    tl::render_preview(cache_, text, ctx_.fonts(), tl::dark_palette(), nullptr);
+    tl::render_preview(cache_, text, ctx_.fonts(), tl::dark_palette());
     double ms = ms_since(start);
     if (cpu_ms) *cpu_ms = thread_cpu_ms() - cpu_start;
     ImGui::EndChild();

@@ -22,10 +22,11 @@ struct Format { FormatKind kind; };
 struct SetView { ViewMode mode; };
 struct CycleTheme {};
 struct ShowAbout {};
+struct OpenLink { std::string destination; };  // a link clicked in the preview
 }  // namespace cmd
 
 using Command = std::variant<cmd::New, cmd::Open, cmd::OpenPath, cmd::Save, cmd::SaveAs, cmd::Quit, cmd::Format,
-                             cmd::SetView, cmd::CycleTheme, cmd::ShowAbout>;
+                             cmd::SetView, cmd::CycleTheme, cmd::ShowAbout, cmd::OpenLink>;
 
 // Lives for one frame: created empty, filled, carried out, discarded.
 using CommandQueue = std::vector<Command>;

@@ -3,6 +3,7 @@
 #include "app/editor_app.h"
 #include "app/file_operations.h"
 #include "app/guard.h"
+#include "app/link_opening.h"
 #include "app/outside_changes.h"
 
 namespace tl {
@@ -56,6 +57,7 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                      app.looks.apply_theme(*app.settings.theme_choice);
                    },
                    [&](const cmd::ShowAbout&) { app.show_about = true; },
+                   [&](const cmd::OpenLink& c) { open_link(app, c.destination); },
                },
                command);
   }

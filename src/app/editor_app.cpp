@@ -94,7 +94,7 @@ void EditorApp::draw_phase(FrameInput& input) {
 
 void EditorApp::draw_dialogs(const FrameInput& input) {
   const Palette& palette = looks.palette();
-  if (pending_action) {
+  if (dialog_shown(Dialog::Unsaved)) {
     switch (draw_unsaved_dialog(display_name(document), dialog_input(Dialog::Unsaved, input), fonts, palette)) {
       case UnsavedAnswer::SaveAndContinue:
         if (save(*this)) perform_pending(*this);
@@ -110,6 +110,7 @@ void EditorApp::draw_dialogs(const FrameInput& input) {
     }
   }
   draw_outside_change_dialogs(*this, input);
+  draw_questions(*this, input);
   if (error_message && draw_error_dialog(*error_message, dialog_input(Dialog::Error, input), fonts, palette))
     error_message.reset();
   if (show_about && draw_about_dialog(dialog_input(Dialog::About, input), fonts, palette)) show_about = false;
@@ -117,9 +118,12 @@ void EditorApp::draw_dialogs(const FrameInput& input) {
 
 bool EditorApp::dialog_shown(Dialog dialog) const {
   switch (dialog) {
-    case Dialog::Unsaved: return pending_action.has_value();
+    // The guard's question waits while a save it started asks about replacing a file.
+    case Dialog::Unsaved: return pending_action && !replace_question;
     case Dialog::ChangedFile: return disk.question.has_value();
     case Dialog::SaveOverChanged: return disk.save_waiting;
+    case Dialog::ReplaceFile: return replace_question.has_value();
+    case Dialog::OpenLink: return link_question.has_value();
     case Dialog::Error: return error_message.has_value();
     case Dialog::About: return show_about;
   }
@@ -127,8 +131,8 @@ bool EditorApp::dialog_shown(Dialog dialog) const {
 }
 
 bool EditorApp::dialog_open() const {
-  for (Dialog d : {Dialog::Unsaved, Dialog::ChangedFile, Dialog::SaveOverChanged, Dialog::Error, Dialog::About})
-    if (dialog_shown(d)) return true;
+  for (int d = 0; d <= static_cast<int>(Dialog::About); ++d)
+    if (dialog_shown(static_cast<Dialog>(d))) return true;
   return false;
 }
 

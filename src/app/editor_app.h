@@ -16,6 +16,7 @@
 #include "app/focus_regions.h"
 #include "app/outside_changes.h"
 #include "app/pending_action.h"
+#include "app/questions.h"
 #include "app/services.h"
 #include "document/document.h"
 #include "imgui.h"
@@ -49,7 +50,7 @@ class EditorApp final : public App {
   void text_replaced_externally(std::string new_text, bool fresh_history);
   // The dialogs, in the order they are drawn: each one stacks above those
   // before it.
-  enum class Dialog { Unsaved, ChangedFile, SaveOverChanged, Error, About };
+  enum class Dialog { Unsaved, ChangedFile, SaveOverChanged, ReplaceFile, OpenLink, Error, About };
   bool dialog_shown(Dialog dialog) const;
   bool dialog_open() const;
   // What `dialog` reads from the frame: Escape, and the navigation keys when
@@ -73,6 +74,8 @@ class EditorApp final : public App {
   bool show_about = false;
   bool close_confirmed = false;
   DiskState disk;  // the file on disk as we last saw it (outside_changes.h)
+  std::optional<LinkQuestion> link_question;
+  std::optional<ReplaceQuestion> replace_question;
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

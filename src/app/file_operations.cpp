@@ -1,5 +1,7 @@
 #include "app/file_operations.h"
 
+#include <sys/stat.h>
+
 #include "app/editor_app.h"
 #include "app/files/read_text.h"
 #include "app/files/recent_files.h"
@@ -41,6 +43,19 @@ void mark_saved(EditorApp& app, const std::string& path, const FileIdentity& wri
   app.set_status("Arquivo salvo");
 }
 
+// A dialog that could not be shown at all is no cancellation: say why.
+void report_dialog_failure(EditorApp& app) {
+  if (auto failure = app.services.dialogs->take_failure())
+    app.error_message = "Não foi possível abrir a janela de arquivos.\n\n" + *failure;
+}
+
+// Anything under that name counts, even a link that leads nowhere: the save
+// would write there.
+bool something_at(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
 }  // namespace
 
 void open_file(EditorApp& app, const std::string& path) {
@@ -78,8 +93,20 @@ bool save_as(EditorApp& app) {
   if (!app.services.dialogs) return false;
   auto chosen = app.services.dialogs->choose_file_to_save(
       save_request(app.settings, suggested_save_name(app.document.path)));
-  if (!chosen) return false;
+  if (!chosen) {
+    report_dialog_failure(app);
+    return false;
+  }
   std::string target = with_default_extension(*chosen);
+  // The desktop's dialog asked about the name chosen, not about this one.
+  if (target != *chosen && something_at(target)) {
+    app.replace_question = ReplaceQuestion{target};
+    return false;
+  }
+  return save_to(app, target);
+}
+
+bool save_to(EditorApp& app, const std::string& target) {
   FileIdentity written;
   if (auto error = write_atomically(target, app.document.text, &written)) {
     app.error_message = "Não foi possível salvar em " + quoted(target) + ".\n\n" + error->text;
@@ -93,6 +120,8 @@ void choose_and_open(EditorApp& app) {
   if (!app.services.dialogs) return;
   if (auto chosen = app.services.dialogs->choose_file_to_open(open_request(app.settings)))
     request_action(app, pending::Open{*chosen});
+  else
+    report_dialog_failure(app);
 }
 
 }  // namespace tl

@@ -25,8 +25,14 @@ class FileDialogs {
   // Modal and synchronous: one chosen path, or nothing when cancelled.
   virtual std::optional<std::string> choose_file_to_open(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> choose_file_to_save(const FileDialogRequest& request) = 0;
+  // Why the last request showed no dialog at all (the dialogs could not be
+  // started), as text for the error window; absent when the user answered or
+  // cancelled. Taken once.
+  virtual std::optional<std::string> take_failure() { return std::nullopt; }
 };
 
+// Hands a destination to the desktop's default handler for it. It opens
+// whatever it is given: the editor decides which links get here.
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;

@@ -95,7 +95,10 @@ void preview_pane(EditorApp& app, FrameInput& input, ImVec2 size, bool caption) 
   options.clipboard = app.services.clipboard;
   options.events = &input.events;
   options.text_revision = app.text_revision;
-  render_preview(app.preview_cache, app.document.text, app.fonts, palette, app.services.urls, options);
+  std::optional<std::string> clicked_link;
+  options.clicked_link = &clicked_link;
+  render_preview(app.preview_cache, app.document.text, app.fonts, palette, options);
+  if (clicked_link) app.queue.push_back(cmd::OpenLink{std::move(*clicked_link)});
   ImGui::EndChild();
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 #include "log/log_line.h"
@@ -25,6 +26,15 @@ std::string executable_dir() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> LazyFileDialogs::module_paths() {
@@ -39,38 +49,58 @@ LazyFileDialogs::~LazyFileDialogs() = default;
 
 FileDialogs* LazyFileDialogs::load() {
   if (state_ == State::Loaded) return dialogs_.get();
-  if (state_ == State::Unavailable) return nullptr;
-  std::string errors;
-  for (const std::string& path : module_paths()) {
+  if (state_ == State::NotLoaded) try_load();
+  if (state_ == State::Loaded) return dialogs_.get();
+  failure_ = why_unavailable_;
+  return nullptr;
+}
+
+void LazyFileDialogs::try_load() {
+  std::vector<std::string> errors;
+  for (const std::string& path : paths_) {
     if (::access(path.c_str(), R_OK) != 0) continue;
     handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
-      errors += ::dlerror();
+      const char* error = ::dlerror();
+      errors.push_back(error ? error : path);
       continue;
     }
     using Factory = FileDialogs* (*)();
     auto factory = reinterpret_cast<Factory>(::dlsym(handle_, kFactory));
     if (factory) {
       dialogs_.reset(factory());
-      state_ = State::Loaded;
-      return dialogs_.get();
+      if (dialogs_) {
+        state_ = State::Loaded;
+        return;
+      }
     }
-    errors += path + ": sem " + kFactory;
+    errors.push_back(path + ": sem " + kFactory);
   }
   state_ = State::Unavailable;
-  log_line("não foi possível carregar os diálogos de arquivo (" + std::string(kModuleName) + ")" +
-           (errors.empty() ? std::string() : ": " + errors));
-  return nullptr;
+  if (errors.empty()) {
+    why_unavailable_ = std::string("O módulo ") + kModuleName + " não foi encontrado" +
+                       (paths_.empty() ? std::string(".") : " em " + joined(paths_, ", ") + ".");
+  } else {
+    why_unavailable_ = joined(errors, "\n");
+  }
+  log_line("não foi possível carregar os diálogos de arquivo (" + std::string(kModuleName) + "): " + why_unavailable_);
 }
 
 std::optional<std::string> LazyFileDialogs::choose_file_to_open(const FileDialogRequest& request) {
+  failure_.reset();
   FileDialogs* dialogs = load();
   return dialogs ? dialogs->choose_file_to_open(request) : std::nullopt;
 }
 
 std::optional<std::string> LazyFileDialogs::choose_file_to_save(const FileDialogRequest& request) {
+  failure_.reset();
   FileDialogs* dialogs = load();
   return dialogs ? dialogs->choose_file_to_save(request) : std::nullopt;
+}
+
+std::optional<std::string> LazyFileDialogs::take_failure() {
+  if (dialogs_) return dialogs_->take_failure();
+  return std::exchange(failure_, std::nullopt);
 }
 
 }  // namespace tl

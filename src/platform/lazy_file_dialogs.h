@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/services.h"
@@ -15,24 +16,31 @@ namespace tl {
 
 class LazyFileDialogs final : public FileDialogs {
  public:
-  LazyFileDialogs() = default;
+  LazyFileDialogs() : LazyFileDialogs(module_paths()) {}
+  // Looks for the module at `paths`, in order (tests).
+  explicit LazyFileDialogs(std::vector<std::string> paths) : paths_(std::move(paths)) {}
   ~LazyFileDialogs() override;
   LazyFileDialogs(const LazyFileDialogs&) = delete;
   LazyFileDialogs& operator=(const LazyFileDialogs&) = delete;
 
-  // A module that cannot be loaded makes every dialog a cancellation, with
-  // one line in the log saying why.
+  // A module that cannot be loaded shows no dialog: the request comes back
+  // empty, take_failure says why, and the first attempt writes it to the log.
   std::optional<std::string> choose_file_to_open(const FileDialogRequest& request) override;
   std::optional<std::string> choose_file_to_save(const FileDialogRequest& request) override;
+  std::optional<std::string> take_failure() override;
 
   // Where the module is looked for, in order.
   static std::vector<std::string> module_paths();
 
  private:
   FileDialogs* load();
+  void try_load();
 
+  std::vector<std::string> paths_;
   enum class State { NotLoaded, Loaded, Unavailable };
   State state_ = State::NotLoaded;
+  std::string why_unavailable_;
+  std::optional<std::string> failure_;  // of the last request
   void* handle_ = nullptr;
   std::unique_ptr<FileDialogs> dialogs_;
 };

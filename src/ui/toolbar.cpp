@@ -73,7 +73,7 @@ void draw_toolbar(ViewMode view, FontSet& fonts, CommandQueue& queue, const std:
       clicked = labelled_button(b.label);
       if (b.style == LabelStyle::Struck) strike_label(b.label);
     }
-    if (focus.activated() || clicked) queue.push_back(cmd::Format{b.kind});
+    if (focus.activated() || clicked) queue.emplace_back(std::in_place_type<cmd::Format>, b.kind);
     item_tooltip(fonts, b.tooltip);
   }
   ImGui::EndDisabled();

@@ -30,6 +30,9 @@ class FakeDialogs final : public FileDialogs {
     save_requests.push_back(r);
     return take(save_answers);
   }
+  // While set, every request that comes back empty failed for this reason.
+  std::optional<std::string> failure;
+  std::optional<std::string> take_failure() override { return failure; }
 
  private:
   static std::optional<std::string> take(std::deque<std::optional<std::string>>& q) {

@@ -230,3 +230,35 @@ expect_exit() {
   E2E_APP_PID=""
   [ "$status" = "$1" ] || fail "exit status $status, expected $1"
 }
+
+# question_shown: whether one of the editor's own dialogs is on the screen
+# (dark look): its fill (24,24,25) covers a box some 450 px wide. The shot is
+# left in $E2E_WORK/question.png.
+question_shown() {
+  local box x0 x1
+  window_shot "$E2E_WORK/question.png"
+  box=$(colour_box "$E2E_WORK/question.png" 24,24,25 0 0 1180 760 1)
+  [ -n "$box" ] || return 1
+  read -r x0 _ x1 _ <<<"$box"
+  [ $((x1 - x0)) -ge 400 ]
+}
+question_gone() { ! question_shown; }
+
+# question_buttons: waits for a dialog and prints "x0 x1 y0 y1" for each of its
+# buttons (dark look: (40,74,115), the only pixels of that colour while the
+# backdrop dims the panels), left to right.
+question_buttons() {
+  local box y0 y1
+  wait_until 5 question_shown || return 1
+  box=$(colour_box "$E2E_WORK/question.png" 40,74,115 0 0 1180 760)
+  [ -n "$box" ] || return 1
+  read -r _ y0 _ y1 <<<"$box"
+  colour_runs "$E2E_WORK/question.png" row $((y0 + 2)) 40,74,115 | while read -r x0 x1; do echo "$x0 $x1 $y0 $y1"; done
+}
+
+# click_button RUN: clicks a button printed by question_buttons.
+click_button() {
+  local x0 x1 y0 y1
+  read -r x0 x1 y0 y1 <<<"$1"
+  click $(((x0 + x1) / 2)) $(((y0 + y1) / 2))
+}

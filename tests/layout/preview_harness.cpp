@@ -22,8 +22,11 @@ void PreviewHarness::frame(std::string_view text) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   scroll_y = window->Scroll.y;
   view_height = window->InnerRect.GetHeight();
+  std::optional<std::string> clicked;
   PreviewOptions options{&clipboard, &events, &trace};
-  render_preview(cache, text, ctx.fonts(), palette, &urls, options);
+  options.clicked_link = &clicked;
+  render_preview(cache, text, ctx.fonts(), palette, options);
+  if (clicked) clicked_links.push_back(std::move(*clicked));
   content_height = window->DC.CursorMaxPos.y - window->DC.CursorStartPos.y;
   if (inside) inside();
   ImGui::EndChild();

@@ -1,7 +1,7 @@
 #pragma once
 // Frames of the preview in a real ImGui context: a window with a vertical
 // scroll area of a given size in which render_preview draws, with fakes for
-// the URL opener and the clipboard and a trace of what was drawn.
+// the clipboard, the links clicked and a trace of what was drawn.
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,12 +14,6 @@
 #include "ui/look/palette.h"
 
 namespace tl::test {
-
-class FakeUrlOpener : public UrlOpener {
- public:
-  void open_url(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
-};
 
 class FakeClipboard : public Clipboard {
  public:
@@ -55,7 +49,7 @@ class PreviewHarness {
 
   ImGuiTestContext ctx;
   PreviewCache cache;
-  FakeUrlOpener urls;
+  std::vector<std::string> clicked_links;  // reported by the preview, in order
   FakeClipboard clipboard;
   std::vector<InputEvent> events;  // handed to the next frame, then cleared
   std::function<void()> inside;    // run in the scroll area after the preview

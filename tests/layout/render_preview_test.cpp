@@ -243,13 +243,13 @@ TEST(RenderPreview, BallotMarkersAreAccentAndNotBold) {
 
 // --- Links ------------------------------------------------------------------
 
-TEST(RenderPreview, ClickOnALinkOpensItsDestination) {
+TEST(RenderPreview, ClickOnALinkReportsItsDestination) {
   const std::string text = "Veja [o site](https://example.org/a?b=1) e [outro](https://outro.example) agora.\n";
   struct Case {
     const char* name;
     const char* press_on;    // text of the piece pressed on (null: elsewhere)
     const char* release_on;  // and released on
-    std::vector<std::string> opened;
+    std::vector<std::string> clicked;
   } cases[] = {
       {"press and release on the link", "o site", "o site", {"https://example.org/a?b=1"}},
       {"released elsewhere", "o site", nullptr, {}},
@@ -274,7 +274,7 @@ TEST(RenderPreview, ClickOnALinkOpensItsDestination) {
     h.frame(text);
     h.mouse(where(c.release_on), false);
     h.frame(text);
-    EXPECT_EQ(h.urls.opened, c.opened) << c.name;
+    EXPECT_EQ(h.clicked_links, c.clicked) << c.name;
   }
 }
 
@@ -396,7 +396,7 @@ TEST(RenderPreview, TableHeaderIsBoldAndOddRowsAreStriped) {
   ASSERT_NE(value, nullptr);
   EXPECT_NEAR(value->min.x - std::max(bold->max.x, plain->max.x), 18.0f, 1.0f);
 
-  // A link in a cell opens on click.
+  // A link in a cell is reported on click.
   const TracedText* link = h.find("ligação");
   ASSERT_NE(link, nullptr);
   const ImVec2 at = centre(*link);  // the trace is redone by every frame
@@ -407,7 +407,7 @@ TEST(RenderPreview, TableHeaderIsBoldAndOddRowsAreStriped) {
   h.frame(text);
   h.mouse(at, false);
   h.frame(text);
-  EXPECT_EQ(h.urls.opened, std::vector<std::string>{"https://x.example"});
+  EXPECT_EQ(h.clicked_links, std::vector<std::string>{"https://x.example"});
 }
 
 TEST(RenderPreview, TableColumnsFollowThePaneWidth) {

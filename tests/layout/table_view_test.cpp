@@ -142,7 +142,7 @@ TEST(TableView, WideTableKeepsStripesAndClickableLinks) {
   h.frame(text);
   h.mouse(at, false);
   h.frame(text);
-  EXPECT_EQ(h.urls.opened, std::vector<std::string>{"https://fim.example"});
+  EXPECT_EQ(h.clicked_links, std::vector<std::string>{"https://fim.example"});
 }
 
 }  // namespace

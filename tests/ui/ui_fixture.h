@@ -31,6 +31,7 @@ inline std::string describe(const Command& command) {
     std::string operator()(const cmd::SetView& c) const { return std::string("SetView ") + view_mode_label(c.mode); }
     std::string operator()(const cmd::CycleTheme&) const { return "CycleTheme"; }
     std::string operator()(const cmd::ShowAbout&) const { return "ShowAbout"; }
+    std::string operator()(const cmd::OpenLink& c) const { return "OpenLink " + c.destination; }
   } visitor;
   return std::visit(visitor, command);
 }

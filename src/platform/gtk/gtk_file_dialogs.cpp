@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <string_view>
+#include <utility>
 
 #include "log/log_line.h"
 #include "platform/filter_patterns.h"
@@ -56,10 +57,13 @@ bool GtkFileDialogs::ensure_gtk() {
   }
   if (gtk_ == GtkState::Unavailable) {
     log_line("não foi possível mostrar o diálogo de arquivos: o GTK não conseguiu abrir a tela");
+    failure_ = "O GTK não conseguiu abrir a tela.";
     return false;
   }
   return true;
 }
+
+std::optional<std::string> GtkFileDialogs::take_failure() { return std::exchange(failure_, std::nullopt); }
 
 std::optional<std::string> GtkFileDialogs::choose_file_to_open(const FileDialogRequest& request) {
   return run(request, Purpose::Open);

@@ -18,9 +18,10 @@ class GtkFileDialogs final : public FileDialogs {
   // Both block until the dialog closes. The chosen path comes back as the
   // platform's bytes; a cancelled dialog, a choice that is not a local file
   // and a dialog that cannot be shown all give nothing (the last one is
-  // also written to the log).
+  // also written to the log, and reported by take_failure).
   std::optional<std::string> choose_file_to_open(const FileDialogRequest& request) override;
   std::optional<std::string> choose_file_to_save(const FileDialogRequest& request) override;
+  std::optional<std::string> take_failure() override;
 
  private:
   enum class Purpose { Open, Save };
@@ -32,6 +33,7 @@ class GtkFileDialogs final : public FileDialogs {
   // GTK cannot be started twice, so a failure is final.
   enum class GtkState { NotStarted, Started, Unavailable };
   GtkState gtk_ = GtkState::NotStarted;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace tl

@@ -119,7 +119,7 @@ void draw_empty_message(float width, const RichTextEnv& env) {
 }  // namespace
 
 void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, const Palette& palette,
-                    UrlOpener* urls, const PreviewOptions& options) {
+                    const PreviewOptions& options) {
   const bool known_same = cache.text_hash && options.text_revision && cache.text_revision == options.text_revision;
   if (!known_same) {
     const std::uint64_t hash = XXH3_64bits(text.data(), text.size());
@@ -132,7 +132,7 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
     cache.text_revision = options.text_revision;
   }
 
-  RichTextEnv text_env{fonts, palette, urls, options.trace};
+  RichTextEnv text_env{fonts, palette, options.clicked_link, options.trace};
   const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
   if (cache.blocks.empty()) {
     draw_empty_message(width, text_env);

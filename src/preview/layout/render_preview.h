@@ -7,6 +7,7 @@
 // hash changes. Block heights are measured once per pane width and kept, so a
 // frame lays out and draws only the blocks that show in the scroll area and
 // stands in for the others with their measured height.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,13 +30,16 @@ struct PreviewOptions {
   // equal to the one of the last frame, the text is known to be the same and
   // is not hashed again (a 10 MB text takes most of a millisecond to hash).
   std::optional<std::uint64_t> text_revision;
+  // Receives the destination of a link clicked in this frame (absent: links
+  // lead nowhere). The preview opens nothing itself.
+  std::optional<std::string>* clicked_link = nullptr;
 };
 
 inline constexpr std::string_view kEmptyPreviewMessage = "Nada para visualizar ainda — comece a digitar à esquerda.";
 
 // Draws the preview of `text` (UTF-8) at ImGui's cursor in the current
-// window, which should be a vertical scroll area; `urls` opens clicked links.
+// window, which should be a vertical scroll area.
 void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, const Palette& palette,
-                    UrlOpener* urls, const PreviewOptions& options = {});
+                    const PreviewOptions& options = {});
 
 }  // namespace tl

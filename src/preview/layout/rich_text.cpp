@@ -91,9 +91,9 @@ void draw_label(ImVec2 pos, std::string_view text, Face face, float size, ImU32 
   trace_text(env, text, pos, ImVec2(pos.x + text_width(font, size, text), pos.y + lh), text_pos, face, size, colour);
 }
 
-// Opens a link when the mouse button is released over the run it was pressed
-// on. The press takes ImGui's active id, so the window under the link does
-// not start moving and no other widget reacts to the drag.
+// Reports a link as clicked when the mouse button is released over the run it
+// was pressed on. The press takes ImGui's active id, so the window under the
+// link does not start moving and no other widget reacts to the drag.
 void handle_link(ImGuiID id, bool hovered, const std::string& url, const RichTextEnv& env) {
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
@@ -106,7 +106,7 @@ void handle_link(ImGuiID id, bool hovered, const std::string& url, const RichTex
   if (ImGui::GetActiveID() == id) {
     ImGui::KeepAliveID(id);
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-      if (hovered && env.urls) env.urls->open_url(url);
+      if (hovered && env.clicked_link) *env.clicked_link = url;
       ImGui::ClearActiveID();
     }
   }

@@ -12,8 +12,8 @@
 // the preview can skip blocks it does not draw.
 #include <optional>
 #include <span>
+#include <string>
 
-#include "app/services.h"
 #include "imgui.h"
 #include "preview/blocks/block.h"
 #include "preview/layout/preview_trace.h"
@@ -25,7 +25,9 @@ namespace tl::preview {
 struct RichTextEnv {
   FontSet& fonts;
   const Palette& palette;
-  UrlOpener* urls = nullptr;        // absent: links are drawn but open nothing
+  // Receives the destination of a link clicked in this frame; absent: links
+  // are drawn but lead nowhere. What a click does is the caller's decision.
+  std::optional<std::string>* clicked_link = nullptr;
   PreviewTrace* trace = nullptr;    // absent: nothing is recorded
 };
 

@@ -1,0 +1,14 @@
+#pragma once
+// A link clicked in the preview. What it leads to decides what happens (see
+// app/files/link_target.h): web and mail addresses go to the desktop, Markdown
+// files here open in the editor behind the unsaved-changes guard, anything
+// else is asked about first or refused with a word in the status bar.
+#include <string>
+
+namespace tl {
+
+class EditorApp;
+
+void open_link(EditorApp& app, const std::string& destination);
+
+}  // namespace tl

@@ -1,0 +1,26 @@
+#pragma once
+// Questions of the editor's own that wait over frames for the user's answer:
+// whether to hand a link to another program, and whether Save As may replace
+// a file the save dialog did not ask about. Each is open while its field of
+// EditorApp is set; drawn after the questions about the file on disk, below the error and
+// About windows.
+#include <string>
+
+namespace tl {
+
+class EditorApp;
+struct FrameInput;
+
+struct LinkQuestion {
+  std::string shown;  // the destination as the user sees it
+  std::string url;    // what the desktop is handed on "Abrir"
+};
+
+struct ReplaceQuestion {
+  std::string target;  // the file written on "Substituir"
+};
+
+// Shows the open questions and carries out their answers.
+void draw_questions(EditorApp& app, const FrameInput& input);
+
+}  // namespace tl
