@@ -15,6 +15,7 @@
 #include "app/command.h"
 #include "app/pending_action.h"
 #include "app/services.h"
+#include "app/unsaved_recovery.h"
 #include "document/document.h"
 #include "imgui.h"
 #include "preview/layout/preview_cache.h"
@@ -38,13 +39,14 @@ class EditorApp final : public App {
   void save_hook(KeyValueStorage& storage) override;
   double next_wake_time() const override;
   std::optional<TextInputRect> text_input_rect() const override;
+  void keep_unsaved_text() override;
 
   // Shows `message` in the status bar for 4 seconds of the input clock.
   void set_status(std::string message);
   // The document's text was replaced from outside the editor widget (a
   // formatting command, an open, a new document).
   void text_replaced_externally(std::string new_text, bool fresh_history);
-  bool dialog_open() const { return pending_action || error_message || show_about; }
+  bool dialog_open() const { return pending_action || error_message || show_about || recovery.offer; }
   // Stores the settings text under the storage key (and writes the storage out when asked).
   void store_settings(bool flush);
 
@@ -62,6 +64,7 @@ class EditorApp final : public App {
   ImGuiID editor_id;
   bool show_about = false;
   bool close_confirmed = false;
+  RecoveryState recovery;  // the journal of unsaved text, and texts left behind
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

@@ -69,6 +69,8 @@ class Clipboard {
   virtual void set_primary(const std::string& text) = 0;
 };
 
+class JournalStore;
+
 // Handed to EditorApp at construction; every pointer outlives the app.
 struct Services {
   FileDialogs* dialogs = nullptr;
@@ -77,6 +79,7 @@ struct Services {
   KeyValueStorage* storage = nullptr;  // absent: no persistence
   WindowCommands* window = nullptr;
   Clipboard* clipboard = nullptr;
+  JournalStore* journal = nullptr;  // absent: unsaved text is not kept for recovery
 };
 
 }  // namespace tl

@@ -1,0 +1,105 @@
+#include "app/unsaved_recovery.h"
+
+#include "app/editor_app.h"
+#include "app/files/read_text.h"
+#include "app/recovery/journal_store.h"
+#include "app/recovery/written_time.h"
+#include "ui/recovery_dialog.h"
+
+namespace tl {
+namespace {
+
+// Takes the next journal left behind that can be offered. A damaged one is
+// moved aside, never deleted; one from a later Tintaleaf is left to it.
+void next_offer(RecoveryState& r) {
+  while (!r.offer && !r.left_behind.empty()) {
+    ClaimedJournal claimed = std::move(r.left_behind.front());
+    r.left_behind.pop_front();
+    DecodedJournal decoded = read_claimed(claimed);
+    if (auto* contents = std::get_if<JournalContents>(&decoded)) {
+      r.offer = RecoveryOffer{std::move(claimed), std::move(*contents)};
+    } else if (std::get<JournalProblem>(decoded) == JournalProblem::Damaged) {
+      set_aside(std::move(claimed));
+    }
+  }
+}
+
+// The text as the file now holds it, for the dirty state: what opening the
+// file would give, or nothing when it cannot be read.
+std::string current_file_text(const std::optional<std::string>& path) {
+  if (!path) return {};
+  ReadResult read = read_text_file(*path);
+  auto* text = std::get_if<std::string>(&read);
+  if (!text) return {};
+  strip_leading_boms(*text);
+  return std::move(*text);
+}
+
+void recover(EditorApp& app) {
+  RecoveryState& r = app.recovery;
+  RecoveryOffer offer = std::move(*r.offer);
+  r.offer.reset();
+  UnsavedText& unsaved = offer.contents.unsaved;
+  app.document.saved_text = current_file_text(unsaved.path);
+  app.document.path = std::move(unsaved.path);
+  app.text_replaced_externally(std::move(unsaved.text), /*fresh_history=*/true);
+  app.selection.reset();
+  app.pending_selection = Selection{0, 0};
+  r.keeper.adopt(app.document, app.text_revision, is_dirty(app.document), std::move(offer.claimed));
+  // One window holds one document: the others stay on disk, unclaimed, for
+  // the next start.
+  if (!r.left_behind.empty()) {
+    r.left_behind.clear();
+    app.set_status("Os demais textos não salvos serão oferecidos na próxima abertura");
+  }
+}
+
+}  // namespace
+
+void start_recovery(EditorApp& app) {
+  JournalStore* store = app.services.journal;
+  if (!store) return;
+  RecoveryState& r = app.recovery;
+  if (app.services.dialogs) {
+    r.dialogs.inner = app.services.dialogs;
+    r.dialogs.before = [&app] {
+      app.recovery.keeper.hand_over_now(app.document, is_dirty(app.document), app.close_confirmed);
+    };
+    app.services.dialogs = &r.dialogs;
+  }
+  for (ClaimedJournal& claimed : claim_left_behind(store->directory(), store->name()))
+    r.left_behind.push_back(std::move(claimed));
+  next_offer(r);
+}
+
+void draw_recovery_question(EditorApp& app, const FrameInput& input) {
+  RecoveryState& r = app.recovery;
+  if (!r.offer) return;
+  const Document named{.text = {}, .saved_text = {}, .path = r.offer->contents.unsaved.path};
+  switch (draw_recovery_dialog(display_name(named), format_written_time(r.offer->contents.written_at), input.events,
+                               app.fonts, app.looks.palette())) {
+    case RecoveryAnswer::Recover:
+      recover(app);
+      break;
+    case RecoveryAnswer::Discard:
+      remove_claimed(std::move(r.offer->claimed));
+      r.offer.reset();
+      break;
+    case RecoveryAnswer::Later:
+      r.offer.reset();  // the claim ends here; the journal waits for the next start
+      break;
+    case RecoveryAnswer::None:
+      break;
+  }
+  next_offer(r);
+}
+
+void keep_journal(EditorApp& app) {
+  app.recovery.keeper.update(app.document, app.text_revision, app.metrics().dirty, app.close_confirmed, app.now);
+}
+
+void keep_journal_before_exit(EditorApp& app) {
+  app.recovery.keeper.keep_before_exit(app.document, is_dirty(app.document), app.close_confirmed);
+}
+
+}  // namespace tl
