@@ -156,7 +156,7 @@ void EditorApp::save_hook(KeyValueStorage& storage) {
 }
 
 double EditorApp::next_wake_time() const {
-  return std::min(editor.next_wake_time(), recovery.keeper.next_wake_time());
+  return std::min(editor.next_wake_time(), recovery_wake_time(recovery));
 }
 
 void EditorApp::keep_unsaved_text() { keep_journal_before_exit(*this); }

@@ -18,6 +18,7 @@ void next_offer(RecoveryState& r) {
     DecodedJournal decoded = read_claimed(claimed);
     if (auto* contents = std::get_if<JournalContents>(&decoded)) {
       r.offer = RecoveryOffer{std::move(claimed), std::move(*contents)};
+      r.offer_frames = 0;
     } else if (std::get<JournalProblem>(decoded) == JournalProblem::Damaged) {
       set_aside(std::move(claimed));
     }
@@ -75,6 +76,7 @@ void start_recovery(EditorApp& app) {
 void draw_recovery_question(EditorApp& app, const FrameInput& input) {
   RecoveryState& r = app.recovery;
   if (!r.offer) return;
+  ++r.offer_frames;
   const Document named{.text = {}, .saved_text = {}, .path = r.offer->contents.unsaved.path};
   switch (draw_recovery_dialog(display_name(named), format_written_time(r.offer->contents.written_at), input.events,
                                app.fonts, app.looks.palette())) {
@@ -96,6 +98,15 @@ void draw_recovery_question(EditorApp& app, const FrameInput& input) {
 
 void keep_journal(EditorApp& app) {
   app.recovery.keeper.update(app.document, app.text_revision, app.metrics().dirty, app.close_confirmed, app.now);
+}
+
+double recovery_wake_time(const RecoveryState& r) {
+  // A dialog measures itself in the frame it appears in and shows from the
+  // next; at start nothing else (no input, no caret blink behind a dialog)
+  // would ask for that frame.
+  constexpr int kFramesToAppear = 3;
+  if (r.offer && r.offer_frames < kFramesToAppear) return 0;
+  return r.keeper.next_wake_time();
 }
 
 void keep_journal_before_exit(EditorApp& app) {

@@ -42,6 +42,7 @@ struct RecoveryState {
   JournalKeeper keeper;
   std::deque<ClaimedJournal> left_behind;  // still to ask about, claimed
   std::optional<RecoveryOffer> offer;      // the question on screen
+  int offer_frames = 0;                    // frames the question has been drawn in
   DialogsKeepingText dialogs;
 };
 
@@ -54,5 +55,7 @@ void draw_recovery_question(EditorApp& app, const FrameInput& input);
 void keep_journal(EditorApp& app);
 // A termination signal: the current text goes to the journal at once.
 void keep_journal_before_exit(EditorApp& app);
+// When the frame should run again for the journal or the question.
+double recovery_wake_time(const RecoveryState& r);
 
 }  // namespace tl
