@@ -22,7 +22,8 @@ EditorApp& AppHarness::start() {
                       .system_theme = &system_theme,
                       .storage = with_storage ? &storage : nullptr,
                       .window = &window,
-                      .clipboard = &clipboard};
+                      .clipboard = &clipboard,
+                      .journal = journal};
     app_ = std::make_unique<EditorApp>(imgui_->fonts(), services, startup_path_);
   }
   return *app_;

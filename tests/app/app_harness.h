@@ -115,6 +115,7 @@ class AppHarness {
   RecordingWindow window;
   FakeClipboard clipboard;
   bool with_storage = true;
+  JournalStore* journal = nullptr;  // a store in a test directory; none by default
 
  private:
   std::optional<std::string> startup_path_;
