@@ -9,14 +9,31 @@
 namespace tl {
 namespace {
 
+// The text as the file now holds it: what opening the file would give, or
+// nothing when it cannot be read.
+std::optional<std::string> current_file_text(const std::optional<std::string>& path) {
+  if (!path) return std::nullopt;
+  ReadResult read = read_text_file(*path);
+  auto* text = std::get_if<std::string>(&read);
+  if (!text) return std::nullopt;
+  strip_leading_boms(*text);
+  return std::move(*text);
+}
+
 // Takes the next journal left behind that can be offered. A damaged one is
-// moved aside, never deleted; one from a later Tintaleaf is left to it.
+// moved aside, never deleted; one from a later Tintaleaf is left to it; one
+// whose file already holds its text (saved after the journal was written,
+// just before the end) has nothing to recover and goes.
 void next_offer(RecoveryState& r) {
   while (!r.offer && !r.left_behind.empty()) {
     ClaimedJournal claimed = std::move(r.left_behind.front());
     r.left_behind.pop_front();
     DecodedJournal decoded = read_claimed(claimed);
     if (auto* contents = std::get_if<JournalContents>(&decoded)) {
+      if (current_file_text(contents->unsaved.path) == contents->unsaved.text) {
+        remove_claimed(std::move(claimed));
+        continue;
+      }
       r.offer = RecoveryOffer{std::move(claimed), std::move(*contents)};
       r.offer_frames = 0;
     } else if (std::get<JournalProblem>(decoded) == JournalProblem::Damaged) {
@@ -25,23 +42,14 @@ void next_offer(RecoveryState& r) {
   }
 }
 
-// The text as the file now holds it, for the dirty state: what opening the
-// file would give, or nothing when it cannot be read.
-std::string current_file_text(const std::optional<std::string>& path) {
-  if (!path) return {};
-  ReadResult read = read_text_file(*path);
-  auto* text = std::get_if<std::string>(&read);
-  if (!text) return {};
-  strip_leading_boms(*text);
-  return std::move(*text);
-}
-
 void recover(EditorApp& app) {
   RecoveryState& r = app.recovery;
   RecoveryOffer offer = std::move(*r.offer);
   r.offer.reset();
   UnsavedText& unsaved = offer.contents.unsaved;
-  app.document.saved_text = current_file_text(unsaved.path);
+  // Dirty exactly where the recovered text differs from the file; all of it
+  // when the file cannot be read.
+  app.document.saved_text = current_file_text(unsaved.path).value_or(std::string());
   app.document.path = std::move(unsaved.path);
   app.text_replaced_externally(std::move(unsaved.text), /*fresh_history=*/true);
   app.selection.reset();

@@ -236,6 +236,16 @@ TEST(Recovery, TheOthersAreLeftOnDiskAfterOneIsRecovered) {
   EXPECT_EQ(claim_left_behind(h.store.directory(), "x").size(), 1u);
 }
 
+TEST(Recovery, AJournalWhoseFileHoldsItsTextIsNotOffered) {
+  TempFolder files;
+  Journaled h;
+  h.left_behind("gone", files.write("salvo.md", "igual"), "igual");
+  h.frame();
+  EXPECT_FALSE(h.asking());
+  EXPECT_TRUE(claim_left_behind(h.store.directory(), "x").empty());
+  EXPECT_FALSE(std::filesystem::exists(journal_path(h.store.directory(), "gone")));
+}
+
 TEST(Recovery, ADamagedJournalIsSetAsideNotOffered) {
   Journaled h;
   h.left_behind("gone", std::nullopt, "texto");
