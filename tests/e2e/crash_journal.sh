@@ -47,9 +47,17 @@ tally() {
 
 start=$(date +%s%N)
 for ((run = 1; run <= runs; run++)); do
+  : >"$work/out"
   "$driver" "$journals" "$doc" "$progress" >"$work/out" 2>"$work/err" &
   pid=$!
-  delay=$((20 + RANDOM % 400))
+  # Not before it has checked the previous run: a kill during the check would
+  # only repeat it, and hide its answer.
+  for _ in $(seq 1 500); do
+    [[ -s $work/out ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  delay=$((RANDOM % 400))
   sleep "$(printf '0.%03d' "$delay")"
   if ! kill -KILL "$pid" 2>/dev/null; then
     early=$((early + 1))
