@@ -87,4 +87,19 @@ wait_until 5 one_journal_but "$first" || fail "the recovered text was not journa
 kill -INT "$E2E_APP_PID"
 expect_exit 0
 [ "$(journal_text "$(journal_files)")" = "rascunho ✓" ] || fail "SIGINT journal holds '$(journal_text "$(journal_files)")'"
+
+# 4. SIGTERM while a file dialog blocks the event loop: the signal thread
+#    writes the text handed over when the dialog opened, and ends the process.
+rm -f "$journals"/*.journal
+start_app
+wait_for_title "Sem título — Tintaleaf"
+focus_window
+type_text "antes do diálogo"
+send_keys ctrl+shift+s
+wait_until 10 other_window >/dev/null || fail "no file dialog appeared"
+kill -TERM "$E2E_APP_PID"
+expect_exit 0
+[ "$(journal_count)" -eq 1 ] || fail "expected one journal after SIGTERM during a dialog"
+[ "$(journal_text "$(journal_files)")" = "antes do diálogo" ] ||
+  fail "the journal holds '$(journal_text "$(journal_files)")'"
 echo "recovery: ok"
