@@ -67,6 +67,9 @@ wait_for_title "Sem título — Tintaleaf"
 focus_window
 type_text "rascunho ✓"
 wait_for_title "* Sem título — Tintaleaf"
+# An idle editor still wakes to write its journal, two seconds after the last key.
+wait_until 5 one_journal_but "" || fail "no journal while the editor sat idle"
+[ "$(journal_text "$(journal_files)")" = "rascunho ✓" ] || fail "the idle journal differs"
 kill -TERM "$E2E_APP_PID"
 expect_exit 0
 [ "$(journal_count)" -eq 1 ] || fail "expected one journal after SIGTERM"
