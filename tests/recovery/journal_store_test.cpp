@@ -73,6 +73,15 @@ TEST_F(Store, DroppingRemovesTheJournalAndACleanEndTheLockToo) {
   EXPECT_THAT(files(), IsEmpty());
 }
 
+// A kill just after a save must not leave a journal older than the file.
+TEST_F(Store, DroppingWhileNoWriteIsUnderWayRemovesAtOnce) {
+  JournalStore store(journals(), "me");
+  store.keep(unsaved("a"));
+  store.wait_idle();
+  store.drop();
+  EXPECT_EQ(files(), (std::set<std::string>{"me.lock"}));
+}
+
 TEST_F(Store, AnEndWithTextLeavesTheJournalForTheNextStart) {
   leave_behind("gone", "não salvo");
   std::vector<ClaimedJournal> claimed = claim_left_behind(journals(), "me");

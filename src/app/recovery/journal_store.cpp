@@ -30,7 +30,33 @@ void JournalStore::keep_adopted(std::shared_ptr<const UnsavedText> text, Claimed
   submit(std::move(text), std::move(adopted));
 }
 
-void JournalStore::drop() { submit(nullptr, std::nullopt); }
+void JournalStore::drop() {
+  // Removed at once when no write is under way: a journal that outlived the
+  // save that made it pointless (the process killed just after the save)
+  // would offer an older text than the file holds. Waiting for a write under
+  // way would hold up the frame, so then the worker removes it after.
+  Job job;
+  {
+    std::lock_guard lock(state_);
+    last_ = nullptr;
+    if (waiting_) {
+      job.adopted = std::move(waiting_->adopted);
+      waiting_.reset();
+    }
+    job.sequence = next_sequence_++;
+  }
+  if (io_.try_lock()) {
+    std::lock_guard io(io_, std::adopt_lock);
+    carry_out(job);
+    return;
+  }
+  {
+    std::lock_guard lock(state_);
+    waiting_.emplace(std::move(job));
+    if (!worker_.joinable()) worker_ = std::thread([this] { run_worker(); });
+  }
+  wake_.notify_one();
+}
 
 void JournalStore::submit(std::shared_ptr<const UnsavedText> text, std::optional<ClaimedJournal> adopted) {
   {
