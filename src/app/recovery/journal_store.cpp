@@ -9,6 +9,11 @@
 #include "app/recovery/journal_format.h"
 
 namespace tl {
+namespace {
+
+constexpr auto kDropWait = std::chrono::milliseconds(250);
+
+}  // namespace
 
 JournalStore::JournalStore(std::string directory, std::string name)
     : directory_(std::move(directory)), name_(std::move(name)) {}
@@ -31,10 +36,11 @@ void JournalStore::keep_adopted(std::shared_ptr<const UnsavedText> text, Claimed
 }
 
 void JournalStore::drop() {
-  // Removed at once when no write is under way: a journal that outlived the
-  // save that made it pointless (the process killed just after the save)
-  // would offer an older text than the file holds. Waiting for a write under
-  // way would hold up the frame, so then the worker removes it after.
+  // Removed before returning: a journal that outlived the save that made it
+  // pointless (the process killed just after the save) would offer an older
+  // text than the file holds. A write under way is waited for, briefly (the
+  // frame that saved has just waited for a write of the same text); one that
+  // takes longer leaves the removal to the worker.
   Job job;
   {
     std::lock_guard lock(state_);
@@ -45,7 +51,7 @@ void JournalStore::drop() {
     }
     job.sequence = next_sequence_++;
   }
-  if (io_.try_lock()) {
+  if (io_.try_lock_for(kDropWait)) {
     std::lock_guard io(io_, std::adopt_lock);
     carry_out(job);
     return;

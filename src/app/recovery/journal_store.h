@@ -42,8 +42,8 @@ class JournalStore {
   // text is safely in this process's own journal.
   void keep_adopted(std::shared_ptr<const UnsavedText> text, ClaimedJournal adopted);
   // The text is safe elsewhere, or the user discarded it: no journal any more
-  // (adopted journals not yet removed go too). At once unless a write is under
-  // way, which it never waits for.
+  // (adopted journals not yet removed go too). Done before returning, after a
+  // write under way, unless that takes long.
   void drop();
   // A termination signal: writes `text` (or, when absent, drops the journal)
   // before returning, and tells the waiting signal thread that it is done.
