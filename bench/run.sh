@@ -127,7 +127,7 @@ step "preview frames"
 run_step 240 "$WORK/preview_frames.txt" "$BENCH_BIN/preview_frames"
 
 step "starting Xvfb"
-export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache"
+export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache" XDG_STATE_HOME="$WORK/home/.local/state"
 mkdir -p "$HOME" "$TMPDIR"
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 # The same video driver for the floor and the editor: X11, on this display only.

@@ -12,11 +12,14 @@
 
 #include "app/editor_app.h"
 #include "app/icon_pixels.h"
+#include "app/recovery/journal_location.h"
+#include "app/recovery/journal_store.h"
 #include "app/startup_path.h"
 #include "log/log_line.h"
 #include "log/log_path.h"
 #include "log/panic_report.h"
 #include "shell/native_app.h"
+#include "shell/termination_watch.h"
 
 int main(int argc, char** argv) {
   tl::install_panic_report();
@@ -34,6 +37,11 @@ int main(int argc, char** argv) {
 
   std::optional<std::string> startup_path = tl::startup_path(argc, argv);
 
+  // Unsaved text outlives the process: kept in the journal, offered at the next start.
+  std::unique_ptr<tl::JournalStore> journal;
+  if (auto dir = tl::journal_directory_from_environment()) journal = std::make_unique<tl::JournalStore>(*dir);
+  tl::TerminationWatch termination_watch(journal.get());
+
   auto icon = std::make_shared<tl::WindowIcon>();
   icon->width = 64;
   icon->height = 64;
@@ -49,8 +57,11 @@ int main(int argc, char** argv) {
       .icon = icon,
   };
 
-  auto creator = [path = std::move(startup_path)](tl::CreationContext& context) mutable -> std::unique_ptr<tl::App> {
-    return std::make_unique<tl::EditorApp>(context.fonts, context.services, std::move(path));
+  auto creator = [path = std::move(startup_path),
+                  journal = journal.get()](tl::CreationContext& context) mutable -> std::unique_ptr<tl::App> {
+    tl::Services services = context.services;
+    services.journal = journal;
+    return std::make_unique<tl::EditorApp>(context.fonts, services, std::move(path));
   };
 
   auto error = tl::run_native("tintaleaf", description, creator);

@@ -1,5 +1,6 @@
 #include "app/editor_app.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "app/dispatch.h"
@@ -7,6 +8,7 @@
 #include "app/guard.h"
 #include "app/outside_changes.h"
 #include "app/shortcuts.h"
+#include "app/unsaved_recovery.h"
 #include "app/window_layout.h"
 #include "app/files/recent_files.h"
 #include "imgui_internal.h"
@@ -33,12 +35,13 @@ Settings load_settings(KeyValueStorage* storage, bool& from_storage) {
 }  // namespace
 
 EditorApp::EditorApp(FontSet& fonts_, const Services& services_, std::optional<std::string> startup_path)
-    : editor_id(ImHashStr("tintaleaf-editor")), fonts(fonts_), services(services_) {
+    : editor_id(ImHashStr("tintaleaf-editor")), recovery(services_.journal), fonts(fonts_), services(services_) {
   bool from_storage = false;
   settings = load_settings(services.storage, from_storage);
   if (from_storage) prune_recent(settings.recent);
   looks.apply_theme(effective_theme(settings));
   if (startup_path) open_file(*this, *startup_path);
+  start_recovery(*this);
   // The editor has the keyboard from the start: people expect to type at once.
   editor.set_cursor_range(document.text, 0, 0);
 }
@@ -90,6 +93,7 @@ void EditorApp::draw_phase(FrameInput& input) {
   queue.clear();
   draw_dialogs(input);
   update_title();
+  keep_journal(*this);
 }
 
 void EditorApp::draw_dialogs(const FrameInput& input) {
@@ -111,6 +115,7 @@ void EditorApp::draw_dialogs(const FrameInput& input) {
   }
   draw_outside_change_dialogs(*this, input);
   draw_questions(*this, input);
+  draw_recovery_question(*this, input);
   if (error_message && draw_error_dialog(*error_message, dialog_input(Dialog::Error, input), fonts, palette))
     error_message.reset();
   if (show_about && draw_about_dialog(dialog_input(Dialog::About, input), fonts, palette)) show_about = false;
@@ -124,6 +129,7 @@ bool EditorApp::dialog_shown(Dialog dialog) const {
     case Dialog::SaveOverChanged: return disk.save_waiting;
     case Dialog::ReplaceFile: return replace_question.has_value();
     case Dialog::OpenLink: return link_question.has_value();
+    case Dialog::Recover: return recovery.offer.has_value();
     case Dialog::Error: return error_message.has_value();
     case Dialog::About: return show_about;
   }
@@ -184,7 +190,11 @@ void EditorApp::save_hook(KeyValueStorage& storage) {
   if (auto text = write_settings(settings)) storage.set_string(kSettingsStorageKey, std::move(*text));
 }
 
-double EditorApp::next_wake_time() const { return editor.next_wake_time(); }
+double EditorApp::next_wake_time() const {
+  return std::min(editor.next_wake_time(), recovery_wake_time(recovery));
+}
+
+void EditorApp::keep_unsaved_text() { keep_journal_before_exit(*this); }
 
 std::optional<App::TextInputRect> EditorApp::text_input_rect() const {
   if (!editor.focused() || settings.view == ViewMode::Preview) return std::nullopt;

@@ -18,6 +18,7 @@
 #include "app/pending_action.h"
 #include "app/questions.h"
 #include "app/services.h"
+#include "app/unsaved_recovery.h"
 #include "document/document.h"
 #include "imgui.h"
 #include "preview/layout/preview_cache.h"
@@ -42,6 +43,7 @@ class EditorApp final : public App {
   void save_hook(KeyValueStorage& storage) override;
   double next_wake_time() const override;
   std::optional<TextInputRect> text_input_rect() const override;
+  void keep_unsaved_text() override;
 
   // Shows `message` in the status bar for 4 seconds of the input clock.
   void set_status(std::string message);
@@ -50,7 +52,7 @@ class EditorApp final : public App {
   void text_replaced_externally(std::string new_text, bool fresh_history);
   // The dialogs, in the order they are drawn: each one stacks above those
   // before it.
-  enum class Dialog { Unsaved, ChangedFile, SaveOverChanged, ReplaceFile, OpenLink, Error, About };
+  enum class Dialog { Unsaved, ChangedFile, SaveOverChanged, ReplaceFile, OpenLink, Recover, Error, About };
   bool dialog_shown(Dialog dialog) const;
   bool dialog_open() const;
   // What `dialog` reads from the frame: Escape, and the navigation keys when
@@ -76,6 +78,7 @@ class EditorApp final : public App {
   DiskState disk;  // the file on disk as we last saw it (outside_changes.h)
   std::optional<LinkQuestion> link_question;
   std::optional<ReplaceQuestion> replace_question;
+  RecoveryState recovery;  // the journal of unsaved text, and texts left behind
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

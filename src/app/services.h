@@ -90,6 +90,8 @@ class FileWatcher {
   virtual bool take_news() = 0;
 };
 
+class JournalStore;
+
 // Handed to EditorApp at construction; every pointer outlives the app.
 struct Services {
   FileDialogs* dialogs = nullptr;
@@ -99,6 +101,7 @@ struct Services {
   WindowCommands* window = nullptr;
   Clipboard* clipboard = nullptr;
   FileWatcher* file_watcher = nullptr;  // absent: changes are noticed when the window gains focus
+  JournalStore* journal = nullptr;      // absent: unsaved text is not kept for recovery
 };
 
 }  // namespace tl

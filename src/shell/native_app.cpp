@@ -20,6 +20,7 @@
 #include "shell/font_texture.h"
 #include "shell/sdl_input.h"
 #include "shell/sdl_services.h"
+#include "shell/termination_event.h"
 #include "ui/look/font_set.h"
 
 namespace tl {
@@ -81,6 +82,7 @@ class ShellLoop {
     SystemTheme last_theme = theme_.current();
     int frames_pending = 1;
     bool running = true;
+    bool terminating = false;  // a termination signal arrived: keep the text and leave
     while (running) {
       FrameInput input;
       bool wants_frame = false;
@@ -91,13 +93,19 @@ class ShellLoop {
         double wait = wake - seconds_now();
         int timeout = wait <= 0 ? 0 : wait > 1e6 ? 1000000000 : static_cast<int>(std::ceil(wait * 1000));
         if (SDL_WaitEventTimeout(&event, timeout)) {
+          terminating |= is_termination_event(event);
           ImGui_ImplSDL2_ProcessEvent(&event);
           wants_frame |= translate_event(event, window_id_, input);
         }
       }
       while (SDL_PollEvent(&event)) {
+        terminating |= is_termination_event(event);
         ImGui_ImplSDL2_ProcessEvent(&event);
         wants_frame |= translate_event(event, window_id_, input);
+      }
+      if (terminating) {
+        app->keep_unsaved_text();
+        break;
       }
       double now = seconds_now();
       if (now >= next_save) {
@@ -178,6 +186,8 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   SDL_SetHint(SDL_HINT_APP_NAME, description.title.c_str());
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // SIGINT and SIGTERM are ours (shell/termination_watch.h), not a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     return RunError{std::string("falha ao iniciar o SDL: ") + SDL_GetError(), std::string("Init(") + SDL_GetError() + ")"};
   if (auto error = init_video()) {

@@ -49,6 +49,10 @@ class App {
     bool operator==(const TextInputRect&) const = default;
   };
   virtual std::optional<TextInputRect> text_input_rect() const { return std::nullopt; }
+  // A termination signal (SIGTERM, SIGHUP, SIGINT) ends the process without
+  // asking: keep whatever is unsaved where the next start finds it, before
+  // returning. The loop ends right after.
+  virtual void keep_unsaved_text() {}
 };
 
 struct CreationContext {

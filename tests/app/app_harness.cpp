@@ -23,7 +23,8 @@ EditorApp& AppHarness::start() {
                       .storage = with_storage ? &storage : nullptr,
                       .window = &window,
                       .clipboard = &clipboard,
-                      .file_watcher = &watcher};
+                      .file_watcher = &watcher,
+                      .journal = journal};
     app_ = std::make_unique<EditorApp>(imgui_->fonts(), services, startup_path_);
   }
   return *app_;

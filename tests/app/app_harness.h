@@ -132,6 +132,7 @@ class AppHarness {
   FakeClipboard clipboard;
   FakeFileWatcher watcher;
   bool with_storage = true;
+  JournalStore* journal = nullptr;  // a store in a test directory; none by default
 
  private:
   std::optional<std::string> startup_path_;

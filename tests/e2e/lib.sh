@@ -7,7 +7,7 @@ E2E_BIN=${1:?usage: test_x.sh path/to/tintaleaf}
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SEND_CLOSE=${E2E_SEND_CLOSE:-$(dirname "$E2E_BIN")/tests/e2e_send_close}
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/tintaleaf-e2e.XXXXXX")
-export HOME="$E2E_WORK/home" TMPDIR="$E2E_WORK/tmp" XDG_CONFIG_HOME="$E2E_WORK/home/.config"
+export HOME="$E2E_WORK/home" TMPDIR="$E2E_WORK/tmp" XDG_CONFIG_HOME="$E2E_WORK/home/.config" XDG_STATE_HOME="$E2E_WORK/home/.local/state"
 mkdir -p "$HOME" "$TMPDIR"
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS

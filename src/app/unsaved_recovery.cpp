@@ -1,0 +1,125 @@
+#include "app/unsaved_recovery.h"
+
+#include "app/editor_app.h"
+#include "app/files/read_text.h"
+#include "app/recovery/journal_store.h"
+#include "app/recovery/written_time.h"
+#include "ui/recovery_dialog.h"
+
+namespace tl {
+namespace {
+
+// The text as the file now holds it: what opening the file would give, or
+// nothing when it cannot be read.
+std::optional<std::string> current_file_text(const std::optional<std::string>& path) {
+  if (!path) return std::nullopt;
+  ReadResult read = read_text_file(*path);
+  auto* text = std::get_if<std::string>(&read);
+  if (!text) return std::nullopt;
+  strip_leading_boms(*text);
+  return std::move(*text);
+}
+
+// Takes the next journal left behind that can be offered. A damaged one is
+// moved aside, never deleted; one from a later Tintaleaf is left to it; one
+// whose file already holds its text (saved after the journal was written,
+// just before the end) has nothing to recover and goes.
+void next_offer(RecoveryState& r) {
+  while (!r.offer && !r.left_behind.empty()) {
+    ClaimedJournal claimed = std::move(r.left_behind.front());
+    r.left_behind.pop_front();
+    DecodedJournal decoded = read_claimed(claimed);
+    if (auto* contents = std::get_if<JournalContents>(&decoded)) {
+      if (current_file_text(contents->unsaved.path) == contents->unsaved.text) {
+        remove_claimed(std::move(claimed));
+        continue;
+      }
+      r.offer = RecoveryOffer{std::move(claimed), std::move(*contents)};
+      r.offer_frames = 0;
+    } else if (std::get<JournalProblem>(decoded) == JournalProblem::Damaged) {
+      set_aside(std::move(claimed));
+    }
+  }
+}
+
+void recover(EditorApp& app) {
+  RecoveryState& r = app.recovery;
+  RecoveryOffer offer = std::move(*r.offer);
+  r.offer.reset();
+  UnsavedText& unsaved = offer.contents.unsaved;
+  // Dirty exactly where the recovered text differs from the file; all of it
+  // when the file cannot be read.
+  app.document.saved_text = current_file_text(unsaved.path).value_or(std::string());
+  app.document.path = std::move(unsaved.path);
+  app.text_replaced_externally(std::move(unsaved.text), /*fresh_history=*/true);
+  app.selection.reset();
+  app.pending_selection = Selection{0, 0};
+  r.keeper.adopt(app.document, app.text_revision, is_dirty(app.document), std::move(offer.claimed));
+  // One window holds one document: the others stay on disk, unclaimed, for
+  // the next start.
+  if (!r.left_behind.empty()) {
+    r.left_behind.clear();
+    app.set_status("Os demais textos não salvos serão oferecidos na próxima abertura");
+  }
+}
+
+}  // namespace
+
+void start_recovery(EditorApp& app) {
+  JournalStore* store = app.services.journal;
+  if (!store) return;
+  RecoveryState& r = app.recovery;
+  if (app.services.dialogs) {
+    r.dialogs.inner = app.services.dialogs;
+    r.dialogs.before = [&app] {
+      app.recovery.keeper.hand_over_now(app.document, is_dirty(app.document), app.close_confirmed);
+    };
+    app.services.dialogs = &r.dialogs;
+  }
+  for (ClaimedJournal& claimed : claim_left_behind(store->directory(), store->name()))
+    r.left_behind.push_back(std::move(claimed));
+  next_offer(r);
+}
+
+void draw_recovery_question(EditorApp& app, const FrameInput& input) {
+  RecoveryState& r = app.recovery;
+  if (!r.offer) return;
+  ++r.offer_frames;
+  const Document named{.text = {}, .saved_text = {}, .path = r.offer->contents.unsaved.path};
+  switch (draw_recovery_dialog(display_name(named), format_written_time(r.offer->contents.written_at),
+                               app.dialog_input(EditorApp::Dialog::Recover, input),
+                               app.fonts, app.looks.palette())) {
+    case RecoveryAnswer::Recover:
+      recover(app);
+      break;
+    case RecoveryAnswer::Discard:
+      remove_claimed(std::move(r.offer->claimed));
+      r.offer.reset();
+      break;
+    case RecoveryAnswer::Later:
+      r.offer.reset();  // the claim ends here; the journal waits for the next start
+      break;
+    case RecoveryAnswer::None:
+      break;
+  }
+  next_offer(r);
+}
+
+void keep_journal(EditorApp& app) {
+  app.recovery.keeper.update(app.document, app.text_revision, app.metrics().dirty, app.close_confirmed, app.now);
+}
+
+double recovery_wake_time(const RecoveryState& r) {
+  // A dialog measures itself in the frame it appears in and shows from the
+  // next; at start nothing else (no input, no caret blink behind a dialog)
+  // would ask for that frame.
+  constexpr int kFramesToAppear = 3;
+  if (r.offer && r.offer_frames < kFramesToAppear) return 0;
+  return r.keeper.next_wake_time();
+}
+
+void keep_journal_before_exit(EditorApp& app) {
+  app.recovery.keeper.keep_before_exit(app.document, is_dirty(app.document), app.close_confirmed);
+}
+
+}  // namespace tl

@@ -1,0 +1,62 @@
+#pragma once
+// EditorApp's side of the recovery journal: at start, the question about each
+// text left behind by an editor that ended without closing; every frame, the
+// journal of this window's own unsaved text (the rules are JournalKeeper's).
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "app/recovery/journal_files.h"
+#include "app/recovery/journal_keeper.h"
+#include "app/services.h"
+
+namespace tl {
+
+class EditorApp;
+struct FrameInput;
+
+// The file dialogs, with the current text handed to the journal before each
+// one blocks the frame: a termination signal that comes while a dialog is open
+// is answered from the journal alone.
+class DialogsKeepingText final : public FileDialogs {
+ public:
+  FileDialogs* inner = nullptr;
+  std::function<void()> before;
+  std::optional<std::string> choose_file_to_open(const FileDialogRequest& request) override {
+    before();
+    return inner->choose_file_to_open(request);
+  }
+  std::optional<std::string> choose_file_to_save(const FileDialogRequest& request) override {
+    before();
+    return inner->choose_file_to_save(request);
+  }
+  std::optional<std::string> take_failure() override { return inner->take_failure(); }
+};
+
+struct RecoveryOffer {
+  ClaimedJournal claimed;
+  JournalContents contents;
+};
+
+struct RecoveryState {
+  explicit RecoveryState(JournalStore* store) : keeper(store) {}
+  JournalKeeper keeper;
+  std::deque<ClaimedJournal> left_behind;  // still to ask about, claimed
+  std::optional<RecoveryOffer> offer;      // the question on screen
+  int offer_frames = 0;                    // frames the question has been drawn in
+  DialogsKeepingText dialogs;
+};
+
+// From the constructor: claims the journals left behind and readies the
+// first question.
+void start_recovery(EditorApp& app);
+// The recovery question while there is one, and what its answer does.
+void draw_recovery_question(EditorApp& app, const FrameInput& input);
+// The frame's end: hands the unsaved text to the journal, or drops it.
+void keep_journal(EditorApp& app);
+// A termination signal: the current text goes to the journal at once.
+void keep_journal_before_exit(EditorApp& app);
+// When the frame should run again for the journal or the question.
+double recovery_wake_time(const RecoveryState& r);
+
+}  // namespace tl
