@@ -61,7 +61,7 @@ void preview(Session& s, const std::string& text, ImVec2 pane) {
       tl::preview::PreviewTrace trace;
       tl::PreviewOptions options;
       options.trace = &trace;
-      tl::render_preview(cache, text, s.ctx.fonts(), tl::dark_palette(), nullptr, options);
+      tl::render_preview(cache, text, s.ctx.fonts(), tl::dark_palette(), options);
       // A block drawn otherwise than measured would make the scroll range lie.
       const float spacing = ImGui::GetStyle().ItemSpacing.y;
       for (std::size_t i : trace.drawn_blocks)
