@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "backends/imgui_impl_opengl3.h"
 #include "backends/imgui_impl_sdl.h"
@@ -126,15 +127,27 @@ class ShellLoop {
 
       input.time = now;
       commands_.begin_frame();
-      app->input_phase(input);
-      if (fonts.rebuild()) {
-        texture.upload(ImGui::GetIO().Fonts);
-        ImGui::GetIO().FontDefault = fonts.font(Face::Regular, kBodySize);
+      try {
+        app->input_phase(input);
+        if (fonts.rebuild()) {
+          texture.upload(ImGui::GetIO().Fonts);
+          ImGui::GetIO().FontDefault = fonts.font(Face::Regular, kBodySize);
+        }
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        app->draw_phase(input);
+      } catch (const std::bad_alloc&) {
+        // Out of memory (a paste too large for this machine): the process
+        // ends with the panic report, but the unsaved text goes to the
+        // recovery journal first, which needs no more memory than a small
+        // header.
+        try {
+          app->keep_unsaved_text();
+        } catch (...) {
+        }
+        throw;
       }
-      ImGui_ImplOpenGL3_NewFrame();
-      ImGui_ImplSDL2_NewFrame();
-      ImGui::NewFrame();
-      app->draw_phase(input);
       ImGui::Render();
       int w = 0, h = 0;
       SDL_GL_GetDrawableSize(window_, &w, &h);
