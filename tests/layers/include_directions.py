@@ -5,13 +5,13 @@ Every `#include "…"` that names one of our files is an edge from the
 including file's layer to the included file's layer; each edge must be in
 MAY_INCLUDE below. Includes of files that are not ours (imgui.h, md4c.h) are
 left to the compiler. The table is exact: an edge no include uses any more is
-reported too, so that the table always reads as the real dependencies, which
-the layers' DEPS in CMakeLists.txt must declare.
+reported too, and each layer's DEPS in CMakeLists.txt must name the same
+layers, so that the table and the build both read as the real dependencies.
 
 Usage: include_directions.py [--directions-only] [SOURCE_ROOT]
 SOURCE_ROOT defaults to the project's src/; --directions-only leaves out the
-unused-edge report (for checking a sample tree). Exit status 0 when every
-include is allowed, 1 otherwise.
+unused edges and the comparison with CMakeLists.txt (for a sample tree).
+Exit status 0 when every include is allowed, 1 otherwise.
 """
 import os
 import re
@@ -41,10 +41,11 @@ MAY_INCLUDE = {
 }
 
 # Edges allowed although they point the wrong way, each with the reason it is
-# still there. Keep it empty.
+# still there, as ("from", "to"): "why". Keep it empty.
 EXCEPTIONS = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+DECLARED_LAYER = re.compile(r"tintaleaf_layer\((\w+)\s+DIRS\s+(\S+?)(?:\s+DEPS\s+([^)]*))?\)")
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cpp", ".inc")
 
 
@@ -75,7 +76,7 @@ def resolve(root, including_dir, name):
     return None
 
 
-def check(root, report_unused):
+def check(root, whole_project):
     problems, used = [], set()
     for directory, folders, files in os.walk(root):
         folders.sort()
@@ -87,7 +88,7 @@ def check(root, report_unused):
             shown = f"{os.path.basename(os.path.normpath(root))}/{relative}"
             source_layer = layer_of(relative)
             if source_layer is None:
-                problems.append(f"{shown}: lies in no layer; add its folder to MAY_INCLUDE in {os.path.basename(__file__)}")
+                problems.append(f"{shown}: lies in no layer; add its folder to MAY_INCLUDE")
                 continue
             with open(path, encoding="utf-8", errors="replace") as text:
                 for number, line in enumerate(text, 1):
@@ -116,18 +117,43 @@ def check(root, report_unused):
             if rank(target_layer) >= rank(source_layer):
                 problems.append(f"{source_layer} -> {target_layer}: MAY_INCLUDE itself points upward; the layers "
                                 f"are listed from the bottom up")
-            elif report_unused and (source_layer, target_layer) not in used:
+            elif whole_project and (source_layer, target_layer) not in used:
                 problems.append(f"{source_layer} -> {target_layer}: allowed in MAY_INCLUDE but no include uses it; "
                                 f"remove it there and from CMakeLists.txt")
     return problems
 
 
+def declaration_problems(cmake_lists):
+    """Where a layer's DEPS in CMakeLists.txt differ from MAY_INCLUDE. The
+    program itself (main.cpp) and the file-dialog module (platform/gtk) are
+    linked outside tintaleaf_layer and are left out."""
+    with open(cmake_lists, encoding="utf-8") as text:
+        declared = DECLARED_LAYER.findall(text.read())
+    target_of = {folder: target for target, folder, _ in declared}
+    problems = []
+    for target, folder, deps in declared:
+        if folder not in MAY_INCLUDE:
+            problems.append(f"CMakeLists.txt: {target} builds {folder}, which MAY_INCLUDE does not know")
+            continue
+        wanted = {target_of.get(other, f"(no layer for {other})") for other in MAY_INCLUDE[folder]}
+        named = {dep for dep in deps.split() if dep.startswith("tl_")}
+        for missing in sorted(wanted - named):
+            problems.append(f"CMakeLists.txt: {target} ({folder}) does not name {missing} in its DEPS, "
+                            f"though its files include it")
+        for extra in sorted(named - wanted):
+            problems.append(f"CMakeLists.txt: {target} ({folder}) names {extra} in its DEPS, "
+                            f"though MAY_INCLUDE does not let it include that")
+    return problems
+
+
 def main():
     arguments = sys.argv[1:]
-    report_unused = "--directions-only" not in arguments
+    whole_project = "--directions-only" not in arguments
     arguments = [a for a in arguments if a != "--directions-only"]
     root = arguments[0] if arguments else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
-    problems = check(root, report_unused)
+    problems = check(root, whole_project)
+    if whole_project:
+        problems += declaration_problems(os.path.join(root, "..", "CMakeLists.txt"))
     for problem in problems:
         print(problem)
     if problems:
