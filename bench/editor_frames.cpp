@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/services.h"
+#include "contracts/clipboard.h"
+#include "contracts/frame_input.h"
 #include "document/utf8.h"
-#include "shell/frame_input.h"
 #include "support/imgui_context.h"
 #include "ui/editor/text_editor.h"
 #include "ui/look/palette.h"

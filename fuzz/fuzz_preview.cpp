@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "contracts/frame_input.h"
 #include "document/utf8.h"
 #include "imgui_internal.h"
 #include "preview/layout/block_view.h"
 #include "preview/layout/render_preview.h"
-#include "shell/frame_input.h"
 #include "support/imgui_context.h"
 #include "ui/editor/text_editor.h"
 #include "ui/look/palette.h"

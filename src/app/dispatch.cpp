@@ -5,6 +5,7 @@
 #include "app/guard.h"
 #include "app/link_opening.h"
 #include "app/outside_changes.h"
+#include "document/formatting.h"
 
 namespace tl {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Carrying out the frame's commands, in queue order.
-#include "app/command.h"
+#include "contracts/command.h"
 
 namespace tl {
 

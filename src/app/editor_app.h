@@ -12,18 +12,18 @@
 #include <string>
 #include <utility>
 
-#include "app/command.h"
 #include "app/focus_regions.h"
 #include "app/outside_changes.h"
 #include "app/pending_action.h"
 #include "app/questions.h"
-#include "app/services.h"
 #include "app/unsaved_recovery.h"
+#include "contracts/app.h"
+#include "contracts/command.h"
+#include "contracts/services.h"
 #include "document/document.h"
 #include "imgui.h"
 #include "preview/layout/preview_cache.h"
 #include "settings/settings.h"
-#include "shell/native_app.h"
 #include "ui/dialog_buttons.h"
 #include "ui/editor/text_editor.h"
 #include "ui/looks.h"

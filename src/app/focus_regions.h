@@ -5,8 +5,8 @@
 // back, as desktop applications do, Escape or a click returns it to the text.
 #include <optional>
 
+#include "contracts/frame_input.h"
 #include "settings/settings.h"
-#include "shell/frame_input.h"
 #include "ui/key_focus.h"
 
 namespace tl {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings/settings.h"
+
 namespace tl {
 
 std::vector<Shortcut> shortcut_table(ViewMode view) {

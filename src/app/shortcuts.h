@@ -3,8 +3,8 @@
 // input, so the editor never sees them, and become commands.
 #include <vector>
 
-#include "app/command.h"
-#include "shell/frame_input.h"
+#include "contracts/command.h"
+#include "contracts/frame_input.h"
 
 namespace tl {
 

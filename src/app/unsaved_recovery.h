@@ -8,7 +8,7 @@
 
 #include "app/recovery/journal_files.h"
 #include "app/recovery/journal_keeper.h"
-#include "app/services.h"
+#include "contracts/services.h"
 
 namespace tl {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/services.h"
+#include "contracts/system_theme.h"
 
 namespace tl {
 

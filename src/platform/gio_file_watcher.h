@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/services.h"
+#include "contracts/file_watcher.h"
 
 namespace tl {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services.h"
+#include "contracts/url_opener.h"
 
 namespace tl {
 

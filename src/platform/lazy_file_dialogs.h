@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/services.h"
+#include "contracts/file_dialogs.h"
 
 namespace tl {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/services.h"
+#include "contracts/system_theme.h"
 
 namespace tl {
 

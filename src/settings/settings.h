@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "contracts/view_mode.h"
+
 namespace tl {
 
 enum class ThemeChoice { System, Light, Dark };
@@ -12,8 +14,6 @@ enum class ThemeChoice { System, Light, Dark };
 // The theme field of settings texts written before the theme choice existed;
 // it is read but never written again.
 enum class LegacyTheme { NotSet, Dark, Light };
-
-enum class ViewMode { Editor, Split, Preview };
 
 struct Settings {
   std::optional<ThemeChoice> theme_choice;

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/services.h"
+#include "contracts/key_value_storage.h"
 
 namespace tl {
 

@@ -2,7 +2,7 @@
 // Turns SDL events into the frame's input events.
 #include <SDL.h>
 
-#include "shell/frame_input.h"
+#include "contracts/frame_input.h"
 
 namespace tl {
 

@@ -2,7 +2,7 @@
 // Window commands and the clipboard, through SDL.
 #include <SDL.h>
 
-#include "app/services.h"
+#include "contracts/services.h"
 
 namespace tl {
 

@@ -7,8 +7,8 @@
 // released within one frame.
 #include <vector>
 
+#include "contracts/frame_input.h"
 #include "imgui.h"
-#include "shell/frame_input.h"
 
 namespace tl {
 

@@ -2,7 +2,7 @@
 // The window's two looks (dark and light) and the theme preference that picks
 // one of them. Both looks are always built, so that following the desktop can
 // switch between them from one frame to the next without a command.
-#include "app/services.h"
+#include "contracts/system_theme.h"
 #include "imgui.h"
 #include "settings/settings.h"
 #include "ui/look/palette.h"

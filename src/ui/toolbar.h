@@ -3,7 +3,7 @@
 // Preview mode the row stays in place, dimmed and inert.
 #include <optional>
 
-#include "app/command.h"
+#include "contracts/command.h"
 #include "settings/settings.h"
 #include "ui/key_focus.h"
 #include "ui/look/font_set.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/command.h"
-#include "app/services.h"
+#include "contracts/command.h"
+#include "contracts/system_theme.h"
 #include "settings/settings.h"
 #include "ui/key_focus.h"
 #include "ui/look/font_set.h"

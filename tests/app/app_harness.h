@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/editor_app.h"
-#include "app/services.h"
+#include "contracts/services.h"
 #include "support/imgui_context.h"
 #include "ui/widget_log.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/frame_input.h"
+#include "contracts/frame_input.h"
 #include "support/draw_limits.h"
 #include "support/imgui_context.h"
 #include "ui/editor/text_editor.h"

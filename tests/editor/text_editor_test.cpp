@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services.h"
-#include "shell/frame_input.h"
+#include "contracts/clipboard.h"
+#include "contracts/frame_input.h"
 #include "support/imgui_context.h"
 #include "ui/look/palette.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/services.h"
+#include "contracts/clipboard.h"
 #include "preview/layout/render_preview.h"
 #include "support/imgui_context.h"
 #include "ui/look/palette.h"

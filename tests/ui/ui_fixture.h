@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command.h"
+#include "contracts/command.h"
 #include "support/imgui_context.h"
 #include "support/widget_finder.h"
 #include "ui/looks.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/services.h"
+#include "contracts/file_dialogs.h"
 
 namespace tl {
 

@@ -5,7 +5,7 @@
 // be selected with the mouse and copied with Ctrl+C.
 #include <cstdint>
 
-#include "app/services.h"
+#include "contracts/clipboard.h"
 #include "preview/blocks/block.h"
 #include "preview/layout/preview_cache.h"
 #include "preview/layout/rich_text.h"

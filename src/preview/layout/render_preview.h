@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/services.h"
+#include "contracts/clipboard.h"
+#include "contracts/frame_input.h"
 #include "preview/layout/preview_cache.h"
 #include "preview/layout/preview_trace.h"
-#include "shell/frame_input.h"
 #include "ui/look/font_set.h"
 #include "ui/look/palette.h"
 

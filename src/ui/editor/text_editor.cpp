@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/services.h"
+#include "contracts/clipboard.h"
 #include "document/utf8.h"
 #include "ui/editor/char_steps.h"
 #include "ui/editor/text_editor_frame.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/services.h"
+#include "contracts/clipboard.h"
+#include "contracts/frame_input.h"
 #include "document/utf8.h"
 #include "imgui_internal.h"
-#include "shell/frame_input.h"
 #include "ui/editor/char_steps.h"
 #include "ui/editor/font_measure.h"
 #include "ui/editor/text_editor.h"

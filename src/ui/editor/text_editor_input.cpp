@@ -5,10 +5,10 @@
 #include <cmath>
 #include <tuple>
 
-#include "app/services.h"
+#include "contracts/clipboard.h"
+#include "contracts/frame_input.h"
 #include "document/utf8.h"
 #include "imgui_internal.h"
-#include "shell/frame_input.h"
 #include "ui/editor/char_steps.h"
 #include "ui/editor/text_editor.h"
 #include "ui/editor/text_editor_frame.h"

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "document/formatting.h"
-#include "settings/settings.h"
+#include "contracts/format_kind.h"
+#include "contracts/view_mode.h"
 
 namespace tl {
 

@@ -1,0 +1,29 @@
+#pragma once
+// Everything the editor needs from the desktop, as small interfaces. The shell
+// hands in the real ones; tests hand in fakes.
+#include "contracts/clipboard.h"
+#include "contracts/file_dialogs.h"
+#include "contracts/file_watcher.h"
+#include "contracts/key_value_storage.h"
+#include "contracts/system_theme.h"
+#include "contracts/url_opener.h"
+#include "contracts/window_commands.h"
+
+namespace tl {
+
+// The recovery journal's store (app/recovery); only its address passes through here.
+class JournalStore;
+
+// Handed to EditorApp at construction; every pointer outlives the app.
+struct Services {
+  FileDialogs* dialogs = nullptr;
+  UrlOpener* urls = nullptr;
+  SystemThemeSource* system_theme = nullptr;
+  KeyValueStorage* storage = nullptr;  // absent: no persistence
+  WindowCommands* window = nullptr;
+  Clipboard* clipboard = nullptr;
+  FileWatcher* file_watcher = nullptr;  // absent: changes are noticed when the window gains focus
+  JournalStore* journal = nullptr;      // absent: unsaved text is not kept for recovery
+};
+
+}  // namespace tl
