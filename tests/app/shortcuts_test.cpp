@@ -48,8 +48,12 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
     CommandQueue q = scan({c.key}, ViewMode::Split, &after);
     ASSERT_EQ(q.size(), 1u) << "key " << static_cast<int>(c.key.key);
     EXPECT_EQ(q[0].index(), c.expected.index());
-    if (auto* f = std::get_if<cmd::Format>(&q[0])) EXPECT_EQ(f->kind, std::get<cmd::Format>(c.expected).kind);
-    if (auto* v = std::get_if<cmd::SetView>(&q[0])) EXPECT_EQ(v->mode, std::get<cmd::SetView>(c.expected).mode);
+    if (auto* f = std::get_if<cmd::Format>(&q[0])) {
+      EXPECT_EQ(f->kind, std::get<cmd::Format>(c.expected).kind);
+    }
+    if (auto* v = std::get_if<cmd::SetView>(&q[0])) {
+      EXPECT_EQ(v->mode, std::get<cmd::SetView>(c.expected).mode);
+    }
     EXPECT_TRUE(after.events.empty()) << "a matched key must not reach the editor";
   }
 }
