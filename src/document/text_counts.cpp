@@ -9,28 +9,21 @@
 #endif
 
 #include "document/byte_lanes.h"
+#include "document/utf8.h"
+#include "document/white_space.h"
 
 namespace tl::text_counts {
 
 namespace {
 
 // Length of the multi-byte White_Space character at `p`, or 0 when the bytes
-// there are anything else. Only four bytes lead one: C2 (U+0085, U+00A0),
-// E1 (U+1680), E2 (U+2000–U+200A, U+2028, U+2029, U+202F, U+205F), E3 (U+3000).
+// there are anything else. The counters ask only at the four bytes that lead
+// one: C2 (U+0085, U+00A0), E1 (U+1680), E2 (U+2000–U+200A, U+2028, U+2029,
+// U+202F, U+205F) and E3 (U+3000).
 std::size_t space_sequence_length(const unsigned char* p, std::size_t avail) {
-  if (avail >= 2 && p[0] == 0xC2) return (p[1] == 0x85 || p[1] == 0xA0) ? 2 : 0;
-  if (avail < 3) return 0;
-  switch (p[0]) {
-    case 0xE1: return (p[1] == 0x9A && p[2] == 0x80) ? 3 : 0;
-    case 0xE2:
-      if (p[1] == 0x80) {
-        unsigned char c = p[2];
-        return ((c >= 0x80 && c <= 0x8A) || c == 0xA8 || c == 0xA9 || c == 0xAF) ? 3 : 0;
-      }
-      return (p[1] == 0x81 && p[2] == 0x9F) ? 3 : 0;
-    case 0xE3: return (p[1] == 0x80 && p[2] == 0x80) ? 3 : 0;
-    default: return 0;
-  }
+  const std::string_view rest(reinterpret_cast<const char*>(p), avail);
+  std::size_t end = 0;
+  return is_white_space(utf8::decode(rest, end)) ? end : 0;
 }
 
 // Classifies the text eight bytes at a time. A character counts at its

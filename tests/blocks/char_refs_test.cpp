@@ -5,7 +5,6 @@
 #include <string>
 
 #include "preview/blocks/html_entities.h"
-#include "preview/blocks/white_space.h"
 
 namespace tl {
 namespace {
@@ -45,14 +44,6 @@ TEST(LookupEntity, FindsFirstAndLastNamesAndIsCaseSensitive) {
   EXPECT_EQ(lookup_entity("Aelig"), std::nullopt);
   EXPECT_EQ(lookup_entity("amp;"), std::nullopt);
   EXPECT_EQ(lookup_entity(""), std::nullopt);
-}
-
-TEST(TrimWhiteSpace, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
-  EXPECT_EQ(trim_white_space(" \t\u00A0a \u2003b\u3000\n\u0085"), "a \u2003b");
-  EXPECT_EQ(trim_white_space("\u200B"), "\u200B");  // zero width space is not White_Space
-  EXPECT_EQ(trim_white_space(" \u2028 "), "");
-  EXPECT_EQ(trim_white_space(""), "");
-  EXPECT_EQ(trim_white_space("\u00E9"), "\u00E9");
 }
 
 }  // namespace

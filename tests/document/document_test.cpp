@@ -10,6 +10,7 @@
 
 #include "document/text_counts.h"
 #include "document/utf8.h"
+#include "document/white_space.h"
 
 namespace tl {
 
@@ -97,6 +98,19 @@ TEST(StatsWhiteSpace, LookalikesDoNotSeparateWords) {
         EXPECT_EQ(counter.count(text).words, 1u)
             << counter.name << " U+" << std::hex << static_cast<std::uint32_t>(cp) << std::dec << " pad " << pad;
       }
+    }
+  }
+}
+
+// The counters look for multi-byte spaces only at the bytes that can lead
+// one; every other character, in every plane, must keep a word whole.
+TEST(StatsWhiteSpace, CountersSplitWordsExactlyWhereWhiteSpaceIs) {
+  for (const Counter& counter : counters) {
+    for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
+      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+      const std::string text = "xxxxxxx" + utf8::encode(cp) + "y";  // straddles the first block's end
+      ASSERT_EQ(counter.count(text).words, is_white_space(cp) ? 2u : 1u)
+          << counter.name << " U+" << std::hex << static_cast<std::uint32_t>(cp);
     }
   }
 }

@@ -1,4 +1,4 @@
-// The UTF-8 and path helpers the document logic is built on.
+// The UTF-8, white space and path helpers the document logic is built on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +6,7 @@
 
 #include "document/path_parts.h"
 #include "document/utf8.h"
+#include "document/white_space.h"
 
 namespace tl {
 namespace {
@@ -115,6 +116,17 @@ TEST(Utf8Encode, ReplacesSurrogatesAndOutOfRange) {
   EXPECT_EQ(utf8::encode(0x1F600), "😀");
   EXPECT_EQ(utf8::encode(0xD800), "\uFFFD");
   EXPECT_EQ(utf8::encode(0x110000), "\uFFFD");
+}
+
+// ---------------------------------------------------------------------------
+// White space
+
+TEST(TrimWhiteSpace, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
+  EXPECT_EQ(trim_white_space(" \t\u00A0a \u2003b\u3000\n\u0085"), "a \u2003b");
+  EXPECT_EQ(trim_white_space("\u200B"), "\u200B");  // zero width space is not White_Space
+  EXPECT_EQ(trim_white_space(" \u2028 "), "");
+  EXPECT_EQ(trim_white_space(""), "");
+  EXPECT_EQ(trim_white_space("\u00E9"), "\u00E9");
 }
 
 // ---------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "document/white_space.h"
 #include "preview/blocks/char_refs.h"
-#include "preview/blocks/white_space.h"
 
 namespace tl {
 namespace {

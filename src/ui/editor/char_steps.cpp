@@ -1,24 +1,18 @@
 #include "ui/editor/char_steps.h"
 
 #include "document/utf8.h"
+#include "document/white_space.h"
 
 namespace tl::editor {
 
 CharClass char_class(char32_t cp) {
   if (cp == '\n') return CharClass::LineBreak;
+  if (is_white_space(cp)) return CharClass::Space;
   if (cp < 0x80) {
-    if (cp == ' ' || cp == '\t' || cp == '\r' || cp == '\v' || cp == '\f') return CharClass::Space;
     if ((cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || cp == '_')
       return CharClass::Word;
     return CharClass::Punctuation;
   }
-  switch (cp) {
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-      return CharClass::Space;
-    default:
-      break;
-  }
-  if (cp >= 0x2000 && cp <= 0x200A) return CharClass::Space;
   // Latin-1 signs (¡ « » ¿ …) except the letters and marks among them.
   if (cp >= 0xA1 && cp <= 0xBF && cp != 0xAA && cp != 0xB5 && cp != 0xBA) return CharClass::Punctuation;
   if (cp == 0xD7 || cp == 0xF7) return CharClass::Punctuation;

@@ -1,4 +1,4 @@
-#include "preview/blocks/white_space.h"
+#include "document/white_space.h"
 
 #include "document/utf8.h"
 

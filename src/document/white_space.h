@@ -1,5 +1,7 @@
 #pragma once
-// Unicode White_Space, for trimming labels taken from the document.
+// Unicode White_Space: the one list of the characters that separate words in
+// the counts, stop the editor's word steps and are trimmed from labels taken
+// from the document.
 #include <string_view>
 
 namespace tl {
