@@ -101,6 +101,13 @@ char32_t decode(std::string_view text, std::size_t& offset) {
   }
 }
 
+std::optional<char32_t> decode_valid(std::string_view text, std::size_t& offset) {
+  std::size_t bad;
+  if (sequence_length(reinterpret_cast<const unsigned char*>(text.data()) + offset, text.size() - offset, bad) == 0)
+    return std::nullopt;
+  return decode(text, offset);
+}
+
 void append(std::string& out, char32_t cp) {
   if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
   if (cp < 0x80) {

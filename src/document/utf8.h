@@ -3,6 +3,7 @@
 // and the document logic are character indices (Unicode scalar values); these
 // functions are the only place where they become byte offsets.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,11 @@ std::size_t char_index(std::string_view text, std::size_t offset);
 // text's size) and advances `offset` past it. An invalid sequence decodes as
 // U+FFFD and advances past its maximal invalid subpart (at least one byte).
 char32_t decode(std::string_view text, std::size_t& offset);
+
+// For text that must be valid: the scalar value at `offset` (which must be
+// less than the text's size), moving `offset` past it, or nothing, with
+// `offset` unchanged, when the bytes there are not well-formed UTF-8.
+std::optional<char32_t> decode_valid(std::string_view text, std::size_t& offset);
 
 // Appends the UTF-8 form of `cp` (U+FFFD for surrogates and values past U+10FFFF).
 void append(std::string& out, char32_t cp);

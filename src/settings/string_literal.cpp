@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "document/utf8.h"
+
 namespace tl {
 
 namespace {
@@ -9,51 +11,6 @@ namespace {
 constexpr char32_t kMaxScalar = 0x10FFFF;
 
 bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-// Decodes one scalar value at text[pos], rejecting overlong forms, surrogates
-// and values past U+10FFFF. Unlike GLib's validators it accepts NUL, which a
-// path held as text may contain.
-std::optional<char32_t> decode_strict(std::string_view text, std::size_t& pos) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char b0 = byte(pos);
-  if (b0 < 0x80) {
-    ++pos;
-    return b0;
-  }
-  std::size_t need;
-  char32_t cp;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 3;
-    cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;  // overlong
-    if (b0 == 0xED) hi = 0x9F;  // surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 4;
-    cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;  // overlong
-    if (b0 == 0xF4) hi = 0x8F;  // past U+10FFFF
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - pos < need) return std::nullopt;
-  for (std::size_t k = 1; k < need; ++k) {
-    unsigned char b = byte(pos + k);
-    if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return std::nullopt;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  pos += need;
-  return cp;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  char buf[6];
-  gint len = g_unichar_to_utf8(static_cast<gunichar>(c), buf);
-  out.append(buf, static_cast<std::size_t>(len));
-}
 
 // Characters written as \u{hex}: those that do not show as themselves
 // (controls, format characters, private-use, unassigned, separators other than
@@ -123,7 +80,9 @@ bool append_string_literal(std::string& out, std::string_view text) {
   out += '"';
   std::size_t pos = 0;
   while (pos < text.size()) {
-    auto c = decode_strict(text, pos);
+    // NUL decodes like any other character (GLib's validators refuse it): a
+    // path held as text may contain one.
+    auto c = utf8::decode_valid(text, pos);
     if (!c) return false;
     switch (*c) {
       case '\\': out += "\\\\"; break;
@@ -135,7 +94,7 @@ bool append_string_literal(std::string& out, std::string_view text) {
       case '\r': out += "\\r"; break;
       default:
         if (needs_code_escape(*c)) append_code_escape(out, *c);
-        else append_utf8(out, *c);
+        else utf8::append(out, *c);
     }
   }
   out += '"';
@@ -155,7 +114,7 @@ std::optional<std::string> read_string_literal(std::string_view text, std::size_
     }
     if (c != '\\') {
       std::size_t start = at;
-      if (!decode_strict(text, at)) return std::nullopt;
+      if (!utf8::decode_valid(text, at)) return std::nullopt;
       result.append(text.substr(start, at - start));
       continue;
     }
@@ -172,7 +131,7 @@ std::optional<std::string> read_string_literal(std::string_view text, std::size_
       case 'u': {
         auto cp = read_code_escape(text, at);
         if (!cp) return std::nullopt;
-        append_utf8(result, *cp);
+        utf8::append(result, *cp);
         break;
       }
       default:

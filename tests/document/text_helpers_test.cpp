@@ -1,6 +1,7 @@
 // The UTF-8, white space and path helpers the document logic is built on.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,26 @@ TEST(Utf8Decode, ScalarValuesAndReplacement) {
     std::size_t offset = 0;
     EXPECT_EQ(utf8::decode(c.bytes, offset), c.cp) << testing::PrintToString(c.bytes);
     EXPECT_EQ(offset, c.length) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(Utf8DecodeValid, ScalarValuesOrNothingWithTheOffsetKept) {
+  struct Case {
+    std::string text;
+    std::optional<char32_t> cp;
+    std::size_t end;
+  };
+  const Case cases[] = {
+      {std::string(1, '\0'), U'\0', 1}, {"a", U'a', 1},          {"é", U'é', 2},
+      {"€", U'€', 3},                   {"😀", 0x1F600, 4},       {"\U0010FFFF", 0x10FFFF, 4},
+      {"\uFFFD", 0xFFFD, 3},             {"\xC3", std::nullopt, 0}, {"\xC0\x80", std::nullopt, 0},
+      {"\xE0\x80\x80", std::nullopt, 0}, {"\xED\xA0\x80", std::nullopt, 0}, {"\xF4\x90\x80\x80", std::nullopt, 0},
+      {"\x80", std::nullopt, 0},         {"\xE2\x82", std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    std::size_t offset = 0;
+    EXPECT_EQ(utf8::decode_valid(c.text, offset), c.cp) << testing::PrintToString(c.text);
+    EXPECT_EQ(offset, c.end) << testing::PrintToString(c.text);
   }
 }
 

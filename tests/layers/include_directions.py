@@ -24,7 +24,7 @@ MAY_INCLUDE = {
     "contracts": [],  # what the layers agree on: includes nothing of ours
     "log": [],
     "document": ["contracts"],
-    "settings": ["contracts"],
+    "settings": ["contracts", "document"],
     "app/files": ["document", "log"],
     "app/recovery": ["app/files", "document"],
     "preview/blocks": ["document"],
