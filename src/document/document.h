@@ -1,7 +1,8 @@
 #pragma once
-// The one open document and the values derived from it. The derived values
-// are recomputed whenever they are shown (every frame, for the title and the
-// status bar), so each is a single allocation-free pass over the text.
+// The one open document and the values derived from it. The editor keeps the
+// counts and the dirty state until the text or its saved copy changes, not
+// from frame to frame; but a change is every keystroke, and each value reads
+// the whole text, so each is a single allocation-free pass over it.
 #include <cstddef>
 #include <optional>
 #include <string>

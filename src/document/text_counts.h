@@ -1,8 +1,9 @@
 #pragma once
 // The character, word and line counts of a text, many bytes at a time: the
-// status bar shows them for the whole document on every frame. Both counters
-// give the same results; `stats` uses the vector one where the processor has
-// it (every x86-64 processor does), and the other runs everywhere.
+// status bar shows them for the whole document, counted again after every
+// change of the text (each keystroke). Both counters give the same results;
+// `stats` uses the vector one where the processor has it (every x86-64
+// processor does), and the other runs everywhere.
 #include <string_view>
 
 #include "document/document.h"

@@ -8,7 +8,8 @@
 namespace tl::utf8 {
 
 // Both walks run over multi-megabyte documents on every formatting command and
-// every frame, so they count characters eight bytes at a time.
+// after every change of the text (the caret's line and column), so they count
+// characters eight bytes at a time.
 
 std::size_t char_count(std::string_view text) {
   const char* p = text.data();
