@@ -4,9 +4,11 @@
 // never disagree.
 #include <cmath>
 
+#include "ui/look/font_set.h"
+
 namespace tl::preview {
 
-inline constexpr float kBodySize = 15.0f;
+// Text blocks are set at the interface's body size, kBodySize.
 inline constexpr float kTableSize = 14.0f;
 inline constexpr float kMarkerSize = 15.0f;
 inline constexpr float kCodeListingSize = 13.5f;

@@ -110,7 +110,7 @@ void draw_empty_message(float width, const RichTextEnv& env) {
   ImVec2 pos = ImGui::GetCursorScreenPos();
   pos.y += preview::kEmptyMessageGap;
   TextRun message{std::string(kEmptyPreviewMessage), std::nullopt, false, true, false, RunKind::PlainText};
-  float h = preview::draw_runs(pos, width, std::span(&message, 1), false, env.palette.weak_text, preview::kBodySize,
+  float h = preview::draw_runs(pos, width, std::span(&message, 1), false, env.palette.weak_text, kBodySize,
                                env);
   ImGui::SetCursorScreenPos(pos);
   ImGui::Dummy(ImVec2(width, h));
