@@ -49,7 +49,7 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::OpenPath& c) { request_action(app, pending::Open{c.path}); },
                    [&](const cmd::Save&) { save(app); },
                    [&](const cmd::SaveAs&) { save_as(app); },
-                   [&](const cmd::Quit&) { request_quit(app); },
+                   [&](const cmd::Quit&) { request_action(app, pending::Quit{}); },
                    [&](const cmd::Format& c) { apply_format(app, c.kind); },
                    [&](const cmd::SetView& c) { app.settings.view = c.mode; },
                    [&](const cmd::CycleTheme&) {

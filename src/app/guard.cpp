@@ -26,13 +26,4 @@ void perform_pending(EditorApp& app) {
   }
 }
 
-void request_quit(EditorApp& app) {
-  if (is_dirty(app.document)) {
-    app.pending_action = pending::Quit{};
-  } else {
-    app.close_confirmed = true;
-    if (app.services.window) app.services.window->close();
-  }
-}
-
 }  // namespace tl

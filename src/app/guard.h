@@ -10,7 +10,5 @@ class EditorApp;
 void request_action(EditorApp& app, PendingAction action);
 // Takes the pending action out and carries it out (nothing when none).
 void perform_pending(EditorApp& app);
-// The Quit command: the question on a dirty document, else close at once.
-void request_quit(EditorApp& app);
 
 }  // namespace tl
