@@ -141,7 +141,7 @@ class TextEditor {
   void extend_drag(std::size_t begin, std::size_t end);
   void update_drag(Frame& f);
   editor::TextLayout::Hit hit_at(Frame& f, ImVec2 screen);
-  std::size_t page_rows(const Frame& f) const;
+  std::size_t page_rows() const;
 
   // Drawing (text_editor_draw.cpp).
   void set_scroll(Frame& f, float x, float y);

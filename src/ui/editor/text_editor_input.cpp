@@ -104,7 +104,7 @@ bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
       return true;
     case Key::PageUp:
     case Key::PageDown: {
-      const long page = static_cast<long>(page_rows(f)) * (key.key == Key::PageUp ? -1 : 1);
+      const long page = static_cast<long>(page_rows()) * (key.key == Key::PageUp ? -1 : 1);
       move_vertically(f, page, shift);
       scroll_rows_ += page;
       return true;
@@ -186,7 +186,7 @@ bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
   return typing_key && !ctrl;
 }
 
-std::size_t TextEditor::page_rows(const Frame&) const {
+std::size_t TextEditor::page_rows() const {
   const float view_h = view_max_.y - view_min_.y;
   const long rows = static_cast<long>(view_h / row_h_) - 1;
   return rows < 1 ? 1 : static_cast<std::size_t>(rows);
