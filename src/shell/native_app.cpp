@@ -190,6 +190,15 @@ class ShellLoop {
   }();
 };
 
+// Quits SDL when run_native returns, by whichever path, after everything it
+// made with SDL is gone (the guard is made first, so it goes last).
+struct SdlQuitGuard {
+  SdlQuitGuard() = default;
+  SdlQuitGuard(const SdlQuitGuard&) = delete;
+  SdlQuitGuard& operator=(const SdlQuitGuard&) = delete;
+  ~SdlQuitGuard() { SDL_Quit(); }
+};
+
 }  // namespace
 
 std::optional<RunError> run_native(const std::string& app_name, const WindowDescription& description,
@@ -203,10 +212,8 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     return RunError{std::string("falha ao iniciar o SDL: ") + SDL_GetError(), std::string("Init(") + SDL_GetError() + ")"};
-  if (auto error = init_video()) {
-    SDL_Quit();
-    return error;
-  }
+  const SdlQuitGuard sdl_quit;
+  if (auto error = init_video()) return error;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -220,7 +227,6 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   if (!window) {
     RunError error{std::string("não foi possível criar a janela: ") + SDL_GetError(),
                    std::string("CreateWindow(") + SDL_GetError() + ")"};
-    SDL_Quit();
     return error;
   }
   SDL_SetWindowMinimumSize(window, description.min_width, description.min_height);
@@ -238,7 +244,6 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
     RunError error{std::string("não foi possível criar o contexto OpenGL: ") + SDL_GetError(),
                    std::string("CreateContext(") + SDL_GetError() + ")"};
     SDL_DestroyWindow(window);
-    SDL_Quit();
     return error;
   }
   SDL_GL_MakeCurrent(window, gl);
@@ -273,7 +278,6 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   ImGui::DestroyContext(context);
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);
-  SDL_Quit();
   return std::nullopt;
 }
 
