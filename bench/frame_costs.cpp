@@ -150,7 +150,7 @@ void bench_document(const std::string& label, const std::string& text, tl::ViewM
 
   // Loading: the editor indexes the text, the preview parses and lays it out.
   auto start = Clock::now();
-  app.text_replaced_externally(text, true);
+  app.text_replaced_externally(text, tl::EditorApp::History::Fresh);
   run.frame({}, in_editor);
   const double first = ms_since(start);
   std::printf("frame.%s.%s.first_ms %.4f\n", mode_name(mode), label.c_str(), first);

@@ -28,7 +28,7 @@ void apply_format(EditorApp& app, FormatKind kind) {
                                     : std::pair<std::size_t, std::size_t>{0, 0};
   FormatResult result = format_text(kind, app.document.text, start, end);
   if (result.text == app.document.text) return;
-  app.text_replaced_externally(std::move(result.text), /*fresh_history=*/false);
+  app.text_replaced_externally(std::move(result.text), EditorApp::History::Keep);
   app.pending_selection = Selection{result.start, result.end};
 }
 
@@ -36,7 +36,7 @@ void reset_document(EditorApp& app) {
   app.document.path.reset();
   app.document.saved_text.clear();
   forget_file(app);
-  app.text_replaced_externally(std::string(), /*fresh_history=*/true);
+  app.text_replaced_externally(std::string(), EditorApp::History::Fresh);
   app.selection.reset();
   app.pending_selection = Selection{0, 0};
 }

@@ -51,8 +51,8 @@ void EditorApp::set_status(std::string message) {
   status_until = now + kStatusSeconds;
 }
 
-void EditorApp::text_replaced_externally(std::string new_text, bool fresh_history) {
-  if (fresh_history) {
+void EditorApp::text_replaced_externally(std::string new_text, History history) {
+  if (history == History::Fresh) {
     document.text = std::move(new_text);
     editor.reset(document.text);
   } else {
@@ -61,10 +61,10 @@ void EditorApp::text_replaced_externally(std::string new_text, bool fresh_histor
   ++text_revision;
 }
 
-void EditorApp::store_settings(bool flush) {
+void EditorApp::store_settings() {
   if (!services.storage) return;
   save_hook(*services.storage);
-  if (flush) services.storage->flush();
+  services.storage->flush();
 }
 
 void EditorApp::input_phase(FrameInput& input) {
@@ -88,7 +88,7 @@ void EditorApp::draw_phase(FrameInput& input) {
   draw_window(*this, input);
   if (!queue.empty()) {
     dispatch(*this, queue);
-    store_settings(true);
+    store_settings();
   }
   queue.clear();
   draw_dialogs(input);

@@ -48,8 +48,10 @@ class EditorApp final : public App {
   // Shows `message` in the status bar for 4 seconds of the input clock.
   void set_status(std::string message);
   // The document's text was replaced from outside the editor widget (a
-  // formatting command, an open, a new document).
-  void text_replaced_externally(std::string new_text, bool fresh_history);
+  // formatting command, a reload, an open, a new document). Keep makes the
+  // change one more undo step; Fresh starts a new history, caret at the start.
+  enum class History { Keep, Fresh };
+  void text_replaced_externally(std::string new_text, History history);
   // The dialogs, in the order they are drawn: each one stacks above those
   // before it.
   enum class Dialog { Unsaved, ChangedFile, SaveOverChanged, ReplaceFile, OpenLink, Recover, Error, About };
@@ -58,8 +60,8 @@ class EditorApp final : public App {
   // What `dialog` reads from the frame: Escape, and the navigation keys when
   // it is the one on top.
   DialogInput dialog_input(Dialog dialog, const FrameInput& input) const;
-  // Stores the settings text under the storage key (and writes the storage out when asked).
-  void store_settings(bool flush);
+  // Stores the settings text under the storage key and writes the storage out.
+  void store_settings();
 
   // --- state -----------------------------------------------------------------
   PreviewCache preview_cache;

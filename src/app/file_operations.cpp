@@ -69,7 +69,7 @@ void open_file(EditorApp& app, const std::string& path) {
   strip_leading_boms(text);
   app.document.saved_text = text;
   app.document.path = path;
-  app.text_replaced_externally(std::move(text), /*fresh_history=*/true);
+  app.text_replaced_externally(std::move(text), EditorApp::History::Fresh);
   remember_file(app, identity);
   remember_recent(app.settings.recent, app.settings.last_dir, path);
   app.selection.reset();

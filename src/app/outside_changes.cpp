@@ -38,7 +38,7 @@ void reload(EditorApp& app, std::string text, const FileIdentity& identity) {
   auto range = app.editor.cursor_range();
   app.document.saved_text = text;
   app.document.file_gone = false;
-  app.text_replaced_externally(std::move(text), /*fresh_history=*/false);
+  app.text_replaced_externally(std::move(text), EditorApp::History::Keep);
   if (range) {
     app.editor.keep_cursor_range(app.document.text, range->first, range->second);
     if (auto kept = app.editor.cursor_range())

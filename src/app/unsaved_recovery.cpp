@@ -51,7 +51,7 @@ void recover(EditorApp& app) {
   // when the file cannot be read.
   app.document.saved_text = current_file_text(unsaved.path).value_or(std::string());
   app.document.path = std::move(unsaved.path);
-  app.text_replaced_externally(std::move(unsaved.text), /*fresh_history=*/true);
+  app.text_replaced_externally(std::move(unsaved.text), EditorApp::History::Fresh);
   app.selection.reset();
   app.pending_selection = Selection{0, 0};
   r.keeper.adopt(app.document, app.text_revision, is_dirty(app.document), std::move(offer.claimed));
