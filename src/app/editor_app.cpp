@@ -10,11 +10,11 @@
 #include "app/shortcuts.h"
 #include "app/unsaved_recovery.h"
 #include "app/window_layout.h"
-#include "app/files/recent_files.h"
+#include "files/recent_files.h"
 #include "imgui_internal.h"
+#include "look/font_set.h"
 #include "settings/settings_text.h"
 #include "ui/dialogs.h"
-#include "ui/look/font_set.h"
 
 namespace tl {
 namespace {
