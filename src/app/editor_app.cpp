@@ -9,7 +9,7 @@
 #include "app/outside_changes.h"
 #include "app/shortcuts.h"
 #include "app/unsaved_recovery.h"
-#include "app/window_layout.h"
+#include "app/window_panels.h"
 #include "files/recent_files.h"
 #include "imgui_internal.h"
 #include "look/font_set.h"
@@ -85,7 +85,7 @@ void EditorApp::input_phase(FrameInput& input) {
 void EditorApp::draw_phase(FrameInput& input) {
   system_theme = services.system_theme ? services.system_theme->current() : SystemTheme::None;
   looks.update(system_theme);
-  draw_window(*this, input);
+  draw_panels(*this, input);
   if (!queue.empty()) {
     dispatch(*this, queue);
     store_settings(true);

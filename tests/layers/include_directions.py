@@ -34,7 +34,7 @@ MAY_INCLUDE = {
     "preview/layout": ["contracts", "document", "look", "preview/blocks"],
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
-    "ui": ["contracts", "document", "look", "settings"],
+    "ui": ["contracts", "document", "look", "preview/layout", "settings", "ui/editor"],
     "app": ["contracts", "document", "files", "look", "preview/layout", "recovery", "settings", "ui", "ui/editor"],
     "shell": ["contracts", "files", "look", "platform", "recovery"],
     "main.cpp": ["app", "log", "recovery", "shell"],

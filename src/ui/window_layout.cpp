@@ -1,16 +1,10 @@
-#include "app/window_layout.h"
+#include "ui/window_layout.h"
 
 #include <algorithm>
 
-#include "app/editor_app.h"
-#include "document/path_parts.h"
 #include "document/utf8.h"
-#include "imgui.h"
-#include "look/font_set.h"
 #include "preview/layout/render_preview.h"
-#include "ui/status_bar.h"
 #include "ui/toolbar.h"
-#include "ui/top_bar.h"
 
 namespace tl {
 namespace {
@@ -54,35 +48,35 @@ void end_pane() {
   ImGui::PopStyleColor(2);
 }
 
-void editor_pane(EditorApp& app, FrameInput& input, ImVec2 size) {
-  const Palette& palette = app.looks.palette();
+void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
+  const Palette& palette = panels.palette;
   begin_pane("##editor_pane", size, palette.editor_background, palette.pane_border, {12, 10});
-  std::uint64_t before_edits = app.editor.edits();
+  std::uint64_t before_edits = panels.editor.edits();
   TextEditorOptions options;
   options.placeholder = "Escreva seu Markdown aqui…";
-  options.input_blocked = app.dialog_open() || app.focus_region != FocusRegion::Text;
+  options.input_blocked = panels.dialog_open || !panels.text_has_keyboard;
   options.min_height = 28 * TextEditor::row_height(kMonoSize);
-  app.editor.draw(app.editor_id, app.document.text, input, app.fonts, palette, app.services.clipboard, app.now,
-                  options);
-  if (app.editor.edits() != before_edits) ++app.text_revision;
+  panels.editor.draw(panels.editor_id, panels.text, input, panels.fonts, palette, panels.clipboard, panels.now,
+                     options);
+  if (panels.editor.edits() != before_edits) ++panels.text_revision;
 
   // Publish the selection, then apply a requested one (visible next frame).
-  if (auto range = app.editor.cursor_range())
-    app.selection = Selection{std::min(range->first, range->second), std::max(range->first, range->second)};
+  if (auto range = panels.editor.cursor_range())
+    panels.selection = std::pair{std::min(range->first, range->second), std::max(range->first, range->second)};
   else
-    app.selection.reset();
-  if (auto request = std::exchange(app.pending_selection, std::nullopt)) {
-    std::size_t n = utf8::char_count(app.document.text);
-    app.editor.set_cursor_range(app.document.text, std::min(request->first, n), std::min(request->second, n));
+    panels.selection.reset();
+  if (auto request = std::exchange(panels.pending_selection, std::nullopt)) {
+    std::size_t n = utf8::char_count(panels.text);
+    panels.editor.set_cursor_range(panels.text, std::min(request->first, n), std::min(request->second, n));
   }
   end_pane();
 }
 
-void preview_pane(EditorApp& app, FrameInput& input, ImVec2 size, bool caption) {
-  const Palette& palette = app.looks.palette();
+void preview_pane(WindowPanels& panels, FrameInput& input, ImVec2 size, bool caption) {
+  const Palette& palette = panels.palette;
   begin_pane("##preview_pane", size, palette.panel_background, palette.pane_border, {18, 14});
   if (caption) {
-    app.fonts.push(Face::Regular, 10);
+    panels.fonts.push(Face::Regular, 10);
     ImGui::PushStyleColor(ImGuiCol_Text, palette.weak_text);
     ImGui::TextUnformatted("PRÉVIA");
     ImGui::PopStyleColor();
@@ -92,13 +86,13 @@ void preview_pane(EditorApp& app, FrameInput& input, ImVec2 size, bool caption) 
   ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
   ImGui::BeginChild("##preview_scroll", {0, 0}, false, 0);
   PreviewOptions options;
-  options.clipboard = app.services.clipboard;
+  options.clipboard = panels.clipboard;
   options.events = &input.events;
-  options.text_revision = app.text_revision;
+  options.text_revision = panels.text_revision;
   std::optional<std::string> clicked_link;
   options.clicked_link = &clicked_link;
-  render_preview(app.preview_cache, app.document.text, app.fonts, palette, options);
-  if (clicked_link) app.queue.push_back(cmd::OpenLink{std::move(*clicked_link)});
+  render_preview(panels.preview_cache, panels.text, panels.fonts, palette, options);
+  if (clicked_link) panels.queue.push_back(cmd::OpenLink{std::move(*clicked_link)});
   ImGui::EndChild();
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();
@@ -107,42 +101,29 @@ void preview_pane(EditorApp& app, FrameInput& input, ImVec2 size, bool caption) 
 
 }  // namespace
 
-void draw_window(EditorApp& app, FrameInput& input) {
-  const Palette& palette = app.looks.palette();
+void draw_window(WindowPanels& panels, FrameInput& input) {
+  const Palette& palette = panels.palette;
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float width = display.x;
 
   // Top bar panel: the top bar, 4 px, the formatting toolbar.
   begin_bar("##top_panel", 0, width, {10, 7}, palette.bar_background);
-  TopBarState top_bar{app.settings.recent, app.settings.view, effective_theme(app.settings),
-                  app.system_theme};
-  const RegionKeys& keys = app.region_keys;
-  const bool in_top_bar = app.focus_region == FocusRegion::TopBar;
-  const bool escape_used = draw_top_bar(top_bar, app.fonts, app.queue, in_top_bar ? keys.bar : std::nullopt,
-                                        in_top_bar && keys.bar_escape);
+  const bool escape_used = draw_top_bar(panels.top_bar, panels.fonts, panels.queue, panels.top_bar_keys,
+                                        panels.top_bar_escape);
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + 4);
-  draw_toolbar(app.settings.view, app.fonts, app.queue,
-               app.focus_region == FocusRegion::Toolbar ? keys.bar : std::nullopt);
-  if (keys.bar_escape && !escape_used) app.focus_region = FocusRegion::Text;
-  end_bar(&app.panel_heights.top);
+  draw_toolbar(panels.view, panels.fonts, panels.queue, panels.toolbar_keys);
+  if (panels.bar_escape && !escape_used) panels.text_has_keyboard = true;
+  end_bar(&panels.top_height);
 
   // Bottom bar panel: the status bar. Its height is the last frame's.
-  float bottom_y = display.y - (app.panel_heights.bottom > 0 ? app.panel_heights.bottom : 28);
+  float bottom_y = display.y - (panels.bottom_height > 0 ? panels.bottom_height : 28);
   begin_bar("##bottom_panel", bottom_y, width, {10, 4}, palette.bar_background);
-  const auto& m = app.metrics();
-  StatusBarState status;
-  status.dirty = m.dirty;
-  status.display_name = display_name(app.document);
-  if (app.document.path) status.path = path::display(*app.document.path);
-  status.counts = m.stats_text;
-  if (app.selection) status.caret = m.caret;
-  if (app.status_text && app.now < app.status_until) status.message = app.status_text;
-  draw_status_bar(status, app.fonts, palette);
-  end_bar(&app.panel_heights.bottom);
+  draw_status_bar(panels.status, panels.fonts, palette);
+  end_bar(&panels.bottom_height);
 
   // Central area.
-  const float top = app.panel_heights.top;
-  const float height = std::max(0.0f, display.y - app.panel_heights.bottom - top);
+  const float top = panels.top_height;
+  const float height = std::max(0.0f, display.y - panels.bottom_height - top);
   ImGui::SetNextWindowPos({0, top});
   ImGui::SetNextWindowSize({width, height});
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {10, 8});
@@ -151,18 +132,18 @@ void draw_window(EditorApp& app, FrameInput& input) {
   ImGui::PushStyleColor(ImGuiCol_WindowBg, palette.panel_background);
   ImGui::Begin("##central", nullptr, kPanelFlags | ImGuiWindowFlags_NoScrollbar);
   const ImVec2 avail = ImGui::GetContentRegionAvail();
-  switch (app.settings.view) {
+  switch (panels.view) {
     case ViewMode::Editor:
-      editor_pane(app, input, avail);
+      editor_pane(panels, input, avail);
       break;
     case ViewMode::Preview:
-      preview_pane(app, input, avail, false);
+      preview_pane(panels, input, avail, false);
       break;
     case ViewMode::Split: {
       const float column = std::max(0.0f, (avail.x - kColumnGap) / 2);
-      editor_pane(app, input, {column, avail.y});
+      editor_pane(panels, input, {column, avail.y});
       ImGui::SameLine(0, kColumnGap);
-      preview_pane(app, input, {column, avail.y}, true);
+      preview_pane(panels, input, {column, avail.y}, true);
       break;
     }
   }
