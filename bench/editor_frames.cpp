@@ -16,9 +16,9 @@
 #include "contracts/clipboard.h"
 #include "contracts/frame_input.h"
 #include "document/utf8.h"
+#include "look/palette.h"
 #include "support/imgui_context.h"
 #include "ui/editor/text_editor.h"
-#include "ui/look/palette.h"
 
 // The harness is a test support source; the benches build one file each.
 #include "support/imgui_context.cpp"

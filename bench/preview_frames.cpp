@@ -29,8 +29,8 @@
 #include "support/imgui_context.h"
 // The headless context is part of the test support library, which benches do
 // not link; its one source file is compiled in here.
+#include "look/palette.h"
 #include "support/imgui_context.cpp"
-#include "ui/look/palette.h"
 
 namespace {
 

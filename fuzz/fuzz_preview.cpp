@@ -15,11 +15,11 @@
 #include "contracts/frame_input.h"
 #include "document/utf8.h"
 #include "imgui_internal.h"
+#include "look/palette.h"
 #include "preview/layout/block_view.h"
 #include "preview/layout/render_preview.h"
 #include "support/imgui_context.h"
 #include "ui/editor/text_editor.h"
-#include "ui/look/palette.h"
 
 namespace {
 

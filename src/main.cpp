@@ -12,12 +12,12 @@
 
 #include "app/editor_app.h"
 #include "app/icon_pixels.h"
-#include "app/recovery/journal_location.h"
-#include "app/recovery/journal_store.h"
 #include "app/startup_path.h"
 #include "log/log_line.h"
 #include "log/log_path.h"
 #include "log/panic_report.h"
+#include "recovery/journal_location.h"
+#include "recovery/journal_store.h"
 #include "shell/native_app.h"
 #include "shell/termination_watch.h"
 

@@ -30,11 +30,11 @@
 #include <string>
 #include <thread>
 
-#include "app/files/write_atomically.h"
-#include "app/recovery/journal_files.h"
-#include "app/recovery/journal_keeper.h"
-#include "app/recovery/journal_store.h"
 #include "document/utf8.h"
+#include "files/write_atomically.h"
+#include "recovery/journal_files.h"
+#include "recovery/journal_keeper.h"
+#include "recovery/journal_store.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/files/write_atomically.h"
+#include "files/write_atomically.h"
 
 namespace {
 

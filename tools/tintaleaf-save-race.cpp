@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "app/files/write_atomically.h"
+#include "files/write_atomically.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "app/outside_changes.h"
 #include "app/shortcuts.h"
 #include "app/unsaved_recovery.h"
-#include "app/window_layout.h"
-#include "app/files/recent_files.h"
+#include "app/window_panels.h"
+#include "files/recent_files.h"
 #include "imgui_internal.h"
+#include "look/font_set.h"
 #include "settings/settings_text.h"
 #include "ui/dialogs.h"
-#include "ui/look/font_set.h"
 
 namespace tl {
 namespace {
@@ -85,7 +85,7 @@ void EditorApp::input_phase(FrameInput& input) {
 void EditorApp::draw_phase(FrameInput& input) {
   system_theme = services.system_theme ? services.system_theme->current() : SystemTheme::None;
   looks.update(system_theme);
-  draw_window(*this, input);
+  draw_panels(*this, input);
   if (!queue.empty()) {
     dispatch(*this, queue);
     store_settings();

@@ -6,7 +6,7 @@
 //
 // The operations that act on the whole object live in files of their own:
 // file_operations (open, save, save as), guard (unsaved-changes guard),
-// dispatch (commands, formatting, new document), shortcuts, window_layout.
+// dispatch (commands, formatting, new document), shortcuts, window_panels.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 
 #include "app/editor_app.h"
-#include "app/files/read_text.h"
-#include "app/files/recent_files.h"
-#include "app/files/save_names.h"
-#include "app/files/write_atomically.h"
 #include "app/guard.h"
 #include "app/outside_changes.h"
 #include "document/path_parts.h"
+#include "files/read_text.h"
+#include "files/recent_files.h"
+#include "files/save_names.h"
+#include "files/write_atomically.h"
 
 namespace tl {
 namespace {

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "app/editor_app.h"
-#include "app/files/link_target.h"
 #include "app/guard.h"
+#include "files/link_target.h"
 
 namespace tl {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // A link clicked in the preview. What it leads to decides what happens (see
-// app/files/link_target.h): web and mail addresses go to the desktop, Markdown
+// files/link_target.h): web and mail addresses go to the desktop, Markdown
 // files here open in the editor behind the unsaved-changes guard, anything
 // else is asked about first or refused with a word in the status bar.
 #include <string>

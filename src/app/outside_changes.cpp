@@ -6,9 +6,9 @@
 
 #include "app/editor_app.h"
 #include "app/file_operations.h"
-#include "app/files/read_text.h"
-#include "app/files/resolve_link.h"
 #include "app/guard.h"
+#include "files/read_text.h"
+#include "files/resolve_link.h"
 #include "ui/outside_change_dialogs.h"
 
 namespace tl {

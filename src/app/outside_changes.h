@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "app/files/file_identity.h"
+#include "files/file_identity.h"
 
 namespace tl {
 

@@ -1,9 +1,9 @@
 #include "app/unsaved_recovery.h"
 
 #include "app/editor_app.h"
-#include "app/files/read_text.h"
-#include "app/recovery/journal_store.h"
-#include "app/recovery/written_time.h"
+#include "files/read_text.h"
+#include "recovery/journal_store.h"
+#include "recovery/written_time.h"
 #include "ui/recovery_dialog.h"
 
 namespace tl {

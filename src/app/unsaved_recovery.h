@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-#include "app/recovery/journal_files.h"
-#include "app/recovery/journal_keeper.h"
 #include "contracts/services.h"
+#include "recovery/journal_files.h"
+#include "recovery/journal_keeper.h"
 
 namespace tl {
 

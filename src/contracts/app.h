@@ -10,7 +10,7 @@
 
 namespace tl {
 
-// The fonts the shell loaded (ui/look); the app only borrows them.
+// The fonts the shell loaded (look/); the app only borrows them.
 class FontSet;
 
 // What the shell calls back. The frame has two phases: input (before ImGui's

@@ -11,7 +11,7 @@
 
 namespace tl {
 
-// The recovery journal's store (app/recovery); only its address passes through here.
+// The recovery journal's store (recovery/); only its address passes through here.
 class JournalStore;
 
 // Handed to EditorApp at construction; every pointer outlives the app.

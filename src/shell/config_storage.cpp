@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "app/files/read_regular_file.h"
-#include "app/files/temporary_file.h"
+#include "files/read_regular_file.h"
+#include "files/temporary_file.h"
 
 namespace tl {
 namespace {

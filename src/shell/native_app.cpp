@@ -13,6 +13,7 @@
 #include "backends/imgui_impl_opengl3.h"
 #include "backends/imgui_impl_sdl.h"
 #include "imgui.h"
+#include "look/font_set.h"
 #include "platform/gio_file_watcher.h"
 #include "platform/gio_url_opener.h"
 #include "platform/lazy_file_dialogs.h"
@@ -22,7 +23,6 @@
 #include "shell/sdl_input.h"
 #include "shell/sdl_services.h"
 #include "shell/termination_event.h"
-#include "ui/look/font_set.h"
 
 namespace tl {
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "app/recovery/journal_store.h"
+#include "recovery/journal_store.h"
 #include "shell/termination_event.h"
 
 namespace tl {

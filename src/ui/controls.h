@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "imgui.h"
-#include "ui/look/font_set.h"
+#include "look/font_set.h"
 #include "ui/text_style.h"
 
 namespace tl {

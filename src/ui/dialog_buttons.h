@@ -5,8 +5,8 @@
 // focused button, and a dialog opens with the focus on its safe answer.
 #include <optional>
 
+#include "look/font_set.h"
 #include "ui/key_focus.h"
-#include "ui/look/font_set.h"
 
 namespace tl {
 

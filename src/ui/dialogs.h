@@ -10,9 +10,9 @@
 // every open dialog; the navigation keys go to the dialog on top.
 #include <string_view>
 
+#include "look/font_set.h"
+#include "look/palette.h"
 #include "ui/dialog_buttons.h"
-#include "ui/look/font_set.h"
-#include "ui/look/palette.h"
 
 namespace tl {
 

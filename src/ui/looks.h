@@ -4,8 +4,8 @@
 // switch between them from one frame to the next without a command.
 #include "contracts/system_theme.h"
 #include "imgui.h"
+#include "look/palette.h"
 #include "settings/settings.h"
-#include "ui/look/palette.h"
 
 namespace tl {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "look/font_set.h"
+#include "look/palette.h"
 #include "ui/dialog_buttons.h"
-#include "ui/look/font_set.h"
-#include "ui/look/palette.h"
 
 namespace tl {
 

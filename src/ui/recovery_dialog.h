@@ -4,9 +4,9 @@
 // other dialogs it keeps no state and reports what happened in this frame.
 #include <string_view>
 
+#include "look/font_set.h"
+#include "look/palette.h"
 #include "ui/dialog_buttons.h"
-#include "ui/look/font_set.h"
-#include "ui/look/palette.h"
 
 namespace tl {
 

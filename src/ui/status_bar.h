@@ -5,8 +5,8 @@
 #include <string>
 
 #include "document/document.h"
-#include "ui/look/font_set.h"
-#include "ui/look/palette.h"
+#include "look/font_set.h"
+#include "look/palette.h"
 
 namespace tl {
 

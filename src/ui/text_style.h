@@ -1,6 +1,6 @@
 #pragma once
 // The window's text styles: one face and size each, the same in both looks.
-#include "ui/look/font_set.h"
+#include "look/font_set.h"
 
 namespace tl {
 

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "contracts/command.h"
+#include "look/font_set.h"
 #include "settings/settings.h"
 #include "ui/key_focus.h"
-#include "ui/look/font_set.h"
 
 namespace tl {
 

@@ -8,9 +8,9 @@
 
 #include "contracts/command.h"
 #include "contracts/system_theme.h"
+#include "look/font_set.h"
 #include "settings/settings.h"
 #include "ui/key_focus.h"
-#include "ui/look/font_set.h"
 
 namespace tl {
 

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "app/app_harness.h"
-#include "app/recovery/journal_files.h"
-#include "app/recovery/journal_store.h"
 #include "app/temp_folder.h"
+#include "recovery/journal_files.h"
+#include "recovery/journal_store.h"
 
 namespace tl::test {
 namespace {

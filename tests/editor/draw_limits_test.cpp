@@ -4,10 +4,10 @@
 #include <string>
 
 #include "contracts/frame_input.h"
+#include "look/palette.h"
 #include "support/draw_limits.h"
 #include "support/imgui_context.h"
 #include "ui/editor/text_editor.h"
-#include "ui/look/palette.h"
 
 namespace tl {
 namespace {

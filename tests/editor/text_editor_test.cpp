@@ -9,8 +9,8 @@
 
 #include "contracts/clipboard.h"
 #include "contracts/frame_input.h"
+#include "look/palette.h"
 #include "support/imgui_context.h"
-#include "ui/look/palette.h"
 
 namespace tl {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/files/file_identity.h"
+#include "files/file_identity.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/files/read_text.h"
-#include "app/files/write_atomically.h"
+#include "files/read_text.h"
+#include "files/write_atomically.h"
 #include "temp_dir.h"
 
 namespace tl {

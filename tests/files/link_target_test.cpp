@@ -1,4 +1,4 @@
-#include "app/files/link_target.h"
+#include "files/link_target.h"
 
 #include <gtest/gtest.h>
 

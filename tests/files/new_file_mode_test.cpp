@@ -1,4 +1,4 @@
-#include "app/files/new_file_mode.h"
+#include "files/new_file_mode.h"
 
 #include <sys/stat.h>
 

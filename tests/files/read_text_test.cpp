@@ -1,4 +1,4 @@
-#include "app/files/read_text.h"
+#include "files/read_text.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/files/unique_fd.h"
+#include "files/unique_fd.h"
 #include "in_child.h"
 #include "temp_dir.h"
 

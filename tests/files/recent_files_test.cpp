@@ -1,4 +1,4 @@
-#include "app/files/recent_files.h"
+#include "files/recent_files.h"
 
 #include <sys/stat.h>
 

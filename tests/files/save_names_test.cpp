@@ -1,4 +1,4 @@
-#include "app/files/save_names.h"
+#include "files/save_names.h"
 
 #include <gtest/gtest.h>
 

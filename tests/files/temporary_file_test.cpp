@@ -1,4 +1,4 @@
-#include "app/files/temporary_file.h"
+#include "files/temporary_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/files/write_atomically.h"
+#include "files/write_atomically.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,7 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/files/temporary_file.h"
+#include "files/temporary_file.h"
 #include "in_child.h"
 #include "log/scoped_env.h"
 #include "syscall_log.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "contracts/clipboard.h"
+#include "look/palette.h"
 #include "preview/layout/render_preview.h"
 #include "support/imgui_context.h"
-#include "ui/look/palette.h"
 
 namespace tl::test {
 

@@ -1,4 +1,4 @@
-#include "app/recovery/journal_files.h"
+#include "recovery/journal_files.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "app/recovery/journal_format.h"
+#include "recovery/journal_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/recovery/journal_keeper.h"
+#include "recovery/journal_keeper.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/recovery/journal_store.h"
 #include "files/temp_dir.h"
+#include "recovery/journal_store.h"
 
 namespace tl {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/recovery/journal_location.h"
+#include "recovery/journal_location.h"
 
 #include <gtest/gtest.h>
 
-#include "app/recovery/written_time.h"
 #include "log/scoped_env.h"
+#include "recovery/written_time.h"
 
 namespace tl {
 namespace {

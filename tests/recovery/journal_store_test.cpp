@@ -1,4 +1,4 @@
-#include "app/recovery/journal_store.h"
+#include "recovery/journal_store.h"
 
 #include <sys/stat.h>
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "imgui.h"
-#include "ui/look/font_set.h"
+#include "look/font_set.h"
 
 namespace tl::test {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "imgui.h"
+#include "look/font_set.h"
 #include "support/imgui_context.h"
-#include "ui/look/font_set.h"
 
 namespace tl::test {
 namespace {

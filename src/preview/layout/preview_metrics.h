@@ -4,7 +4,7 @@
 // never disagree.
 #include <cmath>
 
-#include "ui/look/font_set.h"
+#include "look/font_set.h"
 
 namespace tl::preview {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "imgui.h"
+#include "look/font_set.h"
 #include "preview/blocks/block.h"
-#include "ui/look/font_set.h"
 
 namespace tl::preview {
 

@@ -13,10 +13,10 @@
 
 #include "contracts/clipboard.h"
 #include "contracts/frame_input.h"
+#include "look/font_set.h"
+#include "look/palette.h"
 #include "preview/layout/preview_cache.h"
 #include "preview/layout/preview_trace.h"
-#include "ui/look/font_set.h"
-#include "ui/look/palette.h"
 
 namespace tl {
 

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "imgui.h"
+#include "look/font_set.h"
+#include "look/palette.h"
 #include "preview/blocks/block.h"
 #include "preview/layout/preview_trace.h"
-#include "ui/look/font_set.h"
-#include "ui/look/palette.h"
 
 namespace tl::preview {
 

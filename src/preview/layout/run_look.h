@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "imgui.h"
+#include "look/font_set.h"
+#include "look/palette.h"
 #include "preview/blocks/block.h"
-#include "ui/look/font_set.h"
-#include "ui/look/palette.h"
 
 namespace tl::preview {
 

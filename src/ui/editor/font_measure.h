@@ -3,7 +3,7 @@
 // match what ImDrawList::AddText draws: a carriage return takes no room,
 // characters without a glyph take the fallback glyph's width, and characters
 // outside the 16-bit range are drawn (and measured) as U+FFFD.
-#include "ui/editor/text_measure.h"
+#include "text/text_measure.h"
 
 struct ImFont;
 

@@ -9,7 +9,7 @@
 
 #include "contracts/clipboard.h"
 #include "document/utf8.h"
-#include "ui/editor/char_steps.h"
+#include "text/char_steps.h"
 #include "ui/editor/text_editor_frame.h"
 
 namespace tl {

@@ -22,9 +22,9 @@
 #include <utility>
 
 #include "imgui.h"
-#include "ui/editor/text_layout.h"
-#include "ui/editor/undo_history.h"
-#include "ui/look/font_set.h"
+#include "look/font_set.h"
+#include "text/text_layout.h"
+#include "text/undo_history.h"
 
 struct ImGuiWindow;
 

@@ -8,11 +8,11 @@
 #include "contracts/frame_input.h"
 #include "document/utf8.h"
 #include "imgui_internal.h"
-#include "ui/editor/char_steps.h"
+#include "look/palette.h"
+#include "text/char_steps.h"
 #include "ui/editor/font_measure.h"
 #include "ui/editor/text_editor.h"
 #include "ui/editor/text_editor_frame.h"
-#include "ui/look/palette.h"
 
 namespace tl {
 namespace {

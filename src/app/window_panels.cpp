@@ -1,0 +1,55 @@
+#include "app/window_panels.h"
+
+#include <utility>
+
+#include "app/editor_app.h"
+#include "document/path_parts.h"
+#include "ui/window_layout.h"
+
+namespace tl {
+
+void draw_panels(EditorApp& app, FrameInput& input) {
+  const RegionKeys& keys = app.region_keys;
+  const bool in_top_bar = app.focus_region == FocusRegion::TopBar;
+
+  // The status bar shows the selection of the last frame, as the editor
+  // published it.
+  const auto& m = app.metrics();
+  StatusBarState status;
+  status.dirty = m.dirty;
+  status.display_name = display_name(app.document);
+  if (app.document.path) status.path = path::display(*app.document.path);
+  status.counts = m.stats_text;
+  if (app.selection) status.caret = m.caret;
+  if (app.status_text && app.now < app.status_until) status.message = app.status_text;
+
+  WindowPanels panels{
+      .fonts = app.fonts,
+      .palette = app.looks.palette(),
+      .queue = app.queue,
+      .view = app.settings.view,
+      .top_bar = {app.settings.recent, app.settings.view, effective_theme(app.settings), app.system_theme},
+      .top_bar_keys = in_top_bar ? keys.bar : std::nullopt,
+      .top_bar_escape = in_top_bar && keys.bar_escape,
+      .toolbar_keys = app.focus_region == FocusRegion::Toolbar ? keys.bar : std::nullopt,
+      .bar_escape = keys.bar_escape,
+      .text_has_keyboard = app.focus_region == FocusRegion::Text,
+      .status = std::move(status),
+      .editor = app.editor,
+      .editor_id = app.editor_id,
+      .text = app.document.text,
+      .dialog_open = app.dialog_open(),
+      .clipboard = app.services.clipboard,
+      .now = app.now,
+      .text_revision = app.text_revision,
+      .selection = app.selection,
+      .pending_selection = app.pending_selection,
+      .preview_cache = app.preview_cache,
+      .top_height = app.panel_heights.top,
+      .bottom_height = app.panel_heights.bottom,
+  };
+  draw_window(panels, input);
+  if (panels.text_has_keyboard) app.focus_region = FocusRegion::Text;
+}
+
+}  // namespace tl

@@ -1,0 +1,146 @@
+#include "files/write_atomically.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "document/path_parts.h"
+#include "files/create_directories.h"
+#include "files/new_file_mode.h"
+#include "files/resolve_link.h"
+#include "files/temporary_file.h"
+#include "files/unique_fd.h"
+#include "log/log_line.h"
+
+namespace tl {
+namespace {
+
+std::string quoted(const std::string& path) { return "“" + path::display(path) + "”"; }
+
+std::string octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+  return text;
+}
+
+// Gives the new file the old one's owner and group, as far as we may. Only
+// the superuser may give a file away; anyone may pass it to a group they
+// belong to. Otherwise the new file simply stays ours.
+void copy_owner(int fd, const struct stat& mine, const struct stat& old_file) {
+  if (mine.st_uid == old_file.st_uid && mine.st_gid == old_file.st_gid) return;
+  if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0) {
+    (void)::fchown(fd, static_cast<uid_t>(-1), old_file.st_gid);
+  }
+}
+
+// Answers of a file system that keeps no Unix modes (vfat, many FUSE mounts).
+bool refuses_modes(int error) { return error == EPERM || error == ENOTSUP || error == ENOSYS; }
+
+// Widens the private temporary file to the mode the saved file should have.
+// Ownership goes first because changing it clears the set-user-ID and
+// set-group-ID bits. A file system that will not change modes leaves the
+// file as that file system makes it, which loses nothing of the text: it is
+// logged and the save goes on.
+int set_attributes(int fd, const std::optional<struct stat>& old_file, const std::string& target) {
+  struct stat mine {};
+  if (::fstat(fd, &mine) != 0) return errno;
+  if (old_file) copy_owner(fd, mine, *old_file);
+  const mode_t wanted = old_file ? old_file->st_mode & 07777 : new_file_mode();
+  if ((mine.st_mode & 07777) == wanted) return 0;
+  if (::fchmod(fd, wanted) == 0) return 0;
+  const int error = errno;
+  if (!refuses_modes(error)) return error;
+  log_line("o sistema de arquivos recusou as permissões " + octal(wanted) + " para " + quoted(target) +
+           "; o arquivo é salvo com as que ele mesmo dá: " + os_error(error).text);
+  return 0;
+}
+
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return 0;
+}
+
+int sync_fd(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+// Everything from the open temporary file to the closed one, flushed to the
+// disk: what it then is, or an errno value.
+std::variant<FileIdentity, int> fill_temporary(UniqueFd& fd, std::string_view bytes,
+                                               const std::optional<struct stat>& old_file,
+                                               const std::string& target) {
+  if (int error = set_attributes(fd.get(), old_file, target)) return error;
+  if (int error = write_all(fd.get(), bytes)) return error;
+  if (int error = sync_fd(fd.get())) return error;
+  struct stat written {};
+  if (::fstat(fd.get(), &written) != 0) return errno;
+  if (int error = fd.close_checked()) return error;
+  return identity_of(written);
+}
+
+// Makes the rename itself durable. It comes after the save has happened, so
+// nothing here makes it a failure: a directory we may not read cannot be
+// opened for this, and some file systems cannot flush directories at all
+// (both unremarkable); any other failure is logged.
+void sync_directory(const std::string& dir, const std::string& target) {
+  UniqueFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return;
+  const int error = sync_fd(fd.get());
+  if (error == 0 || error == EINVAL || error == ENOTSUP) return;
+  log_line(quoted(target) + " foi salvo, mas a pasta não pôde ser gravada no disco: " + os_error(error).text);
+}
+
+}  // namespace
+
+WriteResult write_atomically_identified(const std::string& target, std::string_view bytes) {
+  // Writing through a link means replacing the file the link leads to; the
+  // temporary file must sit beside that file, on its file system.
+  auto resolved = resolve_link_chain(target);
+  if (auto* failed = std::get_if<FileError>(&resolved)) return *failed;
+  const std::string& destination = std::get<std::string>(resolved);
+
+  const std::string dir = directory_of(destination);
+  if (auto failed = create_directories(dir)) return *failed;
+
+  std::optional<struct stat> old_file;
+  struct stat info {};
+  if (::stat(destination.c_str(), &info) == 0 && S_ISREG(info.st_mode)) old_file = info;
+
+  auto created = create_temporary(destination, random_suffix);
+  if (auto* failed = std::get_if<FileError>(&created)) return *failed;
+  // From here on, every return before the rename removes the temporary file.
+  TemporaryFile& temp = std::get<TemporaryFile>(created);
+
+  auto filled = fill_temporary(temp.fd(), bytes, old_file, destination);
+  if (auto* error = std::get_if<int>(&filled)) return os_error(*error);
+
+  // The name is ours alone, so what this renames is the file just written.
+  if (::rename(temp.path().c_str(), destination.c_str()) != 0) return os_error(errno);
+  temp.keep();
+
+  sync_directory(dir, destination);
+  return std::get<FileIdentity>(filled);
+}
+
+std::optional<FileError> write_atomically(const std::string& target, std::string_view bytes,
+                                          FileIdentity* written) {
+  WriteResult result = write_atomically_identified(target, bytes);
+  if (auto* failed = std::get_if<FileError>(&result)) return std::move(*failed);
+  if (written) *written = std::get<FileIdentity>(result);
+  return std::nullopt;
+}
+
+}  // namespace tl

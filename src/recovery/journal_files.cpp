@@ -1,0 +1,250 @@
+#include "recovery/journal_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <set>
+
+namespace tl {
+namespace {
+
+constexpr std::string_view kJournalSuffix = ".journal";
+constexpr std::string_view kLockSuffix = ".lock";
+constexpr std::string_view kTempSuffix = ".journal.tmp";
+constexpr std::string_view kDamagedSuffix = ".damaged";
+
+std::string in_dir(const std::string& dir, std::string_view file) { return dir + "/" + std::string(file); }
+
+std::string temp_path(const std::string& dir, std::string_view name) {
+  return in_dir(dir, std::string(name) + std::string(kTempSuffix));
+}
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() > suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// Looks before it creates: an existing ancestor we may not write into
+// (the root, /home) would otherwise answer mkdir with a permission error.
+int make_directory(const std::string& dir) {
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+  if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return 0;
+  return errno;
+}
+
+int write_all(int fd, const EncodedJournal& journal) {
+  iovec parts[3] = {{const_cast<char*>(journal.head.data()), journal.head.size()},
+                    {const_cast<char*>(journal.body.data()), journal.body.size()},
+                    {const_cast<char*>(journal.tail.data()), journal.tail.size()}};
+  int first = 0;
+  while (first < 3) {
+    ssize_t put = ::writev(fd, parts + first, 3 - first);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    auto left = static_cast<std::size_t>(put);
+    while (first < 3 && left >= parts[first].iov_len) left -= parts[first++].iov_len;
+    if (first < 3) {
+      parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
+      parts[first].iov_len -= left;
+    }
+  }
+  return 0;
+}
+
+int sync_fd(int fd) {
+  while (::fsync(fd) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+// Created afresh: O_EXCL never follows a link nor reuses a file; what is
+// left at the name from an earlier failed write of ours is removed first.
+UniqueFd create_private(const std::string& path) {
+  constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  UniqueFd fd(::open(path.c_str(), flags, 0600));
+  if (!fd.valid() && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = UniqueFd(::open(path.c_str(), flags, 0600));
+  return fd;
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string read_all(int fd, int& error) {
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return bytes;
+    }
+    if (got == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
+std::string new_journal_name() {
+  std::uint64_t random = 0;
+  if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // No entropy to be had: the time still tells two starts of one process id apart.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    random = static_cast<std::uint64_t>(now.tv_sec) * 1000000007u ^ static_cast<std::uint64_t>(now.tv_nsec);
+  }
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (int i = 0; i < 16; ++i, random >>= 4) hex += digits[random & 0xF];
+  return std::to_string(::getpid()) + "-" + hex;
+}
+
+int ensure_private_directory(const std::string& dir) {
+  if (dir.empty() || dir.front() != '/') return EINVAL;
+  // Ancestors first; each one that is missing is ours to create, and private.
+  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+    if (int error = make_directory(dir.substr(0, slash))) return error;
+  }
+  if (int error = make_directory(dir)) return error;
+  struct stat info {};
+  if (::lstat(dir.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  if (info.st_uid != ::geteuid()) return EPERM;
+  if ((info.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return errno;
+  return 0;
+}
+
+std::string journal_path(const std::string& dir, std::string_view name) {
+  return in_dir(dir, std::string(name) + std::string(kJournalSuffix));
+}
+
+std::string lock_path(const std::string& dir, std::string_view name) {
+  return in_dir(dir, std::string(name) + std::string(kLockSuffix));
+}
+
+std::variant<UniqueFd, LockState> take_lock(const std::string& path) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.valid()) return LockState::Failed;
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      return errno == EWOULDBLOCK ? LockState::Busy : LockState::Failed;
+    }
+    struct stat held {}, named {};
+    if (::fstat(fd.get(), &held) != 0) return LockState::Failed;
+    if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) return fd;
+    // The file was removed (by the process that owned it, done with it)
+    // between our open and our lock: try the name again.
+  }
+  return LockState::Failed;
+}
+
+int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal) {
+  const std::string temp = temp_path(dir, name);
+  UniqueFd fd = create_private(temp);
+  if (!fd.valid()) return errno;
+  int error = write_all(fd.get(), journal);
+  if (!error) error = sync_fd(fd.get());
+  if (!error) error = fd.close_checked();
+  if (!error && ::rename(temp.c_str(), journal_path(dir, name).c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  // The rename must reach the disk too, or a power cut could bring back the old journal.
+  UniqueFd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir_fd.valid()) (void)sync_fd(dir_fd.get());
+  return 0;
+}
+
+std::vector<ClaimedJournal> claim_left_behind(const std::string& dir, std::string_view own_name) {
+  std::set<std::string> journals, others;
+  if (DIR* listing = ::opendir(dir.c_str())) {
+    while (const dirent* entry = ::readdir(listing)) {
+      std::string_view file = entry->d_name;
+      if (ends_with(file, kJournalSuffix)) {
+        journals.emplace(file.substr(0, file.size() - kJournalSuffix.size()));
+      } else if (ends_with(file, kLockSuffix)) {
+        others.emplace(file.substr(0, file.size() - kLockSuffix.size()));
+      } else if (ends_with(file, kTempSuffix)) {
+        others.emplace(file.substr(0, file.size() - kTempSuffix.size()));
+      }
+    }
+    ::closedir(listing);
+  }
+
+  struct Found {
+    ClaimedJournal claimed;
+    std::int64_t modified = 0;
+  };
+  std::vector<Found> found;
+  for (const std::string& name : journals) {
+    if (name == own_name) continue;
+    auto lock = take_lock(lock_path(dir, name));
+    if (!std::holds_alternative<UniqueFd>(lock)) continue;  // alive, or not ours to judge
+    // The dead owner's unfinished write; its journal holds the last whole text.
+    ::unlink(temp_path(dir, name).c_str());
+    struct stat info {};
+    if (::lstat(journal_path(dir, name).c_str(), &info) != 0) {
+      // Adopted and removed by another start meanwhile.
+      ::unlink(lock_path(dir, name).c_str());
+      continue;
+    }
+    found.push_back({ClaimedJournal{dir, name, std::move(std::get<UniqueFd>(lock))},
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec});
+  }
+  // Locks and temporary files of dead owners that left no journal hold no text.
+  for (const std::string& name : others) {
+    if (name == own_name || journals.count(name)) continue;
+    auto lock = take_lock(lock_path(dir, name));
+    if (!std::holds_alternative<UniqueFd>(lock)) continue;
+    if (exists(journal_path(dir, name))) continue;  // written meanwhile: offered next time
+    ::unlink(temp_path(dir, name).c_str());
+    ::unlink(lock_path(dir, name).c_str());
+  }
+
+  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.modified > b.modified; });
+  std::vector<ClaimedJournal> out;
+  for (Found& f : found) out.push_back(std::move(f.claimed));
+  return out;
+}
+
+DecodedJournal read_claimed(const ClaimedJournal& claimed) {
+  UniqueFd fd(::open(journal_path(claimed.dir, claimed.name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) return JournalProblem::Damaged;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return JournalProblem::Damaged;
+  int error = 0;
+  std::string bytes = read_all(fd.get(), error);
+  if (error) return JournalProblem::Damaged;
+  return decode_journal(bytes);
+}
+
+void remove_claimed(ClaimedJournal claimed) {
+  // The journal goes first: a start that takes the lock file after this
+  // finds nothing to offer.
+  ::unlink(journal_path(claimed.dir, claimed.name).c_str());
+  ::unlink(lock_path(claimed.dir, claimed.name).c_str());
+}
+
+void set_aside(ClaimedJournal claimed) {
+  const std::string aside = in_dir(claimed.dir, claimed.name + std::string(kDamagedSuffix));
+  if (::rename(journal_path(claimed.dir, claimed.name).c_str(), aside.c_str()) == 0)
+    ::unlink(lock_path(claimed.dir, claimed.name).c_str());
+}
+
+}  // namespace tl

@@ -1,0 +1,137 @@
+#include "recovery/journal_format.h"
+
+#include <xxhash.h>
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "document/utf8.h"
+
+namespace tl {
+namespace {
+
+constexpr std::string_view kMagic = "tintaleaf journal ";
+constexpr std::uint64_t kVersion = 1;
+constexpr std::size_t kChecksumDigits = 16;
+
+std::string hex64(std::uint64_t value) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string out(kChecksumDigits, '0');
+  for (std::size_t i = kChecksumDigits; i-- > 0; value >>= 4) out[i] = digits[value & 0xF];
+  return out;
+}
+
+std::uint64_t checksum(std::string_view head, std::string_view body) {
+  XXH3_state_t* state = XXH3_createState();
+  XXH3_64bits_reset(state);
+  XXH3_64bits_update(state, head.data(), head.size());
+  XXH3_64bits_update(state, body.data(), body.size());
+  XXH3_64bits_update(state, "\n", 1);
+  const std::uint64_t value = XXH3_64bits_digest(state);
+  XXH3_freeState(state);
+  return value;
+}
+
+// Reads the header strictly: every line is exactly what the writer makes,
+// so anything else is a file we did not write.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+
+  bool literal(std::string_view text) {
+    if (bytes_.substr(at_, text.size()) != text) return false;
+    at_ += text.size();
+    return true;
+  }
+
+  // Plain decimal digits, no sign, no leading zeros beyond "0" itself.
+  std::optional<std::uint64_t> number() {
+    const std::size_t start = at_;
+    while (at_ < bytes_.size() && bytes_[at_] >= '0' && bytes_[at_] <= '9' && at_ - start < 20) ++at_;
+    std::string_view digits = bytes_.substr(start, at_ - start);
+    if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+  }
+
+  // `count` bytes followed by a line feed.
+  std::optional<std::string_view> counted(std::uint64_t count) {
+    if (count > bytes_.size() - at_ || bytes_.size() - at_ - count < 1) return std::nullopt;
+    std::string_view out = bytes_.substr(at_, count);
+    at_ += count;
+    if (!literal("\n")) return std::nullopt;
+    return out;
+  }
+
+  std::size_t offset() const { return at_; }
+  bool at_end() const { return at_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+EncodedJournal encode_journal(const UnsavedText& unsaved, std::int64_t written_at) {
+  EncodedJournal out;
+  out.head = std::string(kMagic) + std::to_string(kVersion) + "\n";
+  out.head += "written " + std::to_string(written_at < 0 ? 0 : written_at) + "\n";
+  if (unsaved.path) {
+    out.head += "path " + std::to_string(unsaved.path->size()) + "\n" + *unsaved.path + "\n";
+  } else {
+    out.head += "untitled\n";
+  }
+  out.head += "text " + std::to_string(unsaved.text.size()) + "\n";
+  out.body = unsaved.text;
+  out.tail = "\nxxh3 " + hex64(checksum(out.head, out.body)) + "\n";
+  return out;
+}
+
+DecodedJournal decode_journal(std::string_view bytes) {
+  Reader r(bytes);
+  if (!r.literal(kMagic)) return JournalProblem::Damaged;
+  auto version = r.number();
+  if (!version || !r.literal("\n")) return JournalProblem::Damaged;
+  if (*version > kVersion) return JournalProblem::NewerVersion;
+  if (*version != kVersion) return JournalProblem::Damaged;
+
+  JournalContents contents;
+  std::optional<std::uint64_t> written;
+  if (!r.literal("written ") || !(written = r.number()) || !r.literal("\n")) return JournalProblem::Damaged;
+  if (*written > static_cast<std::uint64_t>(INT64_MAX)) return JournalProblem::Damaged;
+  contents.written_at = static_cast<std::int64_t>(*written);
+
+  if (r.literal("path ")) {
+    auto size = r.number();
+    if (!size || !r.literal("\n")) return JournalProblem::Damaged;
+    auto path = r.counted(*size);
+    // An empty path or one with a NUL byte names no file the editor could have had open.
+    if (!path || path->empty() || path->find('\0') != std::string_view::npos) return JournalProblem::Damaged;
+    contents.unsaved.path = std::string(*path);
+  } else if (!r.literal("untitled\n")) {
+    return JournalProblem::Damaged;
+  }
+
+  std::optional<std::uint64_t> size;
+  if (!r.literal("text ") || !(size = r.number()) || !r.literal("\n")) return JournalProblem::Damaged;
+  const std::size_t body_start = r.offset();
+  auto text = r.counted(*size);
+  if (!text) return JournalProblem::Damaged;
+  const std::string_view head = bytes.substr(0, body_start);
+
+  if (!r.literal("xxh3 ")) return JournalProblem::Damaged;
+  const std::size_t digits_at = r.offset();
+  if (bytes.size() - digits_at != kChecksumDigits + 1 || bytes.back() != '\n') return JournalProblem::Damaged;
+  if (bytes.substr(digits_at, kChecksumDigits) != hex64(checksum(head, *text))) return JournalProblem::Damaged;
+  // The editor holds only valid UTF-8; a text that is not would be a file
+  // we did not write, however well its checksum matches.
+  if (!utf8::is_valid(*text)) return JournalProblem::Damaged;
+  contents.unsaved.text = std::string(*text);
+  return contents;
+}
+
+}  // namespace tl

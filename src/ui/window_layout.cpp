@@ -1,0 +1,155 @@
+#include "ui/window_layout.h"
+
+#include <algorithm>
+
+#include "document/utf8.h"
+#include "preview/layout/render_preview.h"
+#include "ui/toolbar.h"
+
+namespace tl {
+namespace {
+
+constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollWithMouse;
+constexpr float kColumnGap = 8;
+
+// A full-width bar whose height follows its content.
+bool begin_bar(const char* id, float y, float width, ImVec2 padding, ImU32 fill) {
+  ImGui::SetNextWindowPos({0, y});
+  ImGui::SetNextWindowSizeConstraints({width, 0}, {width, 1e6f});
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, fill);
+  return ImGui::Begin(id, nullptr, kPanelFlags | ImGuiWindowFlags_AlwaysAutoResize);
+}
+
+void end_bar(float* height_out) {
+  *height_out = ImGui::GetWindowHeight();
+  ImGui::End();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+}
+
+// The framed box of a pane: fill, 1 px border, rounded corners, inner margin.
+void begin_pane(const char* id, ImVec2 size, ImU32 fill, ImU32 border, ImVec2 padding) {
+  ImGui::PushStyleColor(ImGuiCol_ChildBg, fill);
+  ImGui::PushStyleColor(ImGuiCol_Border, border);
+  ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
+  ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 1);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
+  ImGui::BeginChild(id, size, true, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+}
+
+void end_pane() {
+  ImGui::EndChild();
+  ImGui::PopStyleVar(3);
+  ImGui::PopStyleColor(2);
+}
+
+void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
+  const Palette& palette = panels.palette;
+  begin_pane("##editor_pane", size, palette.editor_background, palette.pane_border, {12, 10});
+  std::uint64_t before_edits = panels.editor.edits();
+  TextEditorOptions options;
+  options.placeholder = "Escreva seu Markdown aqui…";
+  options.input_blocked = panels.dialog_open || !panels.text_has_keyboard;
+  options.min_height = 28 * TextEditor::row_height(kMonoSize);
+  panels.editor.draw(panels.editor_id, panels.text, input, panels.fonts, palette, panels.clipboard, panels.now,
+                     options);
+  if (panels.editor.edits() != before_edits) ++panels.text_revision;
+
+  // Publish the selection, then apply a requested one (visible next frame).
+  if (auto range = panels.editor.cursor_range())
+    panels.selection = std::pair{std::min(range->first, range->second), std::max(range->first, range->second)};
+  else
+    panels.selection.reset();
+  if (auto request = std::exchange(panels.pending_selection, std::nullopt)) {
+    std::size_t n = utf8::char_count(panels.text);
+    panels.editor.set_cursor_range(panels.text, std::min(request->first, n), std::min(request->second, n));
+  }
+  end_pane();
+}
+
+void preview_pane(WindowPanels& panels, FrameInput& input, ImVec2 size, bool caption) {
+  const Palette& palette = panels.palette;
+  begin_pane("##preview_pane", size, palette.panel_background, palette.pane_border, {18, 14});
+  if (caption) {
+    panels.fonts.push(Face::Regular, 10);
+    ImGui::PushStyleColor(ImGuiCol_Text, palette.weak_text);
+    ImGui::TextUnformatted("PRÉVIA");
+    ImGui::PopStyleColor();
+    FontSet::pop();
+  }
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+  ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
+  ImGui::BeginChild("##preview_scroll", {0, 0}, false, 0);
+  PreviewOptions options;
+  options.clipboard = panels.clipboard;
+  options.events = &input.events;
+  options.text_revision = panels.text_revision;
+  std::optional<std::string> clicked_link;
+  options.clicked_link = &clicked_link;
+  render_preview(panels.preview_cache, panels.text, panels.fonts, palette, options);
+  if (clicked_link) panels.queue.push_back(cmd::OpenLink{std::move(*clicked_link)});
+  ImGui::EndChild();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar();
+  end_pane();
+}
+
+}  // namespace
+
+void draw_window(WindowPanels& panels, FrameInput& input) {
+  const Palette& palette = panels.palette;
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float width = display.x;
+
+  // Top bar panel: the top bar, 4 px, the formatting toolbar.
+  begin_bar("##top_panel", 0, width, {10, 7}, palette.bar_background);
+  const bool escape_used = draw_top_bar(panels.top_bar, panels.fonts, panels.queue, panels.top_bar_keys,
+                                        panels.top_bar_escape);
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + 4);
+  draw_toolbar(panels.view, panels.fonts, panels.queue, panels.toolbar_keys);
+  if (panels.bar_escape && !escape_used) panels.text_has_keyboard = true;
+  end_bar(&panels.top_height);
+
+  // Bottom bar panel: the status bar. Its height is the last frame's.
+  float bottom_y = display.y - (panels.bottom_height > 0 ? panels.bottom_height : 28);
+  begin_bar("##bottom_panel", bottom_y, width, {10, 4}, palette.bar_background);
+  draw_status_bar(panels.status, panels.fonts, palette);
+  end_bar(&panels.bottom_height);
+
+  // Central area.
+  const float top = panels.top_height;
+  const float height = std::max(0.0f, display.y - panels.bottom_height - top);
+  ImGui::SetNextWindowPos({0, top});
+  ImGui::SetNextWindowSize({width, height});
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {10, 8});
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, palette.panel_background);
+  ImGui::Begin("##central", nullptr, kPanelFlags | ImGuiWindowFlags_NoScrollbar);
+  const ImVec2 avail = ImGui::GetContentRegionAvail();
+  switch (panels.view) {
+    case ViewMode::Editor:
+      editor_pane(panels, input, avail);
+      break;
+    case ViewMode::Preview:
+      preview_pane(panels, input, avail, false);
+      break;
+    case ViewMode::Split: {
+      const float column = std::max(0.0f, (avail.x - kColumnGap) / 2);
+      editor_pane(panels, input, {column, avail.y});
+      ImGui::SameLine(0, kColumnGap);
+      preview_pane(panels, input, {column, avail.y}, true);
+      break;
+    }
+  }
+  ImGui::End();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+}
+
+}  // namespace tl

@@ -1,0 +1,67 @@
+#pragma once
+// The window's panels: the top bar panel (top bar and formatting toolbar),
+// the bottom bar panel (status bar) and the central area with the editor and
+// preview panes arranged by the view mode. The app hands in what they show
+// and the state they change; nothing here knows the app.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "contracts/clipboard.h"
+#include "contracts/command.h"
+#include "contracts/frame_input.h"
+#include "imgui.h"
+#include "look/font_set.h"
+#include "look/palette.h"
+#include "preview/layout/preview_cache.h"
+#include "ui/editor/text_editor.h"
+#include "ui/key_focus.h"
+#include "ui/status_bar.h"
+#include "ui/top_bar.h"
+
+namespace tl {
+
+struct WindowPanels {
+  FontSet& fonts;
+  const Palette& palette;
+  CommandQueue& queue;
+  ViewMode view;
+
+  // The bars: the keys of the one that holds the keyboard, and whether
+  // Escape was pressed there.
+  TopBarState top_bar;
+  std::optional<FocusKeys> top_bar_keys;
+  bool top_bar_escape = false;
+  std::optional<FocusKeys> toolbar_keys;
+  bool bar_escape = false;  // in either bar
+  // In: the text holds the keyboard. Set when Escape in a bar was not used
+  // there, which gives the keyboard back to the text.
+  bool text_has_keyboard = true;
+  StatusBarState status;
+
+  // The editor pane.
+  TextEditor& editor;
+  ImGuiID editor_id;
+  std::string& text;
+  bool dialog_open = false;
+  Clipboard* clipboard = nullptr;
+  double now = 0;
+  std::uint64_t& text_revision;  // bumped when the editor changed the text
+  // Character indices: the selection as the editor shows it (published),
+  // and one asked for, applied and cleared here.
+  std::optional<std::pair<std::size_t, std::size_t>>& selection;
+  std::optional<std::pair<std::size_t, std::size_t>>& pending_selection;
+
+  // The preview pane.
+  PreviewCache& preview_cache;
+
+  // The bars' heights, kept from one frame to the next.
+  float& top_height;
+  float& bottom_height;
+};
+
+void draw_window(WindowPanels& panels, FrameInput& input);
+
+}  // namespace tl
