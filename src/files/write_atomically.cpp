@@ -9,6 +9,7 @@
 
 #include "document/path_parts.h"
 #include "files/create_directories.h"
+#include "files/file_writes.h"
 #include "files/new_file_mode.h"
 #include "files/resolve_link.h"
 #include "files/temporary_file.h"
@@ -55,25 +56,6 @@ int set_attributes(int fd, const std::optional<struct stat>& old_file, const std
   if (!refuses_modes(error)) return error;
   log_line("o sistema de arquivos recusou as permissões " + octal(wanted) + " para " + quoted(target) +
            "; o arquivo é salvo com as que ele mesmo dá: " + os_error(error).text);
-  return 0;
-}
-
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return 0;
-}
-
-int sync_fd(int fd) {
-  while (::fsync(fd) != 0) {
-    if (errno != EINTR) return errno;
-  }
   return 0;
 }
 

@@ -14,6 +14,8 @@
 #include <ctime>
 #include <set>
 
+#include "files/file_writes.h"
+
 namespace tl {
 namespace {
 
@@ -59,12 +61,6 @@ int write_all(int fd, const EncodedJournal& journal) {
       parts[first].iov_len -= left;
     }
   }
-  return 0;
-}
-
-int sync_fd(int fd) {
-  while (::fsync(fd) != 0)
-    if (errno != EINTR) return errno;
   return 0;
 }
 

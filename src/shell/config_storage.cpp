@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "files/file_writes.h"
 #include "files/read_regular_file.h"
 #include "files/temporary_file.h"
 
@@ -53,17 +54,6 @@ bool make_dirs(const std::string& dir) {
   auto slash = dir.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !make_dirs(dir.substr(0, slash))) return false;
   return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool write_all(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -140,12 +130,12 @@ void ConfigStorage::flush() {
   auto created = create_temporary(file_, random_suffix);
   auto* temp = std::get_if<TemporaryFile>(&created);
   if (!temp) return;
-  bool ok = write_all(temp->fd().get(), text) && ::fsync(temp->fd().get()) == 0;
+  bool ok = write_all(temp->fd().get(), text) == 0 && sync_fd(temp->fd().get()) == 0;
   ok = temp->fd().close_checked() == 0 && ok;
   if (!ok || ::rename(temp->path().c_str(), file_.c_str()) != 0) return;
   temp->keep();
   if (int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
+    (void)sync_fd(dfd);
     ::close(dfd);
   }
   written_ = std::move(text);
