@@ -85,7 +85,7 @@ Stats summarize(std::vector<double> ms) {
 
 class Bench {
  public:
-  explicit Bench(std::string text) : text_(std::move(text)) {}
+  explicit Bench(std::string text) { text_.load(std::move(text)); }
 
   // One frame; returns the milliseconds spent in the widget's draw call.
   double frame(std::vector<tl::InputEvent> events = {}, float wheel = 0) {
@@ -112,7 +112,7 @@ class Bench {
     std::printf("  %-22s median %7.3f ms   p99 %7.3f ms   max %7.3f ms\n", name, s.median_ms, s.p99_ms, s.max_ms);
   }
 
-  std::string text_;
+  tl::editor::TextBuffer text_;
   tl::TextEditor editor_;
   tl::test::ImGuiTestContext ctx_;
   tl::FrameInput input_;
@@ -130,19 +130,18 @@ class Bench {
 
 void bench_document(std::size_t bytes, int frames) {
   Bench b(make_document(bytes, 42));
-  std::size_t lines = std::count(b.text_.begin(), b.text_.end(), '\n') + 1;
+  std::size_t lines = b.text_.lines().line_count();
   std::printf("\n%.1f MB, %zu lines\n", static_cast<double>(b.text_.size()) / 1e6, lines);
 
   auto t0 = Clock::now();
-  b.editor_.reset(b.text_);
   b.frame();  // counts wrapped rows with the real font
   double first = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   std::printf("  %-22s %7.1f ms (once per document)\n", "index + first frame", first);
   b.frame();
 
   // The caret in the middle of the document, focused.
-  const std::size_t middle = tl::utf8::char_count(b.text_) / 2;
-  b.editor_.set_cursor_range(b.text_, middle, middle);
+  const tl::CharIndex middle{b.text_.lines().char_count() / 2};
+  b.editor_.set_cursor_range(tl::CharSelection{middle, middle});
   b.frame();
   b.frame();
 

@@ -150,28 +150,28 @@ void bench_document(const std::string& label, const std::string& text, tl::ViewM
 
   // Loading: the editor indexes the text, the preview parses and lays it out.
   auto start = Clock::now();
-  app.text_replaced_externally(text, tl::EditorApp::History::Fresh);
+  app.load_text(text);
   run.frame({}, in_editor);
   const double first = ms_since(start);
   std::printf("frame.%s.%s.first_ms %.4f\n", mode_name(mode), label.c_str(), first);
   std::fprintf(stderr, "  %-7s %-6s %-15s %8.3f ms\n", mode_name(mode), label.c_str(), "load+first", first);
 
   // The caret in the middle of the document, with keyboard focus.
-  const std::size_t middle = tl::utf8::char_count(app.document.text) / 2;
-  app.pending_selection = tl::Selection{middle, middle};
+  const std::size_t middle = app.buffer.lines().char_count() / 2;
+  app.pending_selection = tl::CharSelection{tl::CharIndex{middle}, tl::CharIndex{middle}};
   run.frame({}, in_editor);
   run.frame({}, in_editor);
-  expect(app.selection && app.selection->first == middle, "the caret in the middle of the document");
+  expect(app.selection && app.selection->begin().value == middle, "the caret in the middle of the document");
 
   run.measure("idle", [&](int) { return run.frame({}, in_editor); });
-  const std::size_t size_before = app.document.text.size();
+  const std::size_t size_before = app.buffer.size();
   const std::size_t typed = run.measure("type", [&](int) { return run.frame({tl::TextInput{"x"}}, in_editor); });
-  expect(app.document.text.size() == size_before + typed, "every typed character reached the document");
-  const std::size_t caret_before = app.selection ? app.selection->first : 0;
+  expect(app.buffer.size() == size_before + typed, "every typed character reached the document");
+  const std::size_t caret_before = app.selection ? app.selection->begin().value : 0;
   const std::size_t moves = run.measure("caret", [&](int) {
     return run.frame({tl::test::AppHarness::key(tl::Key::Right)}, in_editor);
   });
-  expect(app.selection && app.selection->first == caret_before + moves, "the caret moved once a frame");
+  expect(app.selection && app.selection->begin().value == caret_before + moves, "the caret moved once a frame");
   // Down for a while, then back up, so that the view stays inside the text.
   auto wheel = [](int i) { return (i / 60) % 2 == 0 ? -1.0f : 1.0f; };
   auto scrolling = [&](const char* name, ImVec2 at) {

@@ -59,12 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const tl::FormatKind kind(static_cast<tl::FormatKind::Kind>(data[0] % 10), data[1] % 9);
   // Reach a little past the end so that clamping is exercised too.
-  const auto [start, end] = tl::clamp_selection(text, data[2] % (n + 3), data[3] % (n + 3));
+  const auto [from, to] = tl::clamp_selection(text, tl::CharIndex{data[2] % (n + 3)}, tl::CharIndex{data[3] % (n + 3)});
+  const std::size_t start = from.value, end = to.value;
   CHECK(start <= end && end <= n);
 
-  const tl::FormatResult r = tl::format_text(kind, text, start, end);
+  const tl::FormatResult r = tl::format_text(kind, text, from, to);
+  const std::size_t r_start = r.start.value, r_end = r.end.value;
   CHECK(tl::utf8::is_valid(r.text));
-  CHECK(r.start <= r.end && r.end <= tl::utf8::char_count(r.text));
+  CHECK(r_start <= r_end && r_end <= tl::utf8::char_count(r.text));
 
   const std::string_view before = head(text, start);
   const std::string_view selected = chars(text, start, end);
@@ -75,28 +77,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case tl::FormatKind::Strikethrough:
     case tl::FormatKind::InlineCode: {
       // The same characters stay selected, with one marker on each side.
-      CHECK(chars(r.text, r.start, r.end) == selected);
-      const std::string_view left = head(r.text, r.start);
-      const std::string_view right = tail(r.text, r.end);
+      CHECK(chars(r.text, r_start, r_end) == selected);
+      const std::string_view left = head(r.text, r_start);
+      const std::string_view right = tail(r.text, r_end);
       CHECK(left.starts_with(before) && right.ends_with(after));
       CHECK(left.substr(before.size()) == right.substr(0, right.size() - after.size()));
       CHECK(r.text.size() == text.size() + 2 * left.substr(before.size()).size());
       break;
     }
     case tl::FormatKind::Link:
-      CHECK(chars(r.text, r.start, r.end) == "url");
+      CHECK(chars(r.text, r_start, r_end) == "url");
       CHECK(r.text == std::string(before) + "[" + std::string(selected) + "](url)" + std::string(after));
       break;
     case tl::FormatKind::CodeBlock:
-      CHECK(r.start == r.end);
+      CHECK(r_start == r_end);
       CHECK(r.text == std::string(before) + "```\n" + std::string(selected) + "\n```" + std::string(after));
-      CHECK(head(r.text, r.start) == std::string(before) + "```\n");
+      CHECK(head(r.text, r_start) == std::string(before) + "```\n");
       break;
     default: {
       // Only the lines the selection touches change.
-      CHECK(text.starts_with(head(r.text, r.start)));
-      CHECK(text.ends_with(tail(r.text, r.end)));
-      CHECK(r.start <= start);
+      CHECK(text.starts_with(head(r.text, r_start)));
+      CHECK(text.ends_with(tail(r.text, r_end)));
+      CHECK(r_start <= start);
       // Without alternatives, adding a prefix and applying the command again
       // gives the text back.
       if ((kind.kind == tl::FormatKind::NumberedList || kind.kind == tl::FormatKind::Quote) &&
@@ -108,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   check_counters(text, start);
-  check_counters(r.text, r.end);
+  check_counters(r.text, r_end);
   // The counters agree with each other and never read past the text, even
   // when it is not valid UTF-8.
   for (std::string_view t : {std::string_view(text), raw}) {

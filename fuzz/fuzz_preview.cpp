@@ -74,18 +74,19 @@ void preview(Session& s, const std::string& text, ImVec2 pane) {
 }
 
 void editor(Session& s, std::string text, bool wrap) {
+  tl::editor::TextBuffer buffer;
+  buffer.load(std::move(text));
   tl::TextEditor widget;
-  widget.reset(text);
   tl::TextEditorOptions options;
   options.wrap = wrap;
   for (int i = 0; i < 3; ++i) {
     frame(s, [&] {
       tl::FrameInput input;
-      widget.draw(0x5EED, text, input, s.ctx.fonts(), tl::dark_palette(), nullptr, s.time, options);
+      widget.draw(0x5EED, buffer, input, s.ctx.fonts(), tl::dark_palette(), nullptr, s.time, options);
     });
     if (i == 0) {
-      const std::size_t n = tl::utf8::char_count(text);
-      widget.set_cursor_range(text, n, n);  // scrolls to the end
+      const tl::CharIndex end{buffer.lines().char_count()};
+      widget.set_cursor_range(tl::CharSelection{end, end});  // scrolls to the end
     }
   }
 }

@@ -88,21 +88,21 @@ int main(int argc, char** argv) {
   tl::JournalStore store(dir);
   tl::Document doc;
   doc.path = document;
-  doc.saved_text = read_all(document);
+  std::string text, saved = read_all(document);  // the text being typed, and what the file holds
 
   // What the killed run left: its journal (claimed as a new editor would), or the saved file.
   const long long required = required_length(progress);
   std::vector<tl::ClaimedJournal> left = tl::claim_left_behind(dir, store.name());
   const char* verdict = "ok";
   const char* from = "file";
-  long long recovered = prefix_length(doc.saved_text);
+  long long recovered = prefix_length(saved);
   bool stale = false;
   // Two journals: the run was killed while adopting, between writing its
   // own and removing the one it recovered. Offered twice, lost never.
   const bool twice = left.size() > 1;
   std::optional<tl::ClaimedJournal> adopted;
   if (recovered < 0 || left.size() > 2) verdict = "CORRUPT";
-  doc.text = doc.saved_text;
+  text = saved;
   for (tl::ClaimedJournal& claimed : left) {
     tl::DecodedJournal decoded = tl::read_claimed(claimed);
     auto* contents = std::get_if<tl::JournalContents>(&decoded);
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     if (adopted) tl::remove_claimed(std::move(*adopted));
     recovered = in_journal;
     from = "journal";
-    doc.text = contents->unsaved.text;
+    text = contents->unsaved.text;
     adopted = std::move(claimed);
   }
   if (std::strcmp(verdict, "ok") == 0 && recovered < required) verdict = "LOST";
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
 
   std::uint64_t revision = 1;
   tl::JournalKeeper keeper(&store);
-  if (adopted) keeper.adopt(doc, revision, doc.text != doc.saved_text, std::move(*adopted));
+  if (adopted) keeper.adopt(doc, text, revision, text != saved, std::move(*adopted));
   std::mt19937_64 random(static_cast<std::uint64_t>(::getpid()) * 7919u);
   double now = 0;  // the frame clock, running far faster than the wall clock
   long long length = recovered;
@@ -146,22 +146,22 @@ int main(int argc, char** argv) {
   for (;;) {
     // A burst of typing, then a pause of random length.
     const auto typed = static_cast<std::uint64_t>(1 + random() % 12);
-    doc.text += sequence(static_cast<std::uint64_t>(length), typed);
+    text += sequence(static_cast<std::uint64_t>(length), typed);
     length += static_cast<long long>(typed);
     ++revision;
     now += 0.05 + static_cast<double>(random() % 1000) / 1000.0 * 2.2;
-    keeper.update(doc, revision, true, false, now);
+    keeper.update(doc, text, revision, true, false, now);
     // The keeper hands over when nothing more waits for it.
     if (keeper.next_wake_time() == std::numeric_limits<double>::infinity()) handed = length;
 
     if (random() % 40 == 0) {
-      if (auto failed = tl::write_atomically(document, doc.text)) {
+      if (auto failed = tl::write_atomically(document, text)) {
         std::fprintf(stderr, "save failed: %s\n", failed->text.c_str());
         return 1;
       }
-      doc.saved_text = doc.text;
+      saved = text;
       ++revision;
-      keeper.update(doc, revision, false, false, now);
+      keeper.update(doc, text, revision, false, false, now);
       handed = -1;
       confirm('S', length);
     } else if (handed >= 0 && random() % 3 == 0) {

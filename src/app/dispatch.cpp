@@ -24,21 +24,20 @@ void apply_format(EditorApp& app, FormatKind kind) {
     app.set_status("Mude para o modo Editor para formatar");
     return;
   }
-  auto [start, end] = app.selection ? clamp_selection(app.document.text, app.selection->first, app.selection->second)
-                                    : std::pair<std::size_t, std::size_t>{0, 0};
-  FormatResult result = format_text(kind, app.document.text, start, end);
-  if (result.text == app.document.text) return;
-  app.text_replaced_externally(std::move(result.text), EditorApp::History::Keep);
-  app.pending_selection = Selection{result.start, result.end};
+  const std::string_view text = app.buffer.text();
+  auto [start, end] = app.selection ? clamp_selection(text, app.selection->begin(), app.selection->end())
+                                    : std::pair<CharIndex, CharIndex>{};
+  FormatResult result = format_text(kind, text, start, end);
+  if (result.text == text) return;
+  const CharSelection made{result.start, result.end};
+  app.replace_text(std::move(result.text), made);
+  app.pending_selection = made;
 }
 
 void reset_document(EditorApp& app) {
   app.document.path.reset();
-  app.document.saved_text.clear();
   forget_file(app);
-  app.text_replaced_externally(std::string(), EditorApp::History::Fresh);
-  app.selection.reset();
-  app.pending_selection = Selection{0, 0};
+  app.load_text(std::string());
 }
 
 void dispatch(EditorApp& app, const CommandQueue& queue) {

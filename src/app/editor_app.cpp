@@ -10,6 +10,7 @@
 #include "app/shortcuts.h"
 #include "app/unsaved_recovery.h"
 #include "app/window_panels.h"
+#include "document/utf8.h"
 #include "files/recent_files.h"
 #include "imgui_internal.h"
 #include "look/font_set.h"
@@ -43,7 +44,7 @@ EditorApp::EditorApp(FontSet& fonts_, const Services& services_, std::optional<s
   if (startup_path) open_file(*this, *startup_path);
   start_recovery(*this);
   // The editor has the keyboard from the start: people expect to type at once.
-  editor.set_cursor_range(document.text, 0, 0);
+  editor.set_cursor_range(CharSelection{});
 }
 
 void EditorApp::set_status(std::string message) {
@@ -51,14 +52,35 @@ void EditorApp::set_status(std::string message) {
   status_until = now + kStatusSeconds;
 }
 
-void EditorApp::text_replaced_externally(std::string new_text, History history) {
-  if (history == History::Fresh) {
-    document.text = std::move(new_text);
-    editor.reset(document.text);
-  } else {
-    editor.replace_text(document.text, std::move(new_text));
-  }
-  ++text_revision;
+void EditorApp::load_text(std::string text) {
+  buffer.load(std::move(text));
+  editor.reset();
+  selection.reset();
+  pending_selection = CharSelection{};
+}
+
+void EditorApp::load_text(std::string text, std::string saved) {
+  buffer.load(std::move(text), std::move(saved));
+  editor.reset();
+  selection.reset();
+  pending_selection = CharSelection{};
+}
+
+void EditorApp::replace_text(std::string new_text, std::optional<CharSelection> after) {
+  auto bytes = [this](CharSelection s) { return ByteSelection{buffer.byte_of(s.anchor), buffer.byte_of(s.cursor)}; };
+  const ByteSelection before = selection ? bytes(*selection) : ByteSelection{};
+  // `after` is in the new text: count it there (a command, not a keystroke).
+  std::optional<ByteSelection> after_bytes;
+  if (after)
+    after_bytes = ByteSelection{ByteOffset{utf8::byte_offset(new_text, after->anchor.value)},
+                                ByteOffset{utf8::byte_offset(new_text, after->cursor.value)}};
+  buffer.replace_all(std::move(new_text), before, after_bytes, now);
+}
+
+void EditorApp::set_file_gone(bool gone) {
+  if (document.file_gone == gone) return;
+  document.file_gone = gone;
+  ++gone_changes_;
 }
 
 void EditorApp::store_settings() {
@@ -73,7 +95,7 @@ void EditorApp::input_phase(FrameInput& input) {
   // Before the close request: a file that has gone leaves unsaved changes.
   look_at_disk(*this, input.focus_gained);
   // A close request while there are unsaved changes becomes the question.
-  if (!close_confirmed && input.close_requested && is_dirty(document)) {
+  if (!close_confirmed && input.close_requested && is_dirty()) {
     if (services.window) services.window->cancel_close();
     pending_action = pending::Quit{};
   }
@@ -159,28 +181,14 @@ void EditorApp::update_title() {
 }
 
 const EditorApp::Metrics& EditorApp::metrics() {
-  if (metrics_.revision != text_revision) {
-    metrics_.revision = text_revision;
-    metrics_.stats = stats(document.text);
-    metrics_.stats_text = format_stats(metrics_.stats);
-    metrics_.dirty = is_dirty(document);
-    metrics_.caret_revision = UINT64_MAX;
+  // The buffer keeps the counts and knows cheaply whether the text is its
+  // saved copy; the caret's line and column are a lookup in its line index.
+  if (metrics_.revision != buffer.revision()) {
+    metrics_.revision = buffer.revision();
+    metrics_.stats_text = format_stats(buffer.stats());
   }
-  // The caret usually moves by a few characters: walk from where it was
-  // rather than from the start of the text.
-  constexpr std::size_t kWalkLimit = 1 << 16;
-  std::size_t caret_index = selection ? selection->first : 0;
-  if (metrics_.caret_revision != text_revision) {
-    metrics_.caret_place = locate_caret(document.text, caret_index);
-  } else if (metrics_.caret_index != caret_index) {
-    const CaretPlace& from = metrics_.caret_place;
-    const std::size_t distance = caret_index > from.index ? caret_index - from.index : from.index - caret_index;
-    metrics_.caret_place = distance <= kWalkLimit ? move_caret(document.text, from, caret_index)
-                                                  : locate_caret(document.text, caret_index);
-  }
-  metrics_.caret_revision = text_revision;
-  metrics_.caret_index = caret_index;
-  metrics_.caret = metrics_.caret_place.position;
+  metrics_.dirty = is_dirty();
+  metrics_.caret = buffer.position_of(selection ? selection->begin() : CharIndex{});
   return metrics_;
 }
 

@@ -21,9 +21,11 @@
 #include "contracts/command.h"
 #include "contracts/services.h"
 #include "document/document.h"
+#include "document/text_units.h"
 #include "imgui.h"
 #include "preview/layout/preview_cache.h"
 #include "settings/settings.h"
+#include "text/text_buffer.h"
 #include "ui/dialog_buttons.h"
 #include "ui/editor/text_editor.h"
 #include "ui/looks.h"
@@ -31,8 +33,6 @@
 namespace tl {
 
 class FontSet;
-
-using Selection = std::pair<std::size_t, std::size_t>;  // character indices
 
 class EditorApp final : public App {
  public:
@@ -47,11 +47,19 @@ class EditorApp final : public App {
 
   // Shows `message` in the status bar for 4 seconds of the input clock.
   void set_status(std::string message);
-  // The document's text was replaced from outside the editor widget (a
-  // formatting command, a reload, an open, a new document). Keep makes the
-  // change one more undo step; Fresh starts a new history, caret at the start.
-  enum class History { Keep, Fresh };
-  void text_replaced_externally(std::string new_text, History history);
+  // A new text in the editor (a new document, an opened file, a recovered
+  // text): a fresh history, the caret at the start. `saved` is what the
+  // file holds; without it, the text itself.
+  void load_text(std::string text);
+  void load_text(std::string text, std::string saved);
+  // The text becomes `new_text` as one more undo step (a formatting command,
+  // a reload); `after` is the selection redo brings back.
+  void replace_text(std::string new_text, std::optional<CharSelection> after = std::nullopt);
+  // Unsaved changes: the text differs from its saved copy, or the file is gone.
+  bool is_dirty() const { return document.file_gone || buffer.is_dirty(); }
+  void set_file_gone(bool gone);
+  // Changes with the text, its saved copy and whether its file is gone.
+  std::uint64_t document_revision() const { return buffer.revision() + gone_changes_; }
   // The dialogs, in the order they are drawn: each one stacks above those
   // before it.
   enum class Dialog { Unsaved, ChangedFile, SaveOverChanged, ReplaceFile, OpenLink, Recover, Error, About };
@@ -65,9 +73,12 @@ class EditorApp final : public App {
 
   // --- state -----------------------------------------------------------------
   PreviewCache preview_cache;
-  std::optional<Selection> selection;
-  std::optional<Selection> pending_selection;
+  // The selection as the editor showed it in the last frame, and one asked
+  // for, applied at the next.
+  std::optional<CharSelection> selection;
+  std::optional<CharSelection> pending_selection;
   Document document;
+  editor::TextBuffer buffer;  // the document's text
   Settings settings;
   std::string last_title;
   std::optional<std::string> error_message;
@@ -100,25 +111,20 @@ class EditorApp final : public App {
   void draw_dialogs(const FrameInput& input);
   void update_title();
 
-  // Counts and dirty state are shown every frame; they are recomputed only
-  // when the text changed.
+  // What the status bar and the title show, from the buffer's counts; the
+  // counts' text is formatted again only when the text changed.
   struct Metrics {
     std::uint64_t revision = UINT64_MAX;
-    TextStats stats;
     std::string stats_text;
     bool dirty = false;
-    std::uint64_t caret_revision = UINT64_MAX;
-    std::size_t caret_index = 0;  // as asked for; the place holds it clamped
-    CaretPlace caret_place;
     CaretPosition caret;
   };
  public:
-  // Bumped on every change of the document text or of its saved copy.
-  std::uint64_t text_revision = 0;
   const Metrics& metrics();
 
  private:
   Metrics metrics_;
+  std::uint64_t gone_changes_ = 0;
 };
 
 }  // namespace tl

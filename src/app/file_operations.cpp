@@ -36,8 +36,7 @@ std::string quoted(const std::string& path) { return "“" + path::display(path)
 // What every successful write does to the document and the settings.
 void mark_saved(EditorApp& app, const std::string& path, const FileIdentity& written) {
   app.document.path = path;
-  app.document.saved_text = app.document.text;
-  ++app.text_revision;
+  app.buffer.mark_saved();
   remember_file(app, written);
   remember_recent(app.settings.recent, app.settings.last_dir, path);
   app.set_status("Arquivo salvo");
@@ -67,13 +66,10 @@ void open_file(EditorApp& app, const std::string& path) {
   }
   std::string text = std::move(std::get<std::string>(result));
   strip_leading_boms(text);
-  app.document.saved_text = text;
   app.document.path = path;
-  app.text_replaced_externally(std::move(text), EditorApp::History::Fresh);
+  app.load_text(std::move(text));
   remember_file(app, identity);
   remember_recent(app.settings.recent, app.settings.last_dir, path);
-  app.selection.reset();
-  app.pending_selection = Selection{0, 0};
   app.set_status("Aberto: " + display_name(app.document));
 }
 
@@ -81,7 +77,7 @@ bool save(EditorApp& app) {
   if (!app.document.path) return save_as(app);
   if (save_waits_for_answer(app)) return false;
   FileIdentity written;
-  if (auto error = write_atomically(*app.document.path, app.document.text, &written)) {
+  if (auto error = write_atomically(*app.document.path, app.buffer.text(), &written)) {
     app.error_message = "Não foi possível salvar o arquivo.\n\n" + error->text;
     return false;
   }
@@ -108,7 +104,7 @@ bool save_as(EditorApp& app) {
 
 bool save_to(EditorApp& app, const std::string& target) {
   FileIdentity written;
-  if (auto error = write_atomically(target, app.document.text, &written)) {
+  if (auto error = write_atomically(target, app.buffer.text(), &written)) {
     app.error_message = "Não foi possível salvar em " + quoted(target) + ".\n\n" + error->text;
     return false;
   }

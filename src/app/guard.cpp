@@ -8,7 +8,7 @@ namespace tl {
 
 void request_action(EditorApp& app, PendingAction action) {
   app.pending_action = std::move(action);
-  if (!is_dirty(app.document)) perform_pending(app);
+  if (!app.is_dirty()) perform_pending(app);
 }
 
 void perform_pending(EditorApp& app) {

@@ -36,13 +36,12 @@ void watch_document(EditorApp& app) {
 // (clamped) and the view its scroll position.
 void reload(EditorApp& app, std::string text, const FileIdentity& identity) {
   auto range = app.editor.cursor_range();
-  app.document.saved_text = text;
-  app.document.file_gone = false;
-  app.text_replaced_externally(std::move(text), EditorApp::History::Keep);
+  app.set_file_gone(false);
+  app.replace_text(text);
+  app.buffer.set_saved(std::move(text));
   if (range) {
-    app.editor.keep_cursor_range(app.document.text, range->first, range->second);
-    if (auto kept = app.editor.cursor_range())
-      app.selection = Selection{std::min(kept->first, kept->second), std::max(kept->first, kept->second)};
+    app.editor.keep_cursor_range(*range);
+    app.selection = app.editor.cursor_range();
   }
   app.disk.known = identity;
   app.disk.question.reset();
@@ -52,18 +51,16 @@ void reload(EditorApp& app, std::string text, const FileIdentity& identity) {
 // What is on disk matches a text the document already has: nothing to ask.
 // Adopting it as the saved copy makes the document as dirty as it really is.
 void adopt(EditorApp& app, std::string text, const FileIdentity& identity) {
-  app.document.saved_text = std::move(text);
-  app.document.file_gone = false;
+  app.buffer.set_saved(std::move(text));
+  app.set_file_gone(false);
   app.disk.known = identity;
   app.disk.question.reset();
-  ++app.text_revision;
 }
 
 void note_gone(EditorApp& app, bool focus_gained) {
   if (!app.document.file_gone) {
-    app.document.file_gone = true;
+    app.set_file_gone(true);
     app.disk.question.reset();  // nothing left to reload
-    ++app.text_revision;
     app.set_status(kGone);
   } else if (focus_gained) {
     app.set_status(kGone);  // for someone who was away when it happened
@@ -82,10 +79,10 @@ void take_in_change(EditorApp& app, const FileIdentity& seen) {
   std::string text = std::move(*bytes);
   strip_leading_boms(text);
   // Touched, or written back as it was: the document is as dirty as before.
-  if (text == app.document.saved_text) return adopt(app, std::move(text), identity);
+  if (text == app.buffer.saved_text()) return adopt(app, std::move(text), identity);
   // The other program wrote what the document already holds.
-  if (text == app.document.text) return adopt(app, std::move(text), identity);
-  if (!is_dirty(app.document)) return reload(app, std::move(text), identity);
+  if (text == app.buffer.text()) return adopt(app, std::move(text), identity);
+  if (!app.is_dirty()) return reload(app, std::move(text), identity);
   app.disk.question = DiskState::Change{identity, std::move(text)};
 }
 
@@ -94,19 +91,13 @@ void take_in_change(EditorApp& app, const FileIdentity& seen) {
 void remember_file(EditorApp& app, const FileIdentity& identity) {
   app.disk.known = identity;
   app.disk.question.reset();
-  if (app.document.file_gone) {
-    app.document.file_gone = false;
-    ++app.text_revision;
-  }
+  app.set_file_gone(false);
   watch_document(app);
 }
 
 void forget_file(EditorApp& app) {
   app.disk = DiskState{};
-  if (app.document.file_gone) {
-    app.document.file_gone = false;
-    ++app.text_revision;
-  }
+  app.set_file_gone(false);
   watch_document(app);
 }
 
@@ -121,7 +112,7 @@ void look_at_disk(EditorApp& app, bool focus_gained) {
   if (!seen) return;  // cannot look (no permission): nothing to say
   if (*seen == *app.disk.known) {
     // Moved away and back again, untouched.
-    if (app.document.file_gone) adopt(app, app.document.saved_text, *seen);
+    if (app.document.file_gone) adopt(app, app.buffer.saved_text(), *seen);
     return;
   }
   take_in_change(app, *seen);
@@ -140,7 +131,7 @@ bool save_waits_for_answer(EditorApp& app) {
   if (auto* bytes = std::get_if<std::string>(&read)) {
     strip_leading_boms(*bytes);
     // Only touched: nothing of the other program's would be lost.
-    if (*bytes == app.document.saved_text || *bytes == app.document.text) {
+    if (*bytes == app.buffer.saved_text() || *bytes == app.buffer.text()) {
       app.disk.known = identity;
       return false;
     }

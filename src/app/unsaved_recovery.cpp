@@ -49,12 +49,10 @@ void recover(EditorApp& app) {
   UnsavedText& unsaved = offer.contents.unsaved;
   // Dirty exactly where the recovered text differs from the file; all of it
   // when the file cannot be read.
-  app.document.saved_text = current_file_text(unsaved.path).value_or(std::string());
+  std::string saved = current_file_text(unsaved.path).value_or(std::string());
   app.document.path = std::move(unsaved.path);
-  app.text_replaced_externally(std::move(unsaved.text), EditorApp::History::Fresh);
-  app.selection.reset();
-  app.pending_selection = Selection{0, 0};
-  r.keeper.adopt(app.document, app.text_revision, is_dirty(app.document), std::move(offer.claimed));
+  app.load_text(std::move(unsaved.text), std::move(saved));
+  r.keeper.adopt(app.document, app.buffer.text(), app.document_revision(), app.is_dirty(), std::move(offer.claimed));
   // One window holds one document: the others stay on disk, unclaimed, for
   // the next start.
   if (!r.left_behind.empty()) {
@@ -72,7 +70,7 @@ void start_recovery(EditorApp& app) {
   if (app.services.dialogs) {
     r.dialogs.inner = app.services.dialogs;
     r.dialogs.before = [&app] {
-      app.recovery.keeper.hand_over_now(app.document, is_dirty(app.document), app.close_confirmed);
+      app.recovery.keeper.hand_over_now(app.document, app.buffer.text(), app.is_dirty(), app.close_confirmed);
     };
     app.services.dialogs = &r.dialogs;
   }
@@ -85,7 +83,7 @@ void draw_recovery_question(EditorApp& app, const FrameInput& input) {
   RecoveryState& r = app.recovery;
   if (!r.offer) return;
   ++r.offer_frames;
-  const Document named{.text = {}, .saved_text = {}, .path = r.offer->contents.unsaved.path};
+  const Document named{.path = r.offer->contents.unsaved.path};
   switch (draw_recovery_dialog(display_name(named), format_written_time(r.offer->contents.written_at),
                                app.dialog_input(EditorApp::Dialog::Recover, input),
                                app.fonts, app.looks.palette())) {
@@ -106,7 +104,8 @@ void draw_recovery_question(EditorApp& app, const FrameInput& input) {
 }
 
 void keep_journal(EditorApp& app) {
-  app.recovery.keeper.update(app.document, app.text_revision, app.metrics().dirty, app.close_confirmed, app.now);
+  app.recovery.keeper.update(app.document, app.buffer.text(), app.document_revision(), app.is_dirty(),
+                            app.close_confirmed, app.now);
 }
 
 double recovery_wake_time(const RecoveryState& r) {
@@ -119,7 +118,7 @@ double recovery_wake_time(const RecoveryState& r) {
 }
 
 void keep_journal_before_exit(EditorApp& app) {
-  app.recovery.keeper.keep_before_exit(app.document, is_dirty(app.document), app.close_confirmed);
+  app.recovery.keeper.keep_before_exit(app.document, app.buffer.text(), app.is_dirty(), app.close_confirmed);
 }
 
 }  // namespace tl

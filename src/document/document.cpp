@@ -10,12 +10,6 @@
 
 namespace tl {
 
-bool is_dirty(const Document& doc) {
-  if (doc.file_gone) return true;
-  if (doc.text.size() != doc.saved_text.size()) return true;
-  return doc.text.compare(doc.saved_text) != 0;
-}
-
 std::string display_name(const Document& doc) {
   if (doc.path) {
     if (auto name = path::file_name(*doc.path)) return utf8::lossy(*name);
@@ -81,56 +75,6 @@ CaretPosition cursor_position(std::string_view text, std::size_t char_index) {
     }
   }
   return {line, column_chars + 1};
-}
-
-}  // namespace tl
-
-namespace tl {
-
-CaretPlace locate_caret(std::string_view text, std::size_t char_index) {
-  CaretPlace place;
-  place.byte = utf8::byte_offset(text, char_index);
-  place.index = place.byte == text.size() ? utf8::char_count(text) : char_index;
-  place.position = cursor_position(text, place.index);
-  return place;
-}
-
-CaretPlace move_caret(std::string_view text, const CaretPlace& from, std::size_t char_index) {
-  CaretPlace place = from;
-  while (place.index < char_index && place.byte < text.size()) {
-    const bool line_feed = text[place.byte] == '\n';
-    do {
-      ++place.byte;
-    } while (place.byte < text.size() && utf8::is_continuation(static_cast<unsigned char>(text[place.byte])));
-    ++place.index;
-    if (line_feed) {
-      ++place.position.line;
-      place.position.column = 1;
-    } else {
-      ++place.position.column;
-    }
-  }
-  bool crossed_line_feed = false;
-  while (place.index > char_index) {
-    do {
-      --place.byte;
-    } while (place.byte > 0 && utf8::is_continuation(static_cast<unsigned char>(text[place.byte])));
-    --place.index;
-    if (text[place.byte] == '\n') {
-      --place.position.line;
-      crossed_line_feed = true;
-    } else {
-      --place.position.column;
-    }
-  }
-  if (crossed_line_feed) {
-    // The column counts from the line feed before the caret, or the start.
-    std::string_view before = text.substr(0, place.byte);
-    std::size_t line_start = before.rfind('\n');
-    line_start = line_start == std::string_view::npos ? 0 : line_start + 1;
-    place.position.column = 1 + utf8::char_count(before.substr(line_start));
-  }
-  return place;
 }
 
 }  // namespace tl

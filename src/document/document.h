@@ -1,8 +1,8 @@
 #pragma once
-// The one open document and the values derived from it. The editor keeps the
-// counts and the dirty state until the text or its saved copy changes, not
-// from frame to frame; but a change is every keystroke, and each value reads
-// the whole text, so each is a single allocation-free pass over it.
+// The open document's file, and the values the status bar shows about a
+// text. The text itself lives in the editor's text buffer, which keeps these
+// values up to date from its edits; the whole-text functions here count a
+// text once (on opening it) and are the reference the buffer is tested against.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,18 +11,11 @@
 namespace tl {
 
 struct Document {
-  std::string text;        // the buffer being edited; always valid UTF-8
-  std::string saved_text;  // `text` as it was when last created, opened or saved
   std::optional<std::string> path;  // the platform's path bytes, not necessarily UTF-8
   // Another program deleted the file or moved it away: nothing on disk holds
   // the text any more, whatever it is, until it is saved again.
   bool file_gone = false;
 };
-
-// True when the text differs from the copy taken at the last open or save,
-// or when the file is gone. There is no modified flag: typing a change back
-// makes the document clean.
-bool is_dirty(const Document& doc);
 
 // The last component of the path when it is an ordinary name (invalid UTF-8
 // shown as U+FFFD); "Sem título" without a path or when the path ends in the
@@ -51,20 +44,5 @@ struct CaretPosition {
 // Where the caret before character `char_index` sits; an index past the end
 // is the end of the text. A carriage return counts as a character of its line.
 CaretPosition cursor_position(std::string_view text, std::size_t char_index);
-
-// A caret position together with where it is in the text, so that the
-// position of a nearby caret can be found by walking from it instead of
-// from the start of the text (the caret moves a character at a time, the
-// text may be many megabytes long).
-struct CaretPlace {
-  std::size_t index = 0;  // character index, at most the number of characters
-  std::size_t byte = 0;   // its byte offset
-  CaretPosition position;
-};
-
-// The place of `char_index` (clamped to the end of the text), from the start.
-CaretPlace locate_caret(std::string_view text, std::size_t char_index);
-// The same, walking from a place found earlier in the same text.
-CaretPlace move_caret(std::string_view text, const CaretPlace& from, std::size_t char_index);
 
 }  // namespace tl

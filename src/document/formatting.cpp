@@ -55,35 +55,34 @@ constexpr std::array<std::string_view, 3> bullet_markers = {"- ", "* ", "+ "};
 
 }  // namespace
 
-std::pair<std::size_t, std::size_t> clamp_selection(std::string_view text, std::size_t start, std::size_t end) {
+std::pair<CharIndex, CharIndex> clamp_selection(std::string_view text, CharIndex start, CharIndex end) {
   const std::size_t n = utf8::char_count(text);
-  start = std::min(start, n);
-  end = std::min(std::max(end, start), n);
-  return {start, end};
+  const std::size_t s = std::min(start.value, n);
+  return {CharIndex{s}, CharIndex{std::min(std::max(end.value, s), n)}};
 }
 
-FormatResult wrap_selection(std::string_view text, std::size_t start, std::size_t end, std::string_view marker) {
-  const Located at = locate(text, start, end);
+FormatResult wrap_selection(std::string_view text, CharIndex start, CharIndex end, std::string_view marker) {
+  const Located at = locate(text, start.value, end.value);
   const std::size_t new_start = at.chars_before + utf8::char_count(marker);
-  return {surround(text, at, marker, marker), new_start, new_start + at.chars_selected};
+  return {surround(text, at, marker, marker), CharIndex{new_start}, CharIndex{new_start + at.chars_selected}};
 }
 
-FormatResult make_link(std::string_view text, std::size_t start, std::size_t end) {
-  const Located at = locate(text, start, end);
+FormatResult make_link(std::string_view text, CharIndex start, CharIndex end) {
+  const Located at = locate(text, start.value, end.value);
   // Characters up to and including the closing parenthesis of "](url)".
   const std::size_t closed = at.chars_before + 1 + at.chars_selected + 6;
-  return {surround(text, at, "[", "](url)"), closed - 4, closed - 1};
+  return {surround(text, at, "[", "](url)"), CharIndex{closed - 4}, CharIndex{closed - 1}};
 }
 
-FormatResult make_code_block(std::string_view text, std::size_t start, std::size_t end) {
-  const Located at = locate(text, start, end);
+FormatResult make_code_block(std::string_view text, CharIndex start, CharIndex end) {
+  const Located at = locate(text, start.value, end.value);
   const std::size_t caret = at.chars_before + 4;
-  return {surround(text, at, "```\n", "\n```"), caret, caret};
+  return {surround(text, at, "```\n", "\n```"), CharIndex{caret}, CharIndex{caret}};
 }
 
-FormatResult prefix_lines(std::string_view text, std::size_t start, std::size_t end, std::string_view prefix,
+FormatResult prefix_lines(std::string_view text, CharIndex start, CharIndex end, std::string_view prefix,
                           std::span<const std::string_view> alternatives) {
-  const Located at = locate(text, start, end);
+  const Located at = locate(text, start.value, end.value);
   // Every line the selection touches, without the line feed ending the last;
   // a selection ending right after a line feed takes in the next line.
   const std::size_t block_start = line_start(text, at.begin);
@@ -134,10 +133,10 @@ FormatResult prefix_lines(std::string_view text, std::size_t start, std::size_t 
   const std::size_t new_end =
       new_start + utf8::char_count(std::string_view(out).substr(block_start, out.size() - block_start));
   out.append(text.substr(block_end));
-  return {std::move(out), new_start, new_end};
+  return {std::move(out), CharIndex{new_start}, CharIndex{new_end}};
 }
 
-FormatResult format_text(FormatKind kind, std::string_view text, std::size_t start, std::size_t end) {
+FormatResult format_text(FormatKind kind, std::string_view text, CharIndex start, CharIndex end) {
   switch (kind.kind) {
     case FormatKind::Bold: return wrap_selection(text, start, end, "**");
     case FormatKind::Italic: return wrap_selection(text, start, end, "*");

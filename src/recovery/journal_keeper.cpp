@@ -20,13 +20,13 @@ std::optional<std::string> absolute(const std::optional<std::string>& path) {
   return std::string(cwd) + "/" + *path;
 }
 
-std::shared_ptr<const UnsavedText> snapshot(const Document& doc) {
-  return std::make_shared<const UnsavedText>(UnsavedText{absolute(doc.path), doc.text});
+std::shared_ptr<const UnsavedText> snapshot(const Document& doc, std::string_view text) {
+  return std::make_shared<const UnsavedText>(UnsavedText{absolute(doc.path), std::string(text)});
 }
 
 }  // namespace
 
-void JournalKeeper::update(const Document& doc, std::uint64_t revision, bool dirty, bool discarded, double now) {
+void JournalKeeper::update(const Document& doc, std::string_view text, std::uint64_t revision, bool dirty, bool discarded, double now) {
   if (!store_) return;
   if (discarded) {
     drop();
@@ -42,27 +42,28 @@ void JournalKeeper::update(const Document& doc, std::uint64_t revision, bool dir
       last_change_ = now;
     }
   }
-  if (waiting_ && now >= next_wake_time()) hand_over(doc);
+  if (waiting_ && now >= next_wake_time()) hand_over(doc, text);
 }
 
-void JournalKeeper::hand_over_now(const Document& doc, bool dirty, bool discarded) {
+void JournalKeeper::hand_over_now(const Document& doc, std::string_view text, bool dirty, bool discarded) {
   if (!store_ || !waiting_ || !dirty || discarded) return;
-  hand_over(doc);
+  hand_over(doc, text);
 }
 
-void JournalKeeper::keep_before_exit(const Document& doc, bool dirty, bool discarded) {
+void JournalKeeper::keep_before_exit(const Document& doc, std::string_view text, bool dirty, bool discarded) {
   if (!store_) return;
   waiting_ = false;
   journal_live_ = dirty && !discarded;
-  store_->keep_before_exit(journal_live_ ? snapshot(doc) : nullptr);
+  store_->keep_before_exit(journal_live_ ? snapshot(doc, text) : nullptr);
 }
 
-void JournalKeeper::adopt(const Document& doc, std::uint64_t revision, bool dirty, ClaimedJournal old) {
+void JournalKeeper::adopt(const Document& doc, std::string_view text, std::uint64_t revision, bool dirty,
+                          ClaimedJournal old) {
   if (!store_) return;
   seen_revision_ = revision;
   waiting_ = false;
   if (dirty) {
-    store_->keep_adopted(snapshot(doc), std::move(old));
+    store_->keep_adopted(snapshot(doc, text), std::move(old));
     journal_live_ = true;
   } else {
     // The file already holds the recovered text: nothing to keep.
@@ -75,8 +76,8 @@ double JournalKeeper::next_wake_time() const {
   return std::min(last_change_ + kQuietSeconds, first_change_ + kLongestWaitSeconds);
 }
 
-void JournalKeeper::hand_over(const Document& doc) {
-  store_->keep(snapshot(doc));
+void JournalKeeper::hand_over(const Document& doc, std::string_view text) {
+  store_->keep(snapshot(doc, text));
   waiting_ = false;
   journal_live_ = true;
 }

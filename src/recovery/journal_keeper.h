@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "document/document.h"
 #include "recovery/journal_files.h"
@@ -32,21 +33,21 @@ class JournalKeeper {
   // its saved copy; `dirty` is whether the text differs from the saved copy;
   // `discarded` is true once the user chose to throw the changes away and
   // close. `now` is the frame's clock.
-  void update(const Document& doc, std::uint64_t revision, bool dirty, bool discarded, double now);
+  void update(const Document& doc, std::string_view text, std::uint64_t revision, bool dirty, bool discarded, double now);
   // Hands over the current text at once if it is not in the journal yet (the
   // frame is about to block in a file dialog).
-  void hand_over_now(const Document& doc, bool dirty, bool discarded);
+  void hand_over_now(const Document& doc, std::string_view text, bool dirty, bool discarded);
   // A termination signal: the current text, written before returning.
-  void keep_before_exit(const Document& doc, bool dirty, bool discarded);
+  void keep_before_exit(const Document& doc, std::string_view text, bool dirty, bool discarded);
   // `doc` was just recovered from `old`: it goes to this process's journal at
   // once, and `old` is removed when that is done.
-  void adopt(const Document& doc, std::uint64_t revision, bool dirty, ClaimedJournal old);
+  void adopt(const Document& doc, std::string_view text, std::uint64_t revision, bool dirty, ClaimedJournal old);
 
   // The clock time at which update wants to run again, or +infinity.
   double next_wake_time() const;
 
  private:
-  void hand_over(const Document& doc);
+  void hand_over(const Document& doc, std::string_view text);
   void drop();
 
   JournalStore* store_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "document/utf8.h"
 #include "text/text_measure.h"
@@ -135,32 +136,45 @@ LineIndex::Line LineIndex::line(std::size_t line) const {
   return blocks_[at.block].lines[at.index];
 }
 
-std::size_t LineIndex::line_start(std::size_t line) const {
-  if (line >= line_count()) return byte_count();
+// A unit's running totals per block and its size in a line.
+template <>
+struct LineIndex::Measure<ByteOffset> {
+  static const std::vector<std::size_t>& base(const LineIndex& x) { return x.byte_base_; }
+  static std::size_t size(const Line& l) { return l.bytes; }
+};
+template <>
+struct LineIndex::Measure<CharIndex> {
+  static const std::vector<std::size_t>& base(const LineIndex& x) { return x.char_base_; }
+  static std::size_t size(const Line& l) { return l.chars; }
+};
+template <>
+struct LineIndex::Measure<RowNumber> {
+  static const std::vector<std::size_t>& base(const LineIndex& x) { return x.row_base_; }
+  static std::size_t size(const Line& l) { return l.rows; }
+};
+
+template <class Unit>
+Unit LineIndex::start(std::size_t line) const {
+  using M = Measure<Unit>;
+  if (line >= line_count()) return Unit{M::base(*this).back()};
   Locus at = locate_line(line);
-  std::size_t offset = byte_base_[at.block];
-  for (std::size_t i = 0; i < at.index; ++i) offset += blocks_[at.block].lines[i].bytes;
-  return offset;
+  std::size_t value = M::base(*this)[at.block];
+  for (std::size_t i = 0; i < at.index; ++i) value += M::size(blocks_[at.block].lines[i]);
+  return Unit{value};
 }
 
-std::size_t LineIndex::line_start_char(std::size_t line) const {
-  if (line >= line_count()) return char_count();
-  Locus at = locate_line(line);
-  std::size_t index = char_base_[at.block];
-  for (std::size_t i = 0; i < at.index; ++i) index += blocks_[at.block].lines[i].chars;
-  return index;
-}
-
-std::size_t LineIndex::line_start_row(std::size_t line) const {
-  if (line >= line_count()) return row_count();
-  Locus at = locate_line(line);
-  std::size_t row = row_base_[at.block];
-  for (std::size_t i = 0; i < at.index; ++i) row += blocks_[at.block].lines[i].rows;
-  return row;
-}
-
-template <typename Base, typename Field>
-std::pair<std::size_t, std::size_t> LineIndex::find(const Base& base, std::size_t value, Field field) const {
+template <class Unit>
+LineIndex::Found LineIndex::find(Unit at) const {
+  using M = Measure<Unit>;
+  const auto& base = M::base(*this);
+  const std::size_t value = at.value;
+  if (value >= base.back()) {
+    // Past the end: the end of the last line (its last row, for rows).
+    const std::size_t last = line_count() - 1;
+    const std::size_t size = M::size(line(last));
+    if constexpr (std::is_same_v<Unit, RowNumber>) return {last, size - 1};
+    return {last, size};
+  }
   // The last block whose running total does not pass `value`; only the final
   // block can be empty in bytes or characters (a lone empty last line), and
   // `value` is below the grand total here, so that block is never chosen.
@@ -169,41 +183,30 @@ std::pair<std::size_t, std::size_t> LineIndex::find(const Base& base, std::size_
   std::size_t acc = base[block];
   const auto& lines = blocks_[block].lines;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::size_t size = field(lines[i]);
+    std::size_t size = M::size(lines[i]);
     if (value < acc + size) return {line_base_[block] + i, value - acc};
     acc += size;
   }
-  return {line_base_[block] + lines.size() - 1, value - (acc - field(lines.back()))};
+  return {line_base_[block] + lines.size() - 1, value - (acc - M::size(lines.back()))};
 }
 
-std::size_t LineIndex::line_at_byte(std::size_t offset) const {
-  if (offset >= byte_count()) return line_count() - 1;
-  return find(byte_base_, offset, [](const Line& l) { return std::size_t{l.bytes}; }).first;
-}
-
-std::size_t LineIndex::line_at_char(std::size_t index) const {
-  if (index >= char_count()) return line_count() - 1;
-  return find(char_base_, index, [](const Line& l) { return std::size_t{l.chars}; }).first;
-}
-
-std::pair<std::size_t, std::size_t> LineIndex::line_at_row(std::size_t row) const {
-  if (row >= row_count()) {
-    std::size_t last = line_count() - 1;
-    return {last, line(last).rows - 1};
-  }
-  return find(row_base_, row, [](const Line& l) { return std::size_t{l.rows}; });
-}
+template ByteOffset LineIndex::start<ByteOffset>(std::size_t) const;
+template CharIndex LineIndex::start<CharIndex>(std::size_t) const;
+template RowNumber LineIndex::start<RowNumber>(std::size_t) const;
+template LineIndex::Found LineIndex::find<ByteOffset>(ByteOffset) const;
+template LineIndex::Found LineIndex::find<CharIndex>(CharIndex) const;
+template LineIndex::Found LineIndex::find<RowNumber>(RowNumber) const;
 
 void LineIndex::update(std::string_view text, std::size_t pos, std::size_t removed, std::size_t inserted,
                        const RowCounter& rows) {
   const std::size_t old_size = byte_count();
   if (pos > old_size) pos = old_size;
   if (removed > old_size - pos) removed = old_size - pos;
-  const std::size_t first = line_at_byte(pos);
-  const std::size_t last = line_at_byte(pos + removed);
-  const std::size_t start = line_start(first);
+  const std::size_t first = line_at(ByteOffset{pos});
+  const std::size_t last = line_at(ByteOffset{pos + removed});
+  const std::size_t start = this->start<ByteOffset>(first).value;
   const bool to_text_end = last + 1 == line_count();
-  const std::size_t old_end = line_start(last) + line(last).bytes;
+  const std::size_t old_end = this->start<ByteOffset>(last).value + line(last).bytes;
   const std::size_t new_end = old_end - removed + inserted;
   if (new_end > text.size() || text.size() != old_size - removed + inserted) {
     build(text, rows);  // the text does not match what we were told: start over

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "document/text_units.h"
+
 namespace tl::editor {
 
 class LineIndex {
@@ -48,17 +50,27 @@ class LineIndex {
   std::size_t row_count() const { return row_base_.back(); }
 
   Line line(std::size_t line) const;
-  std::size_t line_start(std::size_t line) const;        // byte offset
-  std::size_t line_start_char(std::size_t line) const;   // character index
-  std::size_t line_start_row(std::size_t line) const;    // first row
 
-  // The line holding byte `offset` (offsets at or past the end: the last line).
-  std::size_t line_at_byte(std::size_t offset) const;
-  // The line holding character `index` (at or past the end: the last line).
-  std::size_t line_at_char(std::size_t index) const;
-  // The line showing `row` and the row's number inside it (past the end: the
-  // last row).
-  std::pair<std::size_t, std::size_t> line_at_row(std::size_t row) const;
+  // Lookups in any of the three units: Unit is ByteOffset, CharIndex or
+  // RowNumber.
+  //
+  // Where `line` starts (past the last line: the end of the text).
+  template <class Unit>
+  Unit start(std::size_t line) const;
+  // The line holding position `at`, and how far into it `at` lies, in the
+  // same unit. A position at or past the end is in the last line (its last
+  // row, for rows).
+  struct Found {
+    std::size_t line = 0;
+    std::size_t inside = 0;
+  };
+  template <class Unit>
+  Found find(Unit at) const;
+  // Just the line of `at`.
+  template <class Unit>
+  std::size_t line_at(Unit at) const {
+    return find(at).line;
+  }
 
  private:
   struct Block {
@@ -70,8 +82,8 @@ class LineIndex {
     std::size_t index;  // inside the block
   };
   Locus locate_line(std::size_t line) const;
-  template <typename Base, typename Field>
-  std::pair<std::size_t, std::size_t> find(const Base& base, std::size_t value, Field field) const;
+  template <class Unit>
+  struct Measure;  // which totals and which field of a Line a unit reads
   void replace_lines(std::size_t first, std::size_t last, std::vector<Line> lines);
   void total(Block& b);
   void rebase(std::size_t from_block);

@@ -37,6 +37,15 @@ void TextLayout::rebuild(std::string_view text) {
   widest_ = -1;
 }
 
+void TextLayout::rebuild(std::string_view text, const LineIndex& lines) {
+  index_ = lines;
+  index_.recount_rows(text, [this](std::string_view line, bool narrow) { return count_rows(line, narrow); });
+  built_ = true;
+  recount_ = false;
+  breaks_.clear();
+  widest_ = -1;
+}
+
 bool TextLayout::sync(std::string_view text) {
   if (!built_ || index_.byte_count() != text.size()) {
     rebuild(text);
@@ -60,7 +69,7 @@ void TextLayout::edited(std::string_view text, std::size_t pos, std::size_t remo
 }
 
 std::string_view TextLayout::line_content(std::string_view text, std::size_t line) const {
-  std::size_t start = std::min(index_.line_start(line), text.size());
+  std::size_t start = std::min(index_.start<ByteOffset>(line).value, text.size());
   std::string_view content = text.substr(start, index_.line(line).bytes);
   if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
   return content;
@@ -84,8 +93,8 @@ bool TextLayout::refresh_line(std::string_view text, std::size_t line) {
 }
 
 TextLayout::Row TextLayout::row(std::string_view text, std::size_t row) {
-  auto [line, k] = index_.line_at_row(row);
-  const std::size_t start = std::min(index_.line_start(line), text.size());
+  auto [line, k] = index_.find(RowNumber{row});
+  const std::size_t start = std::min(index_.start<ByteOffset>(line).value, text.size());
   std::string_view content = line_content(text, line);
   const auto& br = breaks(text, line);
   k = std::min(k, br.size());
@@ -111,14 +120,14 @@ float TextLayout::x_in_row(std::string_view text, const Row& r, std::size_t offs
 
 TextLayout::Place TextLayout::place(std::string_view text, std::size_t offset, bool at_row_end) {
   offset = std::min(offset, text.size());
-  const std::size_t line = index_.line_at_byte(offset);
-  const std::size_t start = index_.line_start(line);
+  const std::size_t line = index_.line_at(ByteOffset{offset});
+  const std::size_t start = index_.start<ByteOffset>(line).value;
   const auto& br = breaks(text, line);
   const std::size_t rel = offset - std::min(offset, start);
   std::size_t k = static_cast<std::size_t>(std::upper_bound(br.begin(), br.end(), rel) - br.begin());
   if (at_row_end && k > 0 && br[k - 1] == rel) --k;
   Place p;
-  p.row = index_.line_start_row(line) + k;
+  p.row = index_.start<RowNumber>(line).value + k;
   p.x = x_in_row(text, row(text, p.row), offset);
   return p;
 }

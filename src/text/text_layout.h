@@ -46,6 +46,9 @@ class TextLayout {
   // true when it had to rebuild.
   bool sync(std::string_view text);
   void rebuild(std::string_view text);
+  // The same, starting from an index of the same text's lines (the text
+  // buffer's): only the rows are counted.
+  void rebuild(std::string_view text, const LineIndex& lines);
   // `text` has just had `removed` bytes at `pos` replaced by `inserted` bytes.
   void edited(std::string_view text, std::size_t pos, std::size_t removed, std::size_t inserted);
 

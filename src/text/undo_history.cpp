@@ -49,7 +49,7 @@ bool UndoHistory::merge(const TextEdit& edit, EditKind kind, double time) {
   return true;
 }
 
-void UndoHistory::record(TextEdit edit, Selection before, Selection after, EditKind kind, double time) {
+void UndoHistory::record(TextEdit edit, ByteSelection before, ByteSelection after, EditKind kind, double time) {
   while (steps_.size() > applied_) {
     bytes_ -= cost(steps_.back());
     steps_.pop_back();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "document/text_units.h"
+
 namespace tl::editor {
 
 // Bytes `removed` at `pos` were replaced by `inserted`. Undoing puts `removed`
@@ -18,13 +20,6 @@ struct TextEdit {
   std::string inserted;
 };
 
-// Selection as anchor and cursor byte offsets.
-struct Selection {
-  std::size_t anchor = 0;
-  std::size_t cursor = 0;
-  bool operator==(const Selection&) const = default;
-};
-
 enum class EditKind {
   Typing,    // text typed at the caret
   Deleting,  // one character or word deleted with Backspace or Delete
@@ -33,8 +28,8 @@ enum class EditKind {
 
 struct UndoStep {
   std::vector<TextEdit> edits;  // in the order they were made
-  Selection before;             // selection before the first edit
-  Selection after;              // selection after the last edit
+  ByteSelection before;           // selection before the first edit
+  ByteSelection after;            // selection after the last edit
   EditKind kind = EditKind::Other;
   double time = 0;  // when the last edit merged into it was made
 };
@@ -42,7 +37,7 @@ struct UndoStep {
 class UndoHistory {
  public:
   // Records an edit already made to the text; drops whatever could be redone.
-  void record(TextEdit edit, Selection before, Selection after, EditKind kind, double time);
+  void record(TextEdit edit, ByteSelection before, ByteSelection after, EditKind kind, double time);
   // The next edit starts a new step (the caret moved, focus changed…).
   void seal() { sealed_ = true; }
   // The step to take back (revert its edits last to first), or null.

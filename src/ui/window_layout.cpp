@@ -51,24 +51,16 @@ void end_pane() {
 void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   const Palette& palette = panels.palette;
   begin_pane("##editor_pane", size, palette.editor_background, palette.pane_border, {12, 10});
-  std::uint64_t before_edits = panels.editor.edits();
   TextEditorOptions options;
   options.placeholder = "Escreva seu Markdown aqui…";
   options.input_blocked = panels.dialog_open || !panels.text_has_keyboard;
   options.min_height = 28 * TextEditor::row_height(kMonoSize);
-  panels.editor.draw(panels.editor_id, panels.text, input, panels.fonts, palette, panels.clipboard, panels.now,
+  panels.editor.draw(panels.editor_id, panels.buffer, input, panels.fonts, palette, panels.clipboard, panels.now,
                      options);
-  if (panels.editor.edits() != before_edits) ++panels.text_revision;
 
   // Publish the selection, then apply a requested one (visible next frame).
-  if (auto range = panels.editor.cursor_range())
-    panels.selection = std::pair{std::min(range->first, range->second), std::max(range->first, range->second)};
-  else
-    panels.selection.reset();
-  if (auto request = std::exchange(panels.pending_selection, std::nullopt)) {
-    std::size_t n = utf8::char_count(panels.text);
-    panels.editor.set_cursor_range(panels.text, std::min(request->first, n), std::min(request->second, n));
-  }
+  panels.selection = panels.editor.cursor_range();
+  if (auto request = std::exchange(panels.pending_selection, std::nullopt)) panels.editor.set_cursor_range(*request);
   end_pane();
 }
 
@@ -88,10 +80,10 @@ void preview_pane(WindowPanels& panels, FrameInput& input, ImVec2 size, bool cap
   PreviewOptions options;
   options.clipboard = panels.clipboard;
   options.events = &input.events;
-  options.text_revision = panels.text_revision;
+  options.text_revision = panels.buffer.revision();
   std::optional<std::string> clicked_link;
   options.clicked_link = &clicked_link;
-  render_preview(panels.preview_cache, panels.text, panels.fonts, palette, options);
+  render_preview(panels.preview_cache, panels.buffer.text(), panels.fonts, palette, options);
   if (clicked_link) panels.queue.push_back(cmd::OpenLink{std::move(*clicked_link)});
   ImGui::EndChild();
   ImGui::PopStyleColor();

@@ -16,6 +16,7 @@
 #include "look/font_set.h"
 #include "look/palette.h"
 #include "preview/layout/preview_cache.h"
+#include "text/text_buffer.h"
 #include "ui/editor/text_editor.h"
 #include "ui/key_focus.h"
 #include "ui/status_bar.h"
@@ -44,15 +45,14 @@ struct WindowPanels {
   // The editor pane.
   TextEditor& editor;
   ImGuiID editor_id;
-  std::string& text;
+  editor::TextBuffer& buffer;
   bool dialog_open = false;
   Clipboard* clipboard = nullptr;
   double now = 0;
-  std::uint64_t& text_revision;  // bumped when the editor changed the text
-  // Character indices: the selection as the editor shows it (published),
-  // and one asked for, applied and cleared here.
-  std::optional<std::pair<std::size_t, std::size_t>>& selection;
-  std::optional<std::pair<std::size_t, std::size_t>>& pending_selection;
+  // The selection as the editor shows it (published), and one asked for,
+  // applied and cleared here.
+  std::optional<CharSelection>& selection;
+  std::optional<CharSelection>& pending_selection;
 
   // The preview pane.
   PreviewCache& preview_cache;

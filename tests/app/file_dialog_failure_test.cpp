@@ -28,7 +28,7 @@ TEST(FileDialogFailure, OpenSaveAndSaveAsShowTheErrorWindow) {
         << c.name;
     h.frame();
     EXPECT_NE(h.log().find("Algo deu errado"), nullptr) << c.name;
-    EXPECT_EQ(h.app().document.text, "texto") << c.name;
+    EXPECT_EQ(h.app().buffer.text(), "texto") << c.name;
     EXPECT_FALSE(h.app().pending_action) << c.name;
   }
 }

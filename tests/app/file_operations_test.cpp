@@ -17,8 +17,8 @@ TEST(FileOperations, OpenRemovesLeadingByteOrderMarksAndSavesWithoutThem) {
   AppHarness h(path);
   h.frame();
   EditorApp& app = h.app();
-  EXPECT_EQ(app.document.text, "ola\xEF\xBB\xBF");
-  EXPECT_FALSE(is_dirty(app.document));
+  EXPECT_EQ(app.buffer.text(), "ola\xEF\xBB\xBF");
+  EXPECT_FALSE(app.is_dirty());
   EXPECT_EQ(app.status_text, "Aberto: notas.md");
   EXPECT_EQ(app.settings.recent, std::vector<std::string>{path});
   EXPECT_EQ(app.settings.last_dir, dir.root());
@@ -48,7 +48,7 @@ TEST(FileOperations, FailedOpenChangesNothing) {
     h.type("mine");
     open_file(h.app(), c.path);
     EXPECT_EQ(h.app().error_message, "Não foi possível abrir “" + c.path + "”.\n\n" + c.error);
-    EXPECT_EQ(h.app().document.text, "mine");
+    EXPECT_EQ(h.app().buffer.text(), "mine");
     EXPECT_FALSE(h.app().document.path);
     EXPECT_TRUE(h.app().settings.recent.empty());
   }
@@ -59,7 +59,7 @@ TEST(FileOperations, MissingStartupFileShowsTheErrorOverAnEmptyDocument) {
   h.frame();
   h.frame();
   EXPECT_TRUE(h.app().error_message);
-  EXPECT_EQ(h.app().document.text, "");
+  EXPECT_EQ(h.app().buffer.text(), "");
   EXPECT_NE(h.log().find("Algo deu errado"), nullptr);
   EXPECT_NE(h.log().find("Fechar"), nullptr);
 }
@@ -74,7 +74,7 @@ TEST(FileOperations, SaveAsAppendsTheExtensionAndRemembersTheFile) {
   std::string saved = dir.path("sub/notas.md");
   EXPECT_EQ(TempFolder::read(saved), "# Título\n");
   EXPECT_EQ(h.app().document.path, saved);
-  EXPECT_FALSE(is_dirty(h.app().document));
+  EXPECT_FALSE(h.app().is_dirty());
   EXPECT_EQ(h.app().settings.recent.front(), saved);
   EXPECT_EQ(h.window.titles.back(), "notas.md — Tintaleaf");
   // The next Save As suggests the current name and starts in its folder.
@@ -95,7 +95,7 @@ TEST(FileOperations, FailingSaveKeepsTheDocumentDirtyAndSaysWhy) {
   EXPECT_FALSE(save(h.app()));
   ASSERT_TRUE(h.app().error_message);
   EXPECT_EQ(h.app().error_message->rfind("Não foi possível salvar o arquivo.\n\n", 0), 0u);
-  EXPECT_TRUE(is_dirty(h.app().document));
+  EXPECT_TRUE(h.app().is_dirty());
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir.root())) left.push_back(entry.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"blocked.md"});
@@ -124,7 +124,7 @@ TEST(FileOperations, ReopeningTheOpenFileRereadsIt) {
   FrameInput drop;
   drop.dropped_files = {path};
   h.frame_with(drop);
-  EXPECT_EQ(h.app().document.text, "two");
+  EXPECT_EQ(h.app().buffer.text(), "two");
 }
 
 TEST(FileOperations, RecentFilesThatAreGoneArePrunedAtStart) {
@@ -147,10 +147,10 @@ TEST(FileOperations, NewClearsPathAndStartsFresh) {
   reset_document(h.app());
   h.frame();
   EXPECT_FALSE(h.app().document.path);
-  EXPECT_EQ(h.app().document.text, "");
+  EXPECT_EQ(h.app().buffer.text(), "");
   EXPECT_EQ(h.window.titles.back(), "Sem título — Tintaleaf");
   h.press(Key::Z, true);
-  EXPECT_EQ(h.app().document.text, "") << "undo does not reach back across New";
+  EXPECT_EQ(h.app().buffer.text(), "") << "undo does not reach back across New";
 }
 
 }  // namespace

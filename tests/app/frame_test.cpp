@@ -24,10 +24,10 @@ TEST(Frame, TypingMarksTheTitleDirtyInTheSameFrameAndUndoCleansIt) {
   AppHarness h;
   h.frame();
   h.type("a");
-  EXPECT_EQ(h.app().document.text, "a");
+  EXPECT_EQ(h.app().buffer.text(), "a");
   EXPECT_EQ(h.window.titles.back(), "* Sem título — Tintaleaf");
   h.press(Key::Z, true);
-  EXPECT_EQ(h.app().document.text, "");
+  EXPECT_EQ(h.app().buffer.text(), "");
   EXPECT_EQ(h.window.titles.back(), "Sem título — Tintaleaf");
 }
 
@@ -78,7 +78,7 @@ TEST(Frame, StatusMessageLastsFourSecondsAndANewerOneReplacesIt) {
   EXPECT_NE(h.log().find("Mude para o modo Editor para formatar"), nullptr);
   h.frame({}, 1.1);
   EXPECT_EQ(h.log().find("Mude para o modo Editor para formatar"), nullptr);
-  EXPECT_EQ(h.app().document.text, "");
+  EXPECT_EQ(h.app().buffer.text(), "");
 }
 
 TEST(Frame, ShortcutsWaitWhileADialogIsOpen) {
@@ -99,7 +99,7 @@ TEST(Frame, MatchedShortcutNeverReachesTheText) {
   h.frame();
   h.type("abc");
   h.press(Key::I, true);
-  EXPECT_EQ(h.app().document.text, "abc**") << "italic markers at the caret, no letter i";
+  EXPECT_EQ(h.app().buffer.text(), "abc**") << "italic markers at the caret, no letter i";
 }
 
 TEST(Frame, HeldCtrlBAppliesBoldOncePerRepeatedPress) {
@@ -110,7 +110,7 @@ TEST(Frame, HeldCtrlBAppliesBoldOncePerRepeatedPress) {
   h.press(Key::B, true);
   h.frame({repeat});
   h.frame({repeat});
-  EXPECT_EQ(h.app().document.text, "************");
+  EXPECT_EQ(h.app().buffer.text(), "************");
 }
 
 TEST(Frame, DigitsTypedWithCtrlNeverReachTheText) {
@@ -119,14 +119,14 @@ TEST(Frame, DigitsTypedWithCtrlNeverReachTheText) {
   h.type("abc");
   h.frame({AppHarness::key(Key::Num1, true), TextInput{"1"}});  // a shortcut
   h.frame({AppHarness::key(Key::Num9, true), TextInput{"9"}});  // not a shortcut
-  EXPECT_EQ(h.app().document.text, "# abc");
+  EXPECT_EQ(h.app().buffer.text(), "# abc");
 }
 
 TEST(Frame, ShortcutIsQueuedBeforeAToolbarClickOfTheSameFrame) {
   AppHarness h;
   h.frame();
   h.type("word");
-  h.app().pending_selection = Selection{0, 4};
+  h.app().pending_selection = CharSelection{CharIndex{0}, CharIndex{4}};
   h.frame();
   h.frame();
   const WidgetRecord* bold = h.log().find("B");
@@ -140,7 +140,7 @@ TEST(Frame, ShortcutIsQueuedBeforeAToolbarClickOfTheSameFrame) {
   h.frame({AppHarness::key(Key::I, true)});
   // Italic first (shortcut), then Bold (toolbar); both act on the selection
   // the editor published, characters 0 to 4.
-  EXPECT_EQ(h.app().document.text, "***wor**d*");
+  EXPECT_EQ(h.app().buffer.text(), "***wor**d*");
 }
 
 TEST(Frame, DroppedFileIsOpenedEvenWithADialogOpen) {
@@ -175,7 +175,7 @@ TEST(Frame, StatusBarForANewDocumentAndACaretOnLineTwo) {
   EXPECT_NE(h.log().find("não salvo no disco"), nullptr);
   EXPECT_NE(h.log().find("0 palavras · 0 caracteres · 0 linhas"), nullptr);
   h.type("um\ndois tres");
-  h.app().pending_selection = Selection{8, 11};
+  h.app().pending_selection = CharSelection{CharIndex{8}, CharIndex{11}};
   // Applied after the editor is drawn, published by the editor on the next
   // frame, shown by the status bar (drawn before the editor) on the one after.
   h.frame();
@@ -189,14 +189,14 @@ TEST(Frame, PendingSelectionIsClampedAndMayRunBackwards) {
   AppHarness h;
   h.frame();
   h.type("abc");
-  h.app().pending_selection = Selection{5, 2};
+  h.app().pending_selection = CharSelection{CharIndex{5}, CharIndex{2}};
   h.frame();
   h.frame();
-  EXPECT_EQ(h.app().selection, (Selection{2, 3}));
+  EXPECT_EQ(h.app().selection, (CharSelection{CharIndex{3}, CharIndex{2}}));
   auto range = h.app().editor.cursor_range();
   ASSERT_TRUE(range);
-  EXPECT_EQ(range->first, 3u);
-  EXPECT_EQ(range->second, 2u);
+  EXPECT_EQ(range->anchor.value, 3u);
+  EXPECT_EQ(range->cursor.value, 2u);
 }
 
 TEST(Frame, PreviewIsRebuiltOnlyWhenTheTextChanged) {

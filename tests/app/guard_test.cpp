@@ -36,7 +36,7 @@ TEST(Guard, DirtyNewAsksAndCancelOrEscapeChangesNothing) {
     else
       ASSERT_TRUE(h.click("Cancelar"));
     EXPECT_FALSE(h.app().pending_action);
-    EXPECT_EQ(h.app().document.text, "texto");
+    EXPECT_EQ(h.app().buffer.text(), "texto");
   }
 }
 
@@ -45,7 +45,7 @@ TEST(Guard, DiscardPerformsTheAction) {
   h.press(Key::N, true);
   h.frame();
   ASSERT_TRUE(h.click("Descartar"));
-  EXPECT_EQ(h.app().document.text, "");
+  EXPECT_EQ(h.app().buffer.text(), "");
   EXPECT_FALSE(h.app().pending_action);
 }
 
@@ -67,7 +67,7 @@ TEST(Guard, SaveAndContinueWithACancelledSaveDialogKeepsAsking) {
   EXPECT_EQ(h.dialogs.save_requests.size(), 1u);
   EXPECT_EQ(h.dialogs.save_requests[0].suggested_name, "sem-titulo.md");
   EXPECT_TRUE(h.app().pending_action);
-  EXPECT_EQ(h.app().document.text, "texto");
+  EXPECT_EQ(h.app().buffer.text(), "texto");
 }
 
 TEST(Guard, SaveAndContinueWithAFailingWriteShowsBothDialogsAndOneEscapeClosesBoth) {
@@ -86,7 +86,7 @@ TEST(Guard, SaveAndContinueWithAFailingWriteShowsBothDialogsAndOneEscapeClosesBo
   h.press(Key::Escape);
   EXPECT_FALSE(h.app().pending_action);
   EXPECT_FALSE(h.app().error_message);
-  EXPECT_EQ(h.app().document.text, "texto");
+  EXPECT_EQ(h.app().buffer.text(), "texto");
 }
 
 TEST(Guard, SaveAndContinueForOpenSavesThenOpens) {
@@ -99,7 +99,7 @@ TEST(Guard, SaveAndContinueForOpenSavesThenOpens) {
   h.dialogs.save_answers.push_back(dir.path("salvo"));
   ASSERT_TRUE(h.click("Salvar e continuar"));
   EXPECT_EQ(TempFolder::read(dir.path("salvo.md")), "texto");
-  EXPECT_EQ(h.app().document.text, "# outro\n");
+  EXPECT_EQ(h.app().buffer.text(), "# outro\n");
   EXPECT_EQ(h.app().status_text, "Aberto: outro.md");
 }
 
@@ -131,7 +131,7 @@ TEST(Guard, CloseRequestReplacesAPendingNew) {
   h.frame();
   ASSERT_TRUE(h.click("Descartar"));
   EXPECT_TRUE(h.app().close_confirmed);
-  EXPECT_EQ(h.app().document.text, "texto") << "the window closes instead of starting a new document";
+  EXPECT_EQ(h.app().buffer.text(), "texto") << "the window closes instead of starting a new document";
 }
 
 TEST(Guard, QuitCommand) {
@@ -152,7 +152,7 @@ TEST(Guard, FailedOpenAfterDiscardKeepsTheUnsavedText) {
   h.frame_with(drop);
   h.frame();
   ASSERT_TRUE(h.click("Descartar"));
-  EXPECT_EQ(h.app().document.text, "texto");
+  EXPECT_EQ(h.app().buffer.text(), "texto");
   ASSERT_TRUE(h.app().error_message);
   EXPECT_EQ(h.app().error_message->rfind("Não foi possível abrir “/nonexistent/gone.md”.\n\n", 0), 0u);
 }

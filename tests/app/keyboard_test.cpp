@@ -49,7 +49,7 @@ TEST(Keyboard, UnsavedQuestionOpensOnItsSafeAnswerAndAnswersFromTheKeyboard) {
     h.frame();
     EXPECT_EQ(h.window.closes, c.closed ? 1 : 0) << c.keys.size();
     EXPECT_EQ(h.app().pending_action.has_value(), c.still_asking) << c.keys.size();
-    EXPECT_EQ(h.app().document.text, "texto") << "keys for a dialog never reach the text";
+    EXPECT_EQ(h.app().buffer.text(), "texto") << "keys for a dialog never reach the text";
   }
 }
 
@@ -92,7 +92,7 @@ TEST(Keyboard, F6PassesTheKeyboardThroughTheBarsAndBack) {
   h.press(Key::Tab);
   EXPECT_EQ(focused(h), "Abrir");
   h.type("x\t");  // neither typed nor tabbed into the text
-  EXPECT_EQ(h.app().document.text, "");
+  EXPECT_EQ(h.app().buffer.text(), "");
   h.press(Key::F6);
   EXPECT_EQ(h.app().focus_region, FocusRegion::Toolbar);
   EXPECT_EQ(focused(h), "B");
@@ -100,7 +100,7 @@ TEST(Keyboard, F6PassesTheKeyboardThroughTheBarsAndBack) {
   EXPECT_EQ(h.app().focus_region, FocusRegion::Text);
   EXPECT_EQ(focused(h), "");
   h.type("a");
-  EXPECT_EQ(h.app().document.text, "a");
+  EXPECT_EQ(h.app().buffer.text(), "a");
   h.press(Key::F6, false, true);
   EXPECT_EQ(h.app().focus_region, FocusRegion::Toolbar);
   h.press(Key::Escape);
@@ -118,7 +118,7 @@ TEST(Keyboard, BarButtonsPressedFromTheKeyboardQueueTheirCommands) {
   h.press(Key::F6);  // the toolbar: "B" makes bold
   h.press(Key::Space);
   h.frame();
-  EXPECT_EQ(h.app().document.text, "****");
+  EXPECT_EQ(h.app().buffer.text(), "****");
 }
 
 TEST(Keyboard, ThePreviewModeSkipsTheInertToolbar) {
@@ -158,7 +158,7 @@ TEST(Keyboard, RecentFilesOpenFromTheKeyboard) {
   h.press(Key::Down);
   h.press(Key::Enter);
   h.frame();
-  EXPECT_EQ(h.app().document.text, "segundo");
+  EXPECT_EQ(h.app().buffer.text(), "segundo");
 }
 
 TEST(Keyboard, ACharacterTypedRightAfterAShortcutIsKept) {
@@ -166,10 +166,10 @@ TEST(Keyboard, ACharacterTypedRightAfterAShortcutIsKept) {
   h.frame();
   h.frame({AppHarness::key(Key::B, true), TextInput{","}});
   h.frame();
-  EXPECT_NE(h.app().document.text.find(','), std::string::npos) << h.app().document.text;
+  EXPECT_NE(h.app().buffer.text().find(','), std::string::npos) << h.app().buffer.text();
   // Ctrl+Z, which the text handles itself, keeps what follows it too.
   h.frame({AppHarness::key(Key::Z, true), TextInput{";"}});
-  EXPECT_NE(h.app().document.text.find(';'), std::string::npos) << h.app().document.text;
+  EXPECT_NE(h.app().buffer.text().find(';'), std::string::npos) << h.app().buffer.text();
 }
 
 }  // namespace

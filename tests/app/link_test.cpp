@@ -96,7 +96,7 @@ TEST(Links, AMarkdownLinkGoesThroughTheUnsavedChangesGuard) {
   EXPECT_NE(h.log().find("Alterações não salvas"), nullptr);
   ASSERT_TRUE(h.click("Descartar"));
   EXPECT_EQ(h.app().document.path, dir.path("outra.md"));
-  EXPECT_EQ(h.app().document.text, "# outra\n");
+  EXPECT_EQ(h.app().buffer.text(), "# outra\n");
 }
 
 TEST(Links, TheQuestionOpensOnlyOnAbrir) {

@@ -33,7 +33,7 @@ struct OpenFile : AppHarness {
     frame();
   }
   void put_caret(std::size_t at) {
-    app().pending_selection = Selection{at, at};
+    app().pending_selection = CharSelection{CharIndex{at}, CharIndex{at}};
     frame();
   }
   bool asks(const char* heading) {
@@ -65,15 +65,15 @@ TEST(OutsideChanges, CleanDocumentReloadsKeepingTheCaretWhereItCan) {
         h.file_news();
       h.frame();
       EditorApp& app = h.app();
-      EXPECT_EQ(app.document.text, c.on_disk) << c.name;
-      EXPECT_FALSE(is_dirty(app.document)) << c.name;
+      EXPECT_EQ(app.buffer.text(), c.on_disk) << c.name;
+      EXPECT_FALSE(app.is_dirty()) << c.name;
       EXPECT_EQ(app.status_text, kReloaded) << c.name;
-      EXPECT_EQ(app.selection, (Selection{c.caret_after, c.caret_after})) << c.name;
+      EXPECT_EQ(app.selection, (CharSelection{CharIndex{c.caret_after}, CharIndex{c.caret_after}})) << c.name;
       EXPECT_EQ(h.log().find(kChangedHeading), nullptr) << c.name;
       // A reload is one outside replacement: undo brings the old text back.
       h.press(Key::Z, true);
-      EXPECT_EQ(app.document.text, "um dois três\n") << c.name;
-      EXPECT_TRUE(is_dirty(app.document)) << c.name;
+      EXPECT_EQ(app.buffer.text(), "um dois três\n") << c.name;
+      EXPECT_TRUE(app.is_dirty()) << c.name;
     }
   }
 }
@@ -109,13 +109,13 @@ TEST(OutsideChanges, WhatIsNotAnotherProgramsChangeChangesNothing) {
     }
     OpenFile h(path);
     c.act(h, dir.path("notas.md"));
-    const std::string text = h.app().document.text;
-    const bool dirty = is_dirty(h.app().document);
+    const std::string text(h.app().buffer.text());
+    const bool dirty = h.app().is_dirty();
     h.app().status_text.reset();
     h.file_news();
     h.focus_gained();
-    EXPECT_EQ(h.app().document.text, text) << c.name;
-    EXPECT_EQ(is_dirty(h.app().document), dirty) << c.name;
+    EXPECT_EQ(h.app().buffer.text(), text) << c.name;
+    EXPECT_EQ(h.app().is_dirty(), dirty) << c.name;
     EXPECT_FALSE(h.app().status_text) << c.name;
     EXPECT_FALSE(h.asks(kChangedHeading)) << c.name;
     // Nor does saving afterwards ask.
@@ -137,14 +137,14 @@ TEST(OutsideChanges, DirtyDocumentAsksAndKeepingMineIsNotAskedAgain) {
     EXPECT_EQ(h.window.titles.back(), "* notas.md — Tintaleaf");
     // While the question is open, the editor takes no keys.
     h.type("x");
-    EXPECT_EQ(h.app().document.text, "meu texto\n");
+    EXPECT_EQ(h.app().buffer.text(), "meu texto\n");
     if (escape)
       h.press(Key::Escape);
     else
       ASSERT_TRUE(h.click("Manter o meu"));
     EXPECT_FALSE(h.asks(kChangedHeading));
-    EXPECT_EQ(h.app().document.text, "meu texto\n");
-    EXPECT_TRUE(is_dirty(h.app().document));
+    EXPECT_EQ(h.app().buffer.text(), "meu texto\n");
+    EXPECT_TRUE(h.app().is_dirty());
     EXPECT_EQ(TempFolder::read(path), "do outro\n");
     h.file_news();
     h.focus_gained();
@@ -171,8 +171,8 @@ TEST(OutsideChanges, DirtyDocumentReloadsWhenTheUserSaysSo) {
   ASSERT_TRUE(h.asks(kChangedHeading));
   ASSERT_TRUE(h.click("Recarregar"));
   EXPECT_FALSE(h.asks(kChangedHeading));
-  EXPECT_EQ(h.app().document.text, "do outro\n");
-  EXPECT_FALSE(is_dirty(h.app().document));
+  EXPECT_EQ(h.app().buffer.text(), "do outro\n");
+  EXPECT_FALSE(h.app().is_dirty());
   EXPECT_EQ(h.app().status_text, kReloaded);
 }
 
@@ -189,7 +189,7 @@ TEST(OutsideChanges, SavingOverAChangedFileAsksFirst) {
     ASSERT_TRUE(h.click(anyway ? "Salvar mesmo assim" : "Cancelar"));
     EXPECT_FALSE(h.asks(kOverwriteHeading));
     EXPECT_EQ(TempFolder::read(path), anyway ? "meu texto\n" : "do outro\n");
-    EXPECT_EQ(is_dirty(h.app().document), !anyway);
+    EXPECT_EQ(h.app().is_dirty(), !anyway);
     // The watcher's late news about the change the user answered asks nothing.
     if (anyway) {
       h.file_news();
@@ -220,7 +220,7 @@ TEST(OutsideChanges, TheGuardsSaveWaitsForTheAnswerAndItsActionFollowsOnlyASave)
       EXPECT_EQ(TempFolder::read(path), "do outro\n");
       EXPECT_TRUE(h.app().pending_action);
       EXPECT_NE(h.log().find("Alterações não salvas"), nullptr);
-      EXPECT_EQ(h.app().document.text, "meu texto\n");
+      EXPECT_EQ(h.app().buffer.text(), "meu texto\n");
     }
   }
 }
@@ -240,8 +240,8 @@ TEST(OutsideChanges, AFileDeletedOrMovedAwayLeavesTheDocumentUnsavedUntilSaved) 
     c.act(path);
     h.file_news();
     h.frame();
-    EXPECT_TRUE(is_dirty(h.app().document)) << c.name;
-    EXPECT_EQ(h.app().document.text, "texto\n") << c.name;
+    EXPECT_TRUE(h.app().is_dirty()) << c.name;
+    EXPECT_EQ(h.app().buffer.text(), "texto\n") << c.name;
     EXPECT_EQ(h.app().status_text, kGone) << c.name;
     EXPECT_EQ(h.window.titles.back(), "* notas.md — Tintaleaf") << c.name;
     // Closing asks, like any unsaved change.
@@ -253,7 +253,7 @@ TEST(OutsideChanges, AFileDeletedOrMovedAwayLeavesTheDocumentUnsavedUntilSaved) 
     h.press(Key::S, true);
     EXPECT_FALSE(h.asks(kOverwriteHeading)) << c.name;
     EXPECT_EQ(TempFolder::read(path), "texto\n") << c.name;
-    EXPECT_FALSE(is_dirty(h.app().document)) << c.name;
+    EXPECT_FALSE(h.app().is_dirty()) << c.name;
     EXPECT_EQ(h.window.titles.back(), "notas.md — Tintaleaf") << c.name;
   }
 }
@@ -264,10 +264,10 @@ TEST(OutsideChanges, AFileMovedBackUntouchedIsCleanAgain) {
   OpenFile h(path);
   ASSERT_EQ(std::rename(path.c_str(), (path + ".velho").c_str()), 0);
   h.file_news();
-  ASSERT_TRUE(is_dirty(h.app().document));
+  ASSERT_TRUE(h.app().is_dirty());
   ASSERT_EQ(std::rename((path + ".velho").c_str(), path.c_str()), 0);
   h.file_news();
-  EXPECT_FALSE(is_dirty(h.app().document));
+  EXPECT_FALSE(h.app().is_dirty());
 }
 
 TEST(OutsideChanges, TheWatcherFollowsTheDocumentsFile) {
@@ -284,7 +284,7 @@ TEST(OutsideChanges, TheWatcherFollowsTheDocumentsFile) {
   // A new document has no file to look at.
   h.file_news();
   h.focus_gained();
-  EXPECT_FALSE(is_dirty(h.app().document));
+  EXPECT_FALSE(h.app().is_dirty());
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST(Journal, AFailedOpenAfterDiscardKeepsIt) {
   h.frame();
   ASSERT_TRUE(h.click("Descartar"));
   h.frame({}, 3);
-  EXPECT_EQ(h.app().document.text, "ainda aqui");
+  EXPECT_EQ(h.app().buffer.text(), "ainda aqui");
   EXPECT_EQ(h.kept(), "ainda aqui");
 }
 
@@ -156,9 +156,9 @@ TEST(Recovery, ATextLeftBehindIsOfferedAndRecoveredAsADirtyDocument) {
   EXPECT_NE(h.log().find("Recuperar"), nullptr);
   ASSERT_TRUE(h.click("Recuperar"));
   EditorApp& app = h.app();
-  EXPECT_EQ(app.document.text, "no disco\nnão salvo 🌿\n");
+  EXPECT_EQ(app.buffer.text(), "no disco\nnão salvo 🌿\n");
   EXPECT_EQ(app.document.path, doc);
-  EXPECT_EQ(app.document.saved_text, "no disco\n");
+  EXPECT_EQ(app.buffer.saved_text(), "no disco\n");
   EXPECT_EQ(app.last_title, "* notas.md — Tintaleaf");
   EXPECT_FALSE(h.asking());
   // Adopted: in this editor's journal at once, and the old one gone.
@@ -173,7 +173,7 @@ TEST(Recovery, EnterRecoversAndTheQuestionBlocksShortcutsMeanwhile) {
   h.press(Key::N, true);
   EXPECT_TRUE(h.asking());
   h.press(Key::Enter);
-  EXPECT_EQ(h.app().document.text, "rascunho");
+  EXPECT_EQ(h.app().buffer.text(), "rascunho");
   EXPECT_EQ(h.app().last_title, "* Sem título — Tintaleaf");
 }
 
@@ -183,7 +183,7 @@ TEST(Recovery, AMissingFileMakesEveryRecoveredByteUnsaved) {
   h.left_behind("gone", files.path("apagado.md"), "texto");
   h.frame();
   h.press(Key::Enter);
-  EXPECT_EQ(h.app().document.saved_text, "");
+  EXPECT_EQ(h.app().buffer.saved_text(), "");
   EXPECT_EQ(h.app().document.path, files.path("apagado.md"));
 }
 
@@ -193,7 +193,7 @@ TEST(Recovery, DiscardRemovesItAndEscapeLeavesItForNextTime) {
     h.left_behind("gone", std::nullopt, "lixo");
     h.settle();
     ASSERT_TRUE(h.click("Descartar"));
-    EXPECT_EQ(h.app().document.text, "");
+    EXPECT_EQ(h.app().buffer.text(), "");
     EXPECT_TRUE(claim_left_behind(h.store.directory(), "x").empty());
   }
   {
@@ -203,7 +203,7 @@ TEST(Recovery, DiscardRemovesItAndEscapeLeavesItForNextTime) {
     h.press(Key::Escape);
     h.frame();
     EXPECT_FALSE(h.asking());
-    EXPECT_EQ(h.app().document.text, "");
+    EXPECT_EQ(h.app().buffer.text(), "");
     auto claimed = claim_left_behind(h.store.directory(), "x");
     ASSERT_EQ(claimed.size(), 1u);
     EXPECT_EQ(std::get<JournalContents>(read_claimed(claimed[0])).unsaved.text, "depois");
@@ -220,7 +220,7 @@ TEST(Recovery, OneAtATimeAndTheRestWaitsForTheNextStart) {
   ASSERT_TRUE(h.asking());
   ASSERT_TRUE(h.click("Recuperar"));
   EXPECT_FALSE(h.asking());
-  EXPECT_TRUE(h.app().document.text == "primeiro" || h.app().document.text == "segundo");
+  EXPECT_TRUE(h.app().buffer.text() == "primeiro" || h.app().buffer.text() == "segundo");
   EXPECT_TRUE(claim_left_behind(h.store.directory(), "x").empty());
 }
 

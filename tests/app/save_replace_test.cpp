@@ -72,7 +72,7 @@ TEST(SaveReplace, CancelarOrEscapeReplacesNothing) {
     EXPECT_FALSE(h.app().replace_question);
     EXPECT_EQ(TempFolder::read(dir.path("notas.md")), "antigo");
     EXPECT_FALSE(h.app().document.path);
-    EXPECT_TRUE(is_dirty(h.app().document));
+    EXPECT_TRUE(h.app().is_dirty());
   }
 }
 
@@ -101,7 +101,7 @@ TEST(SaveReplace, SaveAndContinueGoesOnOnlyAfterTheReplaceIsConfirmed) {
   ASSERT_TRUE(h.click("Substituir"));
   EXPECT_EQ(TempFolder::read(dir.path("notas.md")), "novo");
   EXPECT_FALSE(h.app().pending_action);
-  EXPECT_EQ(h.app().document.text, "");
+  EXPECT_EQ(h.app().buffer.text(), "");
   EXPECT_FALSE(h.app().document.path);
   EXPECT_EQ(h.app().status_text, "Novo documento criado");
 }

@@ -226,38 +226,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
-// Dirty state
-
-class DirtyTest : public testing::Test {
- protected:
-  Document doc{"# Notas\nolá", "# Notas\nolá", "/tmp/notas.md"};
-};
-
-TEST_F(DirtyTest, CleanAfterOpening) { EXPECT_FALSE(is_dirty(doc)); }
-
-TEST_F(DirtyTest, DirtyAfterAnyChange) {
-  doc.text += "!";
-  EXPECT_TRUE(is_dirty(doc));
-  doc.text = "# Notas\nolà";  // same length, one byte differs
-  EXPECT_TRUE(is_dirty(doc));
-}
-
-TEST_F(DirtyTest, TypingTheChangeBackMakesItClean) {
-  doc.text += " mundo";
-  doc.text.resize(doc.text.size() - 6);
-  EXPECT_FALSE(is_dirty(doc));
-}
-
-TEST(Dirty, NewDocumentIsClean) { EXPECT_FALSE(is_dirty(Document{})); }
-
-TEST_F(DirtyTest, AGoneFileLeavesEvenTheSavedTextUnsaved) {
-  doc.file_gone = true;
-  EXPECT_TRUE(is_dirty(doc));
-  doc.text = doc.saved_text = "";
-  EXPECT_TRUE(is_dirty(doc));
-}
-
-// ---------------------------------------------------------------------------
 // Display name
 
 struct NameCase {
@@ -292,31 +260,6 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"TruncatedSequence", std::string("/tmp/caf\xC3"), "caf\uFFFD"},
                     NameCase{"HiddenFile", "/home/ana/.notas", ".notas"}),
     [](const auto& info) { return info.param.name; });
-
-}  // namespace
-}  // namespace tl
-
-namespace tl {
-namespace {
-
-// Walking the caret from an earlier place gives what a walk from the start gives.
-TEST(CaretPlace, MovingMatchesLocatingFromTheStart) {
-  const std::string texts[] = {"", "abc", "a\nb\r\nc\n", "ção\n😀x\n\nfim", "\n\n\n", "é\ne\n"};
-  for (const std::string& text : texts) {
-    const std::size_t n = utf8::char_count(text);
-    for (std::size_t from = 0; from <= n + 1; ++from) {
-      CaretPlace start = locate_caret(text, from);
-      for (std::size_t to = 0; to <= n + 2; ++to) {
-        CaretPlace moved = move_caret(text, start, to);
-        CaretPlace direct = locate_caret(text, to);
-        EXPECT_EQ(moved.position, direct.position) << text << " from " << from << " to " << to;
-        EXPECT_EQ(moved.byte, direct.byte);
-        EXPECT_EQ(moved.index, direct.index);
-        EXPECT_EQ(direct.position, cursor_position(text, to));
-      }
-    }
-  }
-}
 
 }  // namespace
 }  // namespace tl

@@ -32,8 +32,8 @@ Marked parse(std::string_view marked) {
 }
 
 std::string render(const FormatResult& r) {
-  std::size_t b = utf8::byte_offset(r.text, r.start);
-  std::size_t c = utf8::byte_offset(r.text, r.end);
+  std::size_t b = utf8::byte_offset(r.text, r.start.value);
+  std::size_t c = utf8::byte_offset(r.text, r.end.value);
   return r.text.substr(0, b) + std::string(open_mark) + r.text.substr(b, c - b) + std::string(close_mark) +
          r.text.substr(c);
 }
@@ -51,7 +51,7 @@ class FormatTest : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatTest, RewritesTextAndSelection) {
   Marked in = parse(GetParam().before);
-  EXPECT_EQ(render(format_text(GetParam().kind, in.text, in.start, in.end)), GetParam().after);
+  EXPECT_EQ(render(format_text(GetParam().kind, in.text, CharIndex{in.start}, CharIndex{in.end})), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,13 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Indices past the end mean the end of the text.
 TEST(FormatIndices, PastTheEndIsTheEnd) {
-  EXPECT_EQ(render(wrap_selection("abc", 10, 20, "**")), "abc**⟨⟩**");
-  EXPECT_EQ(render(make_link("abc", 1, 99)), "a[bc](⟨url⟩)");
-  EXPECT_EQ(render(prefix_lines("a\nb", 99, 99, "> ", {})), "a\n⟨> b⟩");
+  EXPECT_EQ(render(wrap_selection("abc", CharIndex{10}, CharIndex{20}, "**")), "abc**⟨⟩**");
+  EXPECT_EQ(render(make_link("abc", CharIndex{1}, CharIndex{99})), "a[bc](⟨url⟩)");
+  EXPECT_EQ(render(prefix_lines("a\nb", CharIndex{99}, CharIndex{99}, "> ", {})), "a\n⟨> b⟩");
 }
 
 TEST(FormatIndices, ReversedSelectionIsACaretAtItsStart) {
-  EXPECT_EQ(render(wrap_selection("abcd", 3, 1, "*")), "abc*⟨⟩*d");
+  EXPECT_EQ(render(wrap_selection("abcd", CharIndex{3}, CharIndex{1}, "*")), "abc*⟨⟩*d");
 }
 
 struct ClampCase {
@@ -147,7 +147,8 @@ TEST(ClampSelection, ClampsToCharacterCount) {
       {"héllo", 2, 99, {2, 5}}, {"", 3, 4, {0, 0}}, {"😀😀", 1, 2, {1, 2}},
   };
   for (const ClampCase& c : cases) {
-    EXPECT_EQ(clamp_selection(c.text, c.start, c.end), c.expected) << c.text << " " << c.start << " " << c.end;
+    const auto [start, end] = clamp_selection(c.text, CharIndex{c.start}, CharIndex{c.end});
+    EXPECT_EQ((std::pair{start.value, end.value}), c.expected) << c.text << " " << c.start << " " << c.end;
   }
 }
 

@@ -47,9 +47,9 @@ TEST(EditorDrawLimits, ManyGlyphsInOneSpotStayIndexable) {
       ctx.begin_frame(t);
       ctx.end_frame();
     }
-    std::string text = c.text;
+    editor::TextBuffer text;
+    text.load(c.text);
     TextEditor editor;
-    editor.reset(text);
     TextEditorOptions options;
     options.wrap = c.wrap;
     ImDrawData* data = nullptr;
@@ -62,7 +62,7 @@ TEST(EditorDrawLimits, ManyGlyphsInOneSpotStayIndexable) {
       editor.draw(0x5EED, text, input, ctx.fonts(), dark_palette(), nullptr, 1 + i / 60.0, options);
       ImGui::End();
       data = ctx.end_frame();
-      if (i == 0) editor.set_cursor_range(text, 301, 301);
+      if (i == 0) editor.set_cursor_range(CharSelection{CharIndex{301}, CharIndex{301}});
     }
     EXPECT_TRUE(test::indexable(data));
   }
@@ -77,9 +77,9 @@ TEST(EditorDrawLimits, TallerThanFloatPrecisionScrollsToItsEnd) {
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.name);
     test::ImGuiTestContext ctx;
-    std::string text = c.text;
+    editor::TextBuffer text;
+    text.load(c.text);
     TextEditor editor;
-    editor.reset(text);
     TextEditorOptions options;
     options.wrap = c.wrap;
     ImDrawData* data = nullptr;
@@ -92,7 +92,7 @@ TEST(EditorDrawLimits, TallerThanFloatPrecisionScrollsToItsEnd) {
       editor.draw(0x5EED, text, input, ctx.fonts(), dark_palette(), nullptr, 1 + i / 60.0, options);
       ImGui::End();
       data = ctx.end_frame();
-      if (i == 0) editor.set_cursor_range(text, text.size(), text.size());
+      if (i == 0) editor.set_cursor_range(CharSelection{CharIndex{text.size()}, CharIndex{text.size()}});
     }
     EXPECT_GT(static_cast<double>(editor.layout().row_count()) * TextEditor::row_height(kMonoSize), 16777216.0);
     EXPECT_EQ(editor.last_frame().first_row + editor.last_frame().rows_drawn, editor.layout().row_count());

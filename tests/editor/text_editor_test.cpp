@@ -45,12 +45,15 @@ class EditorTest : public testing::Test {
     ImGui::Begin("host", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     input.events = std::move(events);
+    // A test that assigns `text` starts a new document with it.
+    if (!listing && buffer.text() != text) buffer.load(text);
     if (listing)
       editor.draw_listing(kEditorId, text, input, ctx.fonts(), dark_palette(), use_clipboard ? &clipboard : nullptr,
                           time);
     else
-      editor.draw(kEditorId, text, input, ctx.fonts(), dark_palette(), use_clipboard ? &clipboard : nullptr, time,
+      editor.draw(kEditorId, buffer, input, ctx.fonts(), dark_palette(), use_clipboard ? &clipboard : nullptr, time,
                   options);
+    if (!listing) text = std::string(buffer.text());
     ImGui::End();
     ctx.end_frame();
   }
@@ -61,18 +64,30 @@ class EditorTest : public testing::Test {
   void press(Key key, Modifiers mods = {}) { frame({KeyPress{key, mods}}); }
   // Puts the caret (and focus) somewhere, the way the app's requests do.
   void select(std::size_t anchor, std::size_t cursor) {
-    editor.set_cursor_range(text, anchor, cursor);
+    request(anchor, cursor);
     frame();
+  }
+  // Asks for a selection without drawing a frame.
+  void request(std::size_t anchor, std::size_t cursor) {
+    editor.set_cursor_range(CharSelection{CharIndex{anchor}, CharIndex{cursor}});
   }
   void set_text(std::string t) {
     text = std::move(t);
-    editor.reset(text);
+    buffer.load(text);
+    editor.reset();
     frame();
+  }
+  // A change made outside the widget (a formatting command) as one undo step.
+  void replace_all(std::string t) {
+    const CharSelection s = editor.cursor_range().value_or(CharSelection{});
+    buffer.replace_all(std::move(t), ByteSelection{buffer.byte_of(s.anchor), buffer.byte_of(s.cursor)}, std::nullopt,
+                       time);
+    text = std::string(buffer.text());
   }
 
   // A point inside the caret slot before character `index`.
   ImVec2 point_of(std::size_t index) {
-    auto p = editor.screen_position(text, index);
+    auto p = editor.screen_position(CharIndex{index});
     EXPECT_TRUE(p.has_value());
     return p ? ImVec2(p->x + 1, p->y + TextEditor::row_height(kMonoSize) / 2) : ImVec2(0, 0);
   }
@@ -90,7 +105,7 @@ class EditorTest : public testing::Test {
   Range range() {
     auto r = editor.cursor_range();
     EXPECT_TRUE(r.has_value());
-    return r.value_or(Range{999, 999});
+    return r ? Range{r->anchor.value, r->cursor.value} : Range{999, 999};
   }
   // The text of every row, as the widget lays it out.
   std::vector<std::string> rows() {
@@ -106,7 +121,8 @@ class EditorTest : public testing::Test {
   test::ImGuiTestContext ctx;
   ImVec2 host_size{600, 400};
   double time = 1;
-  std::string text;
+  std::string text;  // the buffer's text after each frame
+  editor::TextBuffer buffer;
   FrameInput input;
   FakeClipboard clipboard;
   bool use_clipboard = true;
@@ -257,7 +273,7 @@ TEST_F(EditorTest, PageDownMovesAPageAndScrolls) {
   press(Key::PageDown);
   // A page is the rows in view less one; the caret lands that many lines down.
   const auto& index = editor.layout().index();
-  const std::size_t line = index.line_at_char(range().second);
+  const std::size_t line = index.line_at(CharIndex{range().second});
   EXPECT_GT(line, 10u);
   EXPECT_NEAR(static_cast<double>(editor.last_frame().first_row), static_cast<double>(line), 1.0);  // scrolled as far
   press(Key::PageUp);
@@ -281,14 +297,14 @@ TEST_F(EditorTest, ViewFollowsTheCaretAndDrawsOnlyVisibleRows) {
 
 TEST_F(EditorTest, RequestedSelectionIsClampedAndMayBeBackwards) {
   set_text("abc");
-  editor.set_cursor_range(text, 5, 2);
+  request(5, 2);
   EXPECT_EQ(range(), (Range{3, 2}));
   EXPECT_TRUE(editor.focused());
   frame();
   EXPECT_EQ(range(), (Range{3, 2}));
   press(Key::Left, kShift);  // the cursor end moves; the anchor stays
   EXPECT_EQ(range(), (Range{3, 1}));
-  editor.set_cursor_range(text, 9, 9);
+  request(9, 9);
   EXPECT_EQ(range(), (Range{3, 3}));
 }
 
@@ -340,8 +356,8 @@ TEST_F(EditorTest, ExternalReplacementIsOneStep) {
   set_text("make this bold");
   select(5, 9);
   type_each("it");
-  editor.replace_text(text, "make **it** bold");
-  editor.set_cursor_range(text, 7, 9);
+  replace_all("make **it** bold");
+  request(7, 9);
   frame();
   EXPECT_EQ(text, "make **it** bold");
   press(Key::Z, kCtrl);

@@ -34,8 +34,9 @@ MAY_INCLUDE = {
     "preview/layout": ["contracts", "document", "look", "preview/blocks"],
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
-    "ui": ["contracts", "document", "look", "preview/layout", "settings", "ui/editor"],
-    "app": ["contracts", "document", "files", "look", "preview/layout", "recovery", "settings", "ui", "ui/editor"],
+    "ui": ["contracts", "document", "look", "preview/layout", "settings", "text", "ui/editor"],
+    "app": ["contracts", "document", "files", "look", "preview/layout", "recovery", "settings", "text", "ui",
+            "ui/editor"],
     "shell": ["contracts", "files", "look", "platform", "recovery"],
     "main.cpp": ["app", "log", "recovery", "shell"],
 }

@@ -20,14 +20,14 @@ class Keeper : public ::testing::Test {
  protected:
   // One frame at time `t` after the document became `text` (when it changed).
   void frame(double t, std::optional<std::string> text = std::nullopt, bool discarded = false) {
-    if (text && *text != doc.text) {
-      doc.text = *text;
+    if (text && *text != this->text) {
+      this->text = *text;
       ++revision;
     }
-    keeper.update(doc, revision, doc.text != doc.saved_text, discarded, t);
+    keeper.update(doc, this->text, revision, this->text != saved, discarded, t);
   }
   void save() {
-    doc.saved_text = doc.text;
+    saved = text;
     ++revision;
   }
   // The journal's text after everything handed over is written; "(none)" without one.
@@ -46,6 +46,7 @@ class Keeper : public ::testing::Test {
   JournalStore store{dir / "j", "me"};
   JournalKeeper keeper{&store};
   Document doc;
+  std::string text, saved;  // the document's text and its saved copy
   std::uint64_t revision = 0;
 };
 
@@ -90,12 +91,14 @@ TEST_F(Keeper, TheJournalGoesWhenTheTextIsSafe) {
       {"discarded on closing", [this] { frame(20, std::nullopt, /*discarded=*/true); }},
       {"replaced by a new document", [this] {
          doc = Document{};
+         text = saved = "";
          ++revision;
          frame(20);
        }},
   };
   for (const Case& c : cases) {
     doc = Document{};
+    text = saved = "";
     frame(0, "não salvo");
     frame(2);
     ASSERT_EQ(journal(), "não salvo") << c.name;
@@ -106,7 +109,7 @@ TEST_F(Keeper, TheJournalGoesWhenTheTextIsSafe) {
 
 TEST_F(Keeper, AFileDialogGetsTheCurrentTextWithoutWaiting) {
   frame(0, "antes do diálogo");
-  keeper.hand_over_now(doc, true, false);
+  keeper.hand_over_now(doc, text, true, false);
   EXPECT_EQ(journal(), "antes do diálogo");
   EXPECT_EQ(keeper.next_wake_time(), std::numeric_limits<double>::infinity());
 }
@@ -123,8 +126,7 @@ TEST_F(Keeper, ARelativePathIsKeptAbsolute) {
 
 TEST(KeeperWithoutStore, DoesNothing) {
   JournalKeeper keeper(nullptr);
-  Document doc{.text = "a", .saved_text = "", .path = std::nullopt};
-  keeper.update(doc, 1, true, false, 0);
+  keeper.update(Document{}, "a", 1, true, false, 0);
   EXPECT_EQ(keeper.next_wake_time(), std::numeric_limits<double>::infinity());
 }
 

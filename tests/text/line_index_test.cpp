@@ -51,9 +51,9 @@ void expect_matches(const LineIndex& index, const std::string& text, std::mt1993
     ASSERT_EQ(got.chars, ref.lines[l].chars) << "line " << l;
     ASSERT_EQ(got.rows, ref.lines[l].rows) << "line " << l;
     ASSERT_EQ(got.narrow, ref.lines[l].narrow) << "line " << l;
-    ASSERT_EQ(index.line_start(l), ref.starts[l]) << "line " << l;
-    ASSERT_EQ(index.line_start_char(l), chars) << "line " << l;
-    ASSERT_EQ(index.line_start_row(l), rows) << "line " << l;
+    ASSERT_EQ(index.start<ByteOffset>(l).value, ref.starts[l]) << "line " << l;
+    ASSERT_EQ(index.start<CharIndex>(l).value, chars) << "line " << l;
+    ASSERT_EQ(index.start<RowNumber>(l).value, rows) << "line " << l;
     chars += ref.lines[l].chars;
     rows += ref.lines[l].rows;
   }
@@ -66,11 +66,11 @@ void expect_matches(const LineIndex& index, const std::string& text, std::mt1993
   };
   for (int k = 0; k < 40; ++k) {
     std::size_t b = std::uniform_int_distribution<std::size_t>(0, text.size() + 2)(rng);
-    ASSERT_EQ(index.line_at_byte(b), line_of_byte(std::min(b, text.size()))) << "byte " << b;
+    ASSERT_EQ(index.line_at(ByteOffset{b}), line_of_byte(std::min(b, text.size()))) << "byte " << b;
     std::size_t c = std::uniform_int_distribution<std::size_t>(0, chars + 2)(rng);
-    ASSERT_EQ(index.line_at_char(c), line_of_byte(utf8::byte_offset(text, c))) << "char " << c;
+    ASSERT_EQ(index.line_at(CharIndex{c}), line_of_byte(utf8::byte_offset(text, c))) << "char " << c;
     std::size_t r = std::uniform_int_distribution<std::size_t>(0, rows + 2)(rng);
-    auto [line, sub] = index.line_at_row(r);
+    auto [line, sub] = index.find(RowNumber{r});
     std::size_t want_line = 0, before = 0;
     std::size_t rr = std::min(r, rows - 1);
     while (before + ref.lines[want_line].rows <= rr) before += ref.lines[want_line++].rows;
@@ -99,19 +99,20 @@ TEST(LineIndex, EmptyTextIsOneEmptyLine) {
   index.build("", rows_of);
   EXPECT_EQ(index.line_count(), 1u);
   EXPECT_EQ(index.row_count(), 1u);
-  EXPECT_EQ(index.line_at_byte(0), 0u);
-  EXPECT_EQ(index.line_at_row(5), (std::pair<std::size_t, std::size_t>{0, 0}));
+  EXPECT_EQ(index.line_at(ByteOffset{0}), 0u);
+  EXPECT_EQ(index.find(RowNumber{5}).line, 0u);
+  EXPECT_EQ(index.find(RowNumber{5}).inside, 0u);
 }
 
 TEST(LineIndex, FinalLineFeedOpensAnEmptyLine) {
   LineIndex index;
   index.build("ab\ncd\n", rows_of);
   EXPECT_EQ(index.line_count(), 3u);
-  EXPECT_EQ(index.line_start(2), 6u);
+  EXPECT_EQ(index.start<ByteOffset>(2).value, 6u);
   EXPECT_EQ(index.line(2).bytes, 0u);
-  EXPECT_EQ(index.line_at_byte(2), 0u);  // the line feed belongs to its line
-  EXPECT_EQ(index.line_at_byte(3), 1u);
-  EXPECT_EQ(index.line_at_byte(6), 2u);
+  EXPECT_EQ(index.line_at(ByteOffset{2}), 0u);  // the line feed belongs to its line
+  EXPECT_EQ(index.line_at(ByteOffset{3}), 1u);
+  EXPECT_EQ(index.line_at(ByteOffset{6}), 2u);
 }
 
 TEST(LineIndex, RandomEditsMatchAReferenceCountedFromScratch) {
@@ -160,7 +161,7 @@ TEST(LineIndex, SetRowsAndRecount) {
   index.build(text, rows_of);
   index.set_rows(1, 9);
   EXPECT_EQ(index.line(1).rows, 9u);
-  EXPECT_EQ(index.line_start_row(2), 10u);
+  EXPECT_EQ(index.start<RowNumber>(2).value, 10u);
   index.recount_rows(text, rows_of);
   expect_matches(index, text, rng);
 }

@@ -7,18 +7,20 @@
 namespace tl::editor {
 namespace {
 
+// A caret at byte `p`.
+ByteSelection caret(std::size_t p) { return {ByteOffset{p}, ByteOffset{p}}; }
+
 // A text and its history, edited the way the widget does it.
 class UndoTest : public testing::Test {
  protected:
   void type(std::size_t pos, std::string s, double time) {
-    Selection before{pos, pos};
     text.insert(pos, s);
-    history.record({pos, "", s}, before, {pos + s.size(), pos + s.size()}, EditKind::Typing, time);
+    history.record({pos, "", s}, caret(pos), caret(pos + s.size()), EditKind::Typing, time);
   }
   void backspace(std::size_t pos, double time) {
     std::string gone = text.substr(pos - 1, 1);
     text.erase(pos - 1, 1);
-    history.record({pos - 1, gone, ""}, {pos, pos}, {pos - 1, pos - 1}, EditKind::Deleting, time);
+    history.record({pos - 1, gone, ""}, caret(pos), caret(pos - 1), EditKind::Deleting, time);
   }
   bool undo() {
     const UndoStep* s = history.undo();
@@ -36,7 +38,7 @@ class UndoTest : public testing::Test {
   }
 
   std::string text;
-  Selection selection;
+  ByteSelection selection;
   UndoHistory history;
 };
 
@@ -49,7 +51,7 @@ TEST_F(UndoTest, TypingMergesUntilTheFirstSpaceAfterAWord) {
   EXPECT_EQ(history.step_count(), 2u);
   ASSERT_TRUE(undo());
   EXPECT_EQ(text, "hello");
-  EXPECT_EQ(selection, (Selection{5, 5}));
+  EXPECT_EQ(selection, caret(5));
   ASSERT_TRUE(undo());
   EXPECT_EQ(text, "");
   EXPECT_FALSE(undo());
@@ -89,7 +91,7 @@ TEST_F(UndoTest, BackspacesMerge) {
   EXPECT_EQ(history.step_count(), 1u);
   ASSERT_TRUE(undo());
   EXPECT_EQ(text, "hello");
-  EXPECT_EQ(selection, (Selection{5, 5}));
+  EXPECT_EQ(selection, caret(5));
 }
 
 TEST_F(UndoTest, ForwardDeletesMerge) {
@@ -97,7 +99,7 @@ TEST_F(UndoTest, ForwardDeletesMerge) {
   for (int i = 0; i < 3; ++i) {
     std::string gone(1, text[1]);
     text.erase(1, 1);
-    history.record({1, gone, ""}, {1, 1}, {1, 1}, EditKind::Deleting, 0.1 * i);
+    history.record({1, gone, ""}, caret(1), caret(1), EditKind::Deleting, 0.1 * i);
   }
   EXPECT_EQ(text, "ho");
   EXPECT_EQ(history.step_count(), 1u);
@@ -117,8 +119,8 @@ TEST_F(UndoTest, NewEditDropsRedo) {
 
 TEST_F(UndoTest, OtherEditsNeverMerge) {
   text = "ab";
-  history.record({0, "", "x"}, {0, 0}, {1, 1}, EditKind::Other, 0);
-  history.record({1, "", "y"}, {1, 1}, {2, 2}, EditKind::Other, 0);
+  history.record({0, "", "x"}, caret(0), caret(1), EditKind::Other, 0);
+  history.record({1, "", "y"}, caret(1), caret(2), EditKind::Other, 0);
   EXPECT_EQ(history.step_count(), 2u);
 }
 

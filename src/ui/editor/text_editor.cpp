@@ -15,24 +15,39 @@
 namespace tl {
 
 using editor::EditKind;
-using editor::Selection;
-using editor::TextEdit;
+using editor::EditNote;
+using editor::TextChange;
+
+namespace {
+
+// Where position `p` lands after `c`: before it, unchanged; after it, moved
+// along; inside what was replaced, at the end of what replaced it.
+std::size_t map_through(std::size_t p, const TextChange& c) {
+  if (p <= c.pos) return p;
+  if (p >= c.pos + c.removed) return p - c.removed + c.inserted;
+  return c.pos + c.inserted;
+}
+
+}  // namespace
 
 float TextEditor::row_height(float font_size) { return std::ceil(font_size * 1.2f); }
 
-std::optional<std::pair<std::size_t, std::size_t>> TextEditor::cursor_range() const {
+std::optional<CharSelection> TextEditor::cursor_range() const {
   if (!has_cursor_) return std::nullopt;
-  return std::pair{anchor_chars_, cursor_chars_};
+  return CharSelection{CharIndex{anchor_chars_}, CharIndex{cursor_chars_}};
 }
 
-void TextEditor::set_cursor_range(const std::string& text, std::size_t anchor, std::size_t cursor) {
-  const std::size_t n = utf8::char_count(text);
-  anchor = std::min(anchor, n);
-  cursor = std::min(cursor, n);
-  anchor_ = utf8::byte_offset(text, anchor);
-  cursor_ = utf8::byte_offset(text, cursor);
-  anchor_chars_ = anchor;
-  cursor_chars_ = cursor;
+void TextEditor::set_cursor_range(CharSelection range) {
+  if (buffer_) {
+    // Clamped at once when the text is known (the buffer of the last draw).
+    const std::size_t n = buffer_->lines().char_count();
+    range = CharSelection{CharIndex{std::min(range.anchor.value, n)}, CharIndex{std::min(range.cursor.value, n)}};
+  }
+  requested_ = range;
+  requested_follow_ = true;
+  // Published at once; clamped to the text when the next draw applies it.
+  anchor_chars_ = range.anchor.value;
+  cursor_chars_ = range.cursor.value;
   chars_stale_ = false;
   has_cursor_ = true;
   focused_ = true;
@@ -40,75 +55,91 @@ void TextEditor::set_cursor_range(const std::string& text, std::size_t anchor, s
   preferred_x_.reset();
   drag_ = DragUnit::None;
   restart_blink_ = true;
-  follow_caret_ = true;
-  history_.seal();
+  seal_pending_ = true;
 }
 
-void TextEditor::keep_cursor_range(const std::string& text, std::size_t anchor, std::size_t cursor) {
+void TextEditor::keep_cursor_range(CharSelection range) {
   if (!has_cursor_) return;
   const bool focused = focused_;
-  set_cursor_range(text, anchor, cursor);
+  set_cursor_range(range);
   focused_ = focused;
-  follow_caret_ = false;
+  requested_follow_ = false;
 }
 
-void TextEditor::replace_text(std::string& text, std::string new_text) {
-  layout_.sync(text);
-  // Only the part between the common head and tail changes, so that a
-  // formatting command on a large document stores a few bytes of undo.
-  const std::size_t old_size = text.size(), new_size = new_text.size();
-  const std::size_t limit = std::min(old_size, new_size);
-  std::size_t head = 0;
-  constexpr std::size_t kChunk = 4096;  // memcmp whole chunks, then bytes
-  while (head + kChunk <= limit && std::memcmp(text.data() + head, new_text.data() + head, kChunk) == 0) head += kChunk;
-  while (head < limit && text[head] == new_text[head]) ++head;
-  std::size_t tail = 0;
-  while (tail + kChunk <= limit - head &&
-         std::memcmp(text.data() + old_size - tail - kChunk, new_text.data() + new_size - tail - kChunk, kChunk) == 0)
-    tail += kChunk;
-  while (tail < limit - head && text[old_size - 1 - tail] == new_text[new_size - 1 - tail]) ++tail;
-  auto inside_char = [](const std::string& s, std::size_t at) {
-    return at < s.size() && utf8::is_continuation(static_cast<unsigned char>(s[at]));
-  };
-  while (head > 0 && (inside_char(text, head) || inside_char(new_text, head))) --head;
-  while (tail > 0 && (inside_char(text, old_size - tail) || inside_char(new_text, new_size - tail))) --tail;
-  const std::size_t removed = old_size - head - tail, inserted = new_size - head - tail;
-  if (removed == 0 && inserted == 0) return;
-
-  TextEdit edit{head, text.substr(head, removed), new_text.substr(head, inserted)};
-  const Selection before = selection();
-  auto map = [&](std::size_t p) {
-    if (p <= head) return p;
-    if (p >= head + removed) return p - removed + inserted;
-    return head + inserted;
-  };
-  text = std::move(new_text);
-  text_data_ = text.data();
-  ++edits_;
-  layout_.edited(text, head, removed, inserted);
-  anchor_ = std::min(map(anchor_), text.size());
-  cursor_ = std::min(map(cursor_), text.size());
-  at_row_end_ = false;
-  preferred_x_.reset();
-  drag_ = DragUnit::None;
-  history_.seal();
-  history_.record(std::move(edit), before, selection(), EditKind::Other, now_);
-  history_.seal();
-  refresh_chars(text);
-}
-
-void TextEditor::reset(const std::string& text) {
-  history_.clear();
+void TextEditor::reset() {
   anchor_ = cursor_ = 0;
   anchor_chars_ = cursor_chars_ = 0;
+  requested_.reset();
   chars_stale_ = false;
   at_row_end_ = false;
   preferred_x_.reset();
   drag_ = DragUnit::None;
-  layout_.rebuild(text);
-  text_data_ = text.data();
-  ++edits_;
   scroll_to_top_ = true;
+}
+
+void TextEditor::catch_up(Frame& f) {
+  editor::TextBuffer& buffer = *f.buffer;
+  if (seal_pending_) {
+    buffer.seal_undo();
+    seal_pending_ = false;
+  }
+  const std::string_view text = buffer.text();
+  std::optional<std::span<const TextChange>> changes;
+  if (&buffer == buffer_) changes = buffer.changes_since(seen_revision_);
+  if (!changes) {
+    // Another buffer, or one that changed too much to follow: start over.
+    layout_.rebuild(text, buffer.lines());
+    anchor_ = editor::floor_boundary(text, std::min(anchor_, text.size()));
+    cursor_ = editor::floor_boundary(text, std::min(cursor_, text.size()));
+    at_row_end_ = false;
+    drag_ = DragUnit::None;
+    chars_stale_ = true;
+  } else if (!changes->empty()) {
+    for (const TextChange& c : *changes) {
+      anchor_ = map_through(anchor_, c);
+      cursor_ = map_through(cursor_, c);
+      drag_begin_ = map_through(drag_begin_, c);
+      drag_end_ = map_through(drag_end_, c);
+    }
+    const TextChange all = editor::TextBuffer::covering(*changes);
+    // A whole new text (a file opened) takes the buffer's lines as they are.
+    if (all.pos == 0 && all.inserted == text.size())
+      layout_.rebuild(text, buffer.lines());
+    else
+      layout_.edited(text, all.pos, all.removed, all.inserted);
+    at_row_end_ = false;
+    chars_stale_ = true;
+  }
+  layout_.sync(text);  // rows counted again when the width or the font changed
+  buffer_ = &buffer;
+  seen_revision_ = buffer.revision();
+  apply_requested_range(f);
+}
+
+void TextEditor::apply_requested_range(Frame& f) {
+  if (!requested_) return;
+  const editor::TextBuffer& buffer = *f.buffer;
+  const std::size_t n = buffer.lines().char_count();
+  const CharIndex anchor{std::min(requested_->anchor.value, n)}, cursor{std::min(requested_->cursor.value, n)};
+  anchor_ = buffer.byte_of(anchor).value;
+  cursor_ = buffer.byte_of(cursor).value;
+  anchor_chars_ = anchor.value;
+  cursor_chars_ = cursor.value;
+  chars_stale_ = false;
+  follow_caret_ = follow_caret_ || requested_follow_;
+  requested_.reset();
+}
+
+void TextEditor::absorb_own_edit(Frame& f) {
+  editor::TextBuffer& buffer = *f.buffer;
+  auto changes = buffer.changes_since(seen_revision_);
+  if (!changes) {
+    layout_.rebuild(buffer.text(), buffer.lines());
+  } else if (!changes->empty()) {
+    const TextChange all = editor::TextBuffer::covering(*changes);
+    layout_.edited(buffer.text(), all.pos, all.removed, all.inserted);
+  }
+  seen_revision_ = buffer.revision();
 }
 
 void TextEditor::refresh_chars(std::string_view text) {
@@ -116,9 +147,9 @@ void TextEditor::refresh_chars(std::string_view text) {
   auto chars_at = [&](std::size_t offset) {
     offset = std::min(offset, text.size());
     if (index.byte_count() != text.size()) return utf8::char_index(text, offset);
-    const std::size_t line = index.line_at_byte(offset);
-    const std::size_t start = std::min(index.line_start(line), offset);
-    return index.line_start_char(line) + utf8::char_count(text.substr(start, offset - start));
+    const std::size_t line = index.line_at(ByteOffset{offset});
+    const std::size_t start = std::min(index.start<ByteOffset>(line).value, offset);
+    return index.start<CharIndex>(line).value + utf8::char_count(text.substr(start, offset - start));
   };
   anchor_chars_ = chars_at(anchor_);
   cursor_chars_ = anchor_ == cursor_ ? anchor_chars_ : chars_at(cursor_);
@@ -130,12 +161,12 @@ void TextEditor::touch(double time) {
   restart_blink_ = false;
 }
 
-void TextEditor::move_to(Frame& f, std::size_t pos, bool extend, bool at_row_end, bool keep_column) {
+void TextEditor::move_to(Frame& f, std::size_t pos, Select select, WrapSide side, Column column) {
   cursor_ = std::min(pos, f.view().size());
-  if (!extend) anchor_ = cursor_;
-  at_row_end_ = at_row_end;
-  if (!keep_column) preferred_x_.reset();
-  history_.seal();
+  if (select == Select::Move) anchor_ = cursor_;
+  at_row_end_ = side == WrapSide::RowEnd;
+  if (column == Column::Forget) preferred_x_.reset();
+  f.buffer->seal_undo();
   touch(f.time);
   follow_caret_ = true;
   chars_stale_ = true;
@@ -143,20 +174,17 @@ void TextEditor::move_to(Frame& f, std::size_t pos, bool extend, bool at_row_end
 
 void TextEditor::replace(Frame& f, std::size_t pos, std::size_t length, std::string_view with, EditKind kind) {
   if (!f.editable()) return;
-  std::string& text = *f.text;
-  pos = std::min(pos, text.size());
-  length = std::min(length, text.size() - pos);
+  editor::TextBuffer& buffer = *f.buffer;
+  pos = std::min(pos, buffer.size());
+  length = std::min(length, buffer.size() - pos);
   if (length == 0 && with.empty()) return;
-  TextEdit edit{pos, text.substr(pos, length), std::string(with)};
-  const Selection before = selection();
-  text.replace(pos, length, with);
-  text_data_ = text.data();
-  ++edits_;
-  layout_.edited(text, pos, length, with.size());
-  anchor_ = cursor_ = pos + with.size();
+  const std::size_t caret = pos + with.size();
+  buffer.replace(ByteOffset{pos}, length, with,
+                 EditNote{selection(), ByteSelection{ByteOffset{caret}, ByteOffset{caret}}, kind, f.time});
+  absorb_own_edit(f);
+  anchor_ = cursor_ = caret;
   at_row_end_ = false;
   preferred_x_.reset();
-  history_.record(std::move(edit), before, selection(), kind, f.time);
   touch(f.time);
   follow_caret_ = true;
   chars_stale_ = true;
@@ -192,49 +220,26 @@ void TextEditor::paste(Frame& f, std::string clip) {
   if (!utf8::is_valid(clip)) clip = utf8::lossy(clip);
   std::erase(clip, '\0');
   if (clip.empty()) return;
-  history_.seal();
+  f.buffer->seal_undo();
   insert(f, clip, EditKind::Other);
-  history_.seal();
+  f.buffer->seal_undo();
 }
 
-bool TextEditor::apply_step(Frame& f, const editor::UndoStep& step, bool forward) {
-  std::string& text = *f.text;
-  auto apply = [&](const TextEdit& e, const std::string& out, const std::string& in) {
-    // The text may have been changed behind our back; never splice blindly.
-    if (e.pos > text.size() || text.compare(e.pos, out.size(), out) != 0) return false;
-    text.replace(e.pos, out.size(), in);
-    layout_.edited(text, e.pos, out.size(), in.size());
-    return true;
-  };
-  bool ok = true;
-  if (forward) {
-    for (const TextEdit& e : step.edits) ok = ok && apply(e, e.removed, e.inserted);
-  } else {
-    for (auto it = step.edits.rbegin(); it != step.edits.rend(); ++it) ok = ok && apply(*it, it->inserted, it->removed);
-  }
-  text_data_ = text.data();
-  ++edits_;
-  return ok;
+void TextEditor::undo(Frame& f) {
+  if (f.editable()) restore_selection(f, f.buffer->undo());
 }
 
-void TextEditor::undo(Frame& f) { step_history(f, /*forward=*/false); }
+void TextEditor::redo(Frame& f) {
+  if (f.editable()) restore_selection(f, f.buffer->redo());
+}
 
-void TextEditor::redo(Frame& f) { step_history(f, /*forward=*/true); }
-
-// Takes one step back or forward and puts the selection where it was on
-// that side of the step.
-void TextEditor::step_history(Frame& f, bool forward) {
-  if (!f.editable()) return;
-  const editor::UndoStep* step = forward ? history_.redo() : history_.undo();
-  if (!step) return;
-  const Selection restore = forward ? step->after : step->before;
-  if (!apply_step(f, *step, forward)) {
-    history_.clear();
-    return;
-  }
+// After an undo or redo step: the selection as it was on that side of the step.
+void TextEditor::restore_selection(Frame& f, std::optional<ByteSelection> selection) {
+  absorb_own_edit(f);
+  if (!selection) return;
   const std::string_view text = f.view();
-  anchor_ = editor::floor_boundary(text, restore.anchor);
-  cursor_ = editor::floor_boundary(text, restore.cursor);
+  anchor_ = editor::floor_boundary(text, std::min(selection->anchor.value, text.size()));
+  cursor_ = editor::floor_boundary(text, std::min(selection->cursor.value, text.size()));
   at_row_end_ = false;
   preferred_x_.reset();
   touch(f.time);

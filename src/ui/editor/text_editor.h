@@ -4,10 +4,13 @@
 // (it would corrupt everything outside the Basic Multilingual Plane) and it
 // cannot wrap lines.
 //
-// The caller owns the text (a UTF-8 std::string) and one TextEditor per
-// widget; the TextEditor keeps the caret and selection, the undo history and
-// the line index. Keys, text and clicks come from the frame's event list, not
-// from ImGui's key state; the mouse position for drags comes from ImGui.
+// The widget is a view of a text buffer (text/text_buffer.h), which owns the
+// text, its lines and its undo history: the widget keeps the caret and the
+// selection, the scroll position, drags and the blink, and the rows the
+// lines wrap into. It edits through the buffer, and catches up with edits
+// made elsewhere (formatting, a reload) from the buffer's record of them.
+// Keys, text and clicks come from the frame's event list, not from ImGui's
+// key state; the mouse position for drags comes from ImGui.
 //
 // Positions published to the caller are character indices (Unicode scalar
 // values); inside, everything is in bytes.
@@ -23,8 +26,9 @@
 
 #include "imgui.h"
 #include "look/font_set.h"
+#include "document/text_units.h"
+#include "text/text_buffer.h"
 #include "text/text_layout.h"
-#include "text/undo_history.h"
 
 struct ImGuiWindow;
 
@@ -62,34 +66,28 @@ class TextEditor {
 
   // Draws into the current window, filling the available width (and, when
   // wrapping, the available height). Creates its own child scroll area with
-  // identity `id`. Edits `text` in place.
-  void draw(ImGuiID id, std::string& text, FrameInput& input, FontSet& fonts, const Palette& palette,
+  // identity `id`. Edits go into `buffer`.
+  void draw(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, FontSet& fonts, const Palette& palette,
             Clipboard* clipboard, double time, const TextEditorOptions& options);
   // A read-only, unwrapped listing (the preview's code blocks): its height is
   // its content's, and it scrolls sideways when wider than the available width.
   void draw_listing(ImGuiID id, std::string_view text, FrameInput& input, FontSet& fonts, const Palette& palette,
                     Clipboard* clipboard, double time, TextEditorOptions options = {});
 
-  // (anchor, cursor) in characters; nothing before the widget ever had a caret.
-  std::optional<std::pair<std::size_t, std::size_t>> cursor_range() const;
+  // The selection in characters; nothing before the widget ever had a caret.
+  std::optional<CharSelection> cursor_range() const;
   // Puts the anchor and the cursor at these character indices (clamped to the
-  // text; anchor after cursor is a backwards selection) and takes keyboard focus.
-  void set_cursor_range(const std::string& text, std::size_t anchor, std::size_t cursor);
-  // Moves the anchor and the cursor to these character indices (clamped)
-  // without scrolling to them or taking the focus: after a reload the caret
-  // stays where it was and the view where the user left it. Nothing when the
+  // text at the next draw) and takes keyboard focus.
+  void set_cursor_range(CharSelection range);
+  // Moves the anchor and the cursor to these character indices without
+  // scrolling to them or taking the focus: after a reload the caret stays
+  // where it was and the view where the user left it. Nothing when the
   // widget never had a caret.
-  void keep_cursor_range(const std::string& text, std::size_t anchor, std::size_t cursor);
-  // Replaces the whole text from outside the widget (a formatting command, a
-  // reload) as one undo step; only the part that differs is stored.
-  void replace_text(std::string& text, std::string new_text);
-  // A new history for a new document (New, Open): caret at the start.
-  void reset(const std::string& text);
+  void keep_cursor_range(CharSelection range);
+  // A new document is in the buffer: caret at the start, view at the top.
+  void reset();
 
   bool focused() const { return focused_; }
-  // Counts changes of the text made or noticed by the widget, so that values
-  // derived from the text (counts, dirty state) are recomputed only when it changed.
-  std::uint64_t edits() const { return edits_; }
   // When the widget next needs a frame (caret blink, scrolling during a drag,
   // a scroll position that changed after the scrollbar was drawn);
   // +infinity while nothing is due.
@@ -98,7 +96,7 @@ class TextEditor {
 
   // Screen position (top left of the caret slot) before character `index`, as
   // laid out by the last draw; nothing before the first draw.
-  std::optional<ImVec2> screen_position(std::string_view text, std::size_t index);
+  std::optional<ImVec2> screen_position(CharIndex index);
   const FrameReport& last_frame() const { return report_; }
   const editor::TextLayout& layout() const { return layout_; }
 
@@ -109,16 +107,29 @@ class TextEditor {
   struct Frame;
   enum class DragUnit { None, Char, Word, Line };
 
-  void run(ImGuiID id, std::string* text, std::string_view fixed, FrameInput& input, FontSet& fonts,
-           const Palette& palette, Clipboard* clipboard, double time, const TextEditorOptions& options);
-  void prepare(Frame& f, FontSet& fonts);
-  void check_text(Frame& f);
+  void run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, FontSet& fonts, const Palette& palette,
+           Clipboard* clipboard, double time, const TextEditorOptions& options);
+  // Brings the rows and the caret up to date with edits made to the buffer
+  // since the last draw, by this widget or anyone else.
+  void catch_up(Frame& f);
+  // Takes the widget's own edit (or undo step), just made, into the rows.
+  void absorb_own_edit(Frame& f);
+  void apply_requested_range(Frame& f);
 
   // Editing (text_editor.cpp).
-  editor::Selection selection() const { return {anchor_, cursor_}; }
+  ByteSelection selection() const { return {ByteOffset{anchor_}, ByteOffset{cursor_}}; }
   std::size_t sel_begin() const { return anchor_ < cursor_ ? anchor_ : cursor_; }
   std::size_t sel_end() const { return anchor_ < cursor_ ? cursor_ : anchor_; }
-  void move_to(Frame& f, std::size_t pos, bool extend, bool at_row_end = false, bool keep_column = false);
+  // How a caret move treats the selection, the row end and the column kept
+  // for Up and Down.
+  enum class Select { Move, Extend };
+  // A caret at a wrap point shows at the start of the next row, or at the
+  // end of the row before (End, or a click past a row's end).
+  enum class WrapSide { NextRow, RowEnd };
+  static WrapSide wrap_side(bool at_row_end) { return at_row_end ? WrapSide::RowEnd : WrapSide::NextRow; }
+  enum class Column { Forget, Keep };
+  void move_to(Frame& f, std::size_t pos, Select select, WrapSide side = WrapSide::NextRow,
+               Column column = Column::Forget);
   void replace(Frame& f, std::size_t pos, std::size_t length, std::string_view with, editor::EditKind kind);
   void insert(Frame& f, std::string_view with, editor::EditKind kind);
   void erase(Frame& f, std::size_t from, std::size_t to, editor::EditKind kind);
@@ -127,8 +138,7 @@ class TextEditor {
   void paste(Frame& f, std::string clip);
   void undo(Frame& f);
   void redo(Frame& f);
-  void step_history(Frame& f, bool forward);
-  bool apply_step(Frame& f, const editor::UndoStep& step, bool forward);
+  void restore_selection(Frame& f, std::optional<ByteSelection> selection);
   void touch(double time);
   void refresh_chars(std::string_view text);
 
@@ -136,7 +146,7 @@ class TextEditor {
   void handle_events(Frame& f, FrameInput& input);
   bool handle_key(Frame& f, const KeyPress& key);
   void handle_mouse(Frame& f, const MouseButtonEvent& e);
-  void move_vertically(Frame& f, long rows, bool extend);
+  void move_vertically(Frame& f, long rows, Select select);
   void drag_to(Frame& f, ImVec2 mouse);
   void extend_drag(std::size_t begin, std::size_t end);
   void update_drag(Frame& f);
@@ -151,7 +161,15 @@ class TextEditor {
   bool caret_visible(double time, const TextEditorOptions& options) const;
 
   editor::TextLayout layout_;
-  editor::UndoHistory history_;
+  // The buffer of the last draw and its revision the rows were brought up
+  // to; a listing keeps its text in a buffer of its own.
+  editor::TextBuffer* buffer_ = nullptr;
+  std::uint64_t seen_revision_ = 0;
+  editor::TextBuffer listing_;
+  // Asked for between draws, applied at the next one.
+  std::optional<CharSelection> requested_;
+  bool requested_follow_ = false;
+  bool seal_pending_ = false;
 
   // Caret and selection, in bytes. A caret at a wrap point shows at the end of
   // the row before when at_row_end_ is set (End, or a click past a row's end).
@@ -188,11 +206,9 @@ class TextEditor {
   ImVec2 origin_{0, 0};                      // screen position of row 0, x 0
   float row_h_ = 17;
   bool drawn_ = false;
-  const char* text_data_ = nullptr;
-  std::uint64_t edits_ = 0;  // where the text lived after the last change we know of
 
   std::optional<CaretRect> caret_rect_;
-  editor::Selection offered_primary_{};
+  ByteSelection offered_primary_{};
   bool primary_offered_ = false;
   std::string own_clipboard_, own_primary_;  // when no clipboard was handed in
   FrameReport report_;

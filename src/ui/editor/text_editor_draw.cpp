@@ -24,45 +24,26 @@ constexpr std::size_t kMaxDrawnBytes = 4096;  // per AddText call; see draw_row_
 
 }  // namespace
 
-void TextEditor::draw(ImGuiID id, std::string& text, FrameInput& input, FontSet& fonts, const Palette& palette,
-                      Clipboard* clipboard, double time, const TextEditorOptions& options) {
-  run(id, &text, {}, input, fonts, palette, clipboard, time, options);
+void TextEditor::draw(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, FontSet& fonts,
+                      const Palette& palette, Clipboard* clipboard, double time, const TextEditorOptions& options) {
+  run(id, buffer, input, fonts, palette, clipboard, time, options);
 }
 
 void TextEditor::draw_listing(ImGuiID id, std::string_view text, FrameInput& input, FontSet& fonts,
                               const Palette& palette, Clipboard* clipboard, double time, TextEditorOptions options) {
   options.read_only = true;
   options.wrap = false;
-  run(id, nullptr, text, input, fonts, palette, clipboard, time, options);
+  // A listing's text comes from the preview, which may hand in another one
+  // any frame; its own buffer follows (code blocks are small).
+  if (listing_.text() != text) listing_.load(std::string(text), std::string());
+  run(id, listing_, input, fonts, palette, clipboard, time, options);
 }
 
-void TextEditor::check_text(Frame& f) {
-  const std::string_view text = f.view();
-  // The caller may have changed the text without telling us: rebuild rather
-  // than trust an index of another text.
-  const bool resized = layout_.index().byte_count() != text.size();
-  const bool moved = text_data_ != nullptr && text.data() != text_data_;
-  if (moved && !resized)
-    layout_.rebuild(text);
-  else
-    layout_.sync(text);
-  if (resized || moved) {
-    if (resized && text_data_ != nullptr) history_.clear();
-    anchor_ = editor::floor_boundary(text, anchor_);
-    cursor_ = editor::floor_boundary(text, cursor_);
-    at_row_end_ = false;
-    drag_ = DragUnit::None;
-    chars_stale_ = true;
-    ++edits_;
-  }
-  text_data_ = text.data();
-}
-
-void TextEditor::run(ImGuiID id, std::string* text, std::string_view fixed, FrameInput& input, FontSet& fonts,
+void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, FontSet& fonts,
                      const Palette& palette, Clipboard* clipboard, double time, const TextEditorOptions& options) {
   Frame f;
-  f.text = text;
-  f.fixed = fixed;
+  f.buffer = &buffer;
+  f.listing = &buffer == &listing_;
   f.clipboard = clipboard;
   f.time = time;
   f.options = &options;
@@ -92,7 +73,7 @@ void TextEditor::run(ImGuiID id, std::string* text, std::string_view fixed, Fram
   // changes the wrap width (which would change the height, and so on).
   const float wrap_width = f.wrap ? std::max(width - style.ScrollbarSize - 2 * kTextPadX, f.font_size) : 0.0f;
   layout_.configure(editor::font_measure(f.font, f.font_size), wrap_width);
-  check_text(f);
+  catch_up(f);
 
   ImVec2 size;
   if (f.wrap) {
@@ -222,9 +203,12 @@ std::optional<CaretRect> TextEditor::caret_rect() const {
   return caret_rect_;
 }
 
-std::optional<ImVec2> TextEditor::screen_position(std::string_view text, std::size_t index) {
-  if (!drawn_ || layout_.index().byte_count() != text.size()) return std::nullopt;
-  const auto place = layout_.place(text, utf8::byte_offset(text, index), false);
+std::optional<ImVec2> TextEditor::screen_position(CharIndex index) {
+  if (!drawn_ || !buffer_) return std::nullopt;
+  auto changes = buffer_->changes_since(seen_revision_);
+  if (!changes || !changes->empty()) return std::nullopt;  // laid out for another text
+  const std::string_view text = buffer_->text();
+  const auto place = layout_.place(text, buffer_->byte_of(index).value, false);
   return ImVec2(origin_.x + place.x, origin_.y + static_cast<float>(place.row) * row_h_);
 }
 
@@ -247,10 +231,10 @@ void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
   bool healed = false;
   const editor::LineIndex& index = layout_.index();
   for (std::size_t r = first; r < end && r < layout_.row_count();) {
-    const std::size_t line = index.line_at_row(r).first;
+    const std::size_t line = index.line_at(RowNumber{r});
     healed |= layout_.refresh_line(text, line);
     if (line + 1 >= index.line_count()) break;
-    r = index.line_start_row(line + 1);
+    r = index.start<RowNumber>(line + 1).value;
   }
   if (healed) {
     wants_frame_ = true;

@@ -10,8 +10,8 @@ struct ImFont;
 namespace tl {
 
 struct TextEditor::Frame {
-  std::string* text = nullptr;  // null for a listing
-  std::string_view fixed;       // a listing's text
+  editor::TextBuffer* buffer = nullptr;  // the document's, or the listing's own
+  bool listing = false;
   Clipboard* clipboard = nullptr;
   double time = 0;
   const TextEditorOptions* options = nullptr;
@@ -22,8 +22,8 @@ struct TextEditor::Frame {
   bool hovered = false;  // ImGui sees the pointer over the widget (no popup above it)
 
   // The text as it is now (a view taken before an edit is stale after it).
-  std::string_view view() const { return text ? std::string_view(*text) : fixed; }
-  bool editable() const { return text && !options->read_only; }
+  std::string_view view() const { return buffer->text(); }
+  bool editable() const { return !listing && !options->read_only; }
 };
 
 // Space between the text and the widget's edges.

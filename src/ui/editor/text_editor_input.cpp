@@ -67,9 +67,10 @@ void TextEditor::handle_events(Frame& f, FrameInput& input) {
 bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
   if (key.mods.alt || key.mods.super) return false;
   const bool ctrl = key.mods.ctrl, shift = key.mods.shift;
+  const Select extend = shift ? Select::Extend : Select::Move;
   const std::string_view text = f.view();
   auto select_all = [&] {
-    move_to(f, text.size(), false);
+    move_to(f, text.size(), Select::Move);
     anchor_ = 0;
     follow_caret_ = false;
   };
@@ -89,37 +90,37 @@ bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
 
   switch (key.key) {
     case Key::Left:
-      if (!shift && has_selection) move_to(f, sel_begin(), false);
-      else move_to(f, ctrl ? editor::prev_word_start(text, cursor_) : editor::prev_char(text, cursor_), shift);
+      if (!shift && has_selection) move_to(f, sel_begin(), Select::Move);
+      else move_to(f, ctrl ? editor::prev_word_start(text, cursor_) : editor::prev_char(text, cursor_), extend);
       return true;
     case Key::Right:
-      if (!shift && has_selection) move_to(f, sel_end(), false);
-      else move_to(f, ctrl ? editor::next_word_end(text, cursor_) : editor::next_char(text, cursor_), shift);
+      if (!shift && has_selection) move_to(f, sel_end(), Select::Move);
+      else move_to(f, ctrl ? editor::next_word_end(text, cursor_) : editor::next_char(text, cursor_), extend);
       return true;
     case Key::Up:
-      move_vertically(f, -1, shift);
+      move_vertically(f, -1, extend);
       return true;
     case Key::Down:
-      move_vertically(f, 1, shift);
+      move_vertically(f, 1, extend);
       return true;
     case Key::PageUp:
     case Key::PageDown: {
       const long page = static_cast<long>(page_rows()) * (key.key == Key::PageUp ? -1 : 1);
-      move_vertically(f, page, shift);
+      move_vertically(f, page, extend);
       scroll_rows_ += page;
       return true;
     }
     case Key::Home:
     case Key::End: {
       if (ctrl) {
-        move_to(f, key.key == Key::Home ? 0 : text.size(), shift);
+        move_to(f, key.key == Key::Home ? 0 : text.size(), extend);
         return true;
       }
       // The visual row, as desktop editors do with wrapped lines.
       const auto place = layout_.place(text, cursor_, at_row_end_);
       const auto row = layout_.row(text, place.row);
-      if (key.key == Key::Home) move_to(f, row.begin, shift);
-      else move_to(f, row.end, shift, !row.last);
+      if (key.key == Key::Home) move_to(f, row.begin, extend);
+      else move_to(f, row.end, extend, wrap_side(!row.last));
       return true;
     }
     case Key::Backspace:
@@ -192,18 +193,18 @@ std::size_t TextEditor::page_rows() const {
   return rows < 1 ? 1 : static_cast<std::size_t>(rows);
 }
 
-void TextEditor::move_vertically(Frame& f, long rows, bool extend) {
+void TextEditor::move_vertically(Frame& f, long rows, Select extend) {
   const std::string_view text = f.view();
   const auto place = layout_.place(text, cursor_, at_row_end_);
   const float x = preferred_x_ ? *preferred_x_ : place.x;
   const long target = static_cast<long>(place.row) + rows;
   if (target < 0) {
-    move_to(f, 0, extend, false, true);
+    move_to(f, 0, extend, WrapSide::NextRow, Column::Keep);
   } else if (static_cast<std::size_t>(target) >= layout_.row_count()) {
-    move_to(f, text.size(), extend, false, true);
+    move_to(f, text.size(), extend, WrapSide::NextRow, Column::Keep);
   } else {
     const auto hit = layout_.hit(text, static_cast<std::size_t>(target), x);
-    move_to(f, hit.offset, extend, hit.at_row_end, true);
+    move_to(f, hit.offset, extend, wrap_side(hit.at_row_end), Column::Keep);
   }
   preferred_x_ = x;
 }
@@ -232,12 +233,12 @@ void TextEditor::handle_mouse(Frame& f, const MouseButtonEvent& e) {
   }
   if (!in_window) {
     // A click anywhere else takes the focus away.
-    if (focused_) history_.seal();
+    if (focused_) f.buffer->seal_undo();
     focused_ = false;
     drag_ = DragUnit::None;
     return;
   }
-  if (!focused_) history_.seal();
+  if (!focused_) f.buffer->seal_undo();
   focused_ = true;
   has_cursor_ = true;
   touch(f.time);
@@ -247,19 +248,19 @@ void TextEditor::handle_mouse(Frame& f, const MouseButtonEvent& e) {
   if (e.button == MouseButton::Left) {
     if (e.clicks >= 3) {
       const editor::LineIndex& index = layout_.index();
-      const std::size_t line = index.line_at_byte(hit.offset);
-      drag_begin_ = index.line_start(line);
+      const std::size_t line = index.line_at(ByteOffset{hit.offset});
+      drag_begin_ = index.start<ByteOffset>(line).value;
       drag_end_ = std::min(drag_begin_ + index.line(line).bytes, text.size());
-      move_to(f, drag_end_, false);
+      move_to(f, drag_end_, Select::Move);
       anchor_ = drag_begin_;
       drag_ = DragUnit::Line;
     } else if (e.clicks == 2) {
       std::tie(drag_begin_, drag_end_) = editor::word_at(text, hit.offset);
-      move_to(f, drag_end_, false);
+      move_to(f, drag_end_, Select::Move);
       anchor_ = drag_begin_;
       drag_ = DragUnit::Word;
     } else {
-      move_to(f, hit.offset, e.mods.shift, hit.at_row_end);
+      move_to(f, hit.offset, e.mods.shift ? Select::Extend : Select::Move, wrap_side(hit.at_row_end));
       drag_begin_ = drag_end_ = anchor_;
       drag_ = DragUnit::Char;
     }
@@ -268,7 +269,7 @@ void TextEditor::handle_mouse(Frame& f, const MouseButtonEvent& e) {
     // X11 style: paste the primary selection where the pointer is.
     if (!f.editable()) return;
     std::string primary = f.clipboard ? f.clipboard->primary() : own_primary_;
-    move_to(f, hit.offset, false, hit.at_row_end);
+    move_to(f, hit.offset, Select::Move, wrap_side(hit.at_row_end));
     paste(f, std::move(primary));
   }
 }
@@ -304,8 +305,8 @@ void TextEditor::drag_to(Frame& f, ImVec2 mouse) {
     }
     case DragUnit::Line: {
       const editor::LineIndex& index = layout_.index();
-      const std::size_t line = index.line_at_byte(hit.offset);
-      const std::size_t begin = index.line_start(line);
+      const std::size_t line = index.line_at(ByteOffset{hit.offset});
+      const std::size_t begin = index.start<ByteOffset>(line).value;
       const std::size_t end = std::min(begin + index.line(line).bytes, text.size());
       extend_drag(begin, end);
       break;

@@ -1,0 +1,259 @@
+#include "text/text_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "document/utf8.h"
+#include "document/white_space.h"
+#include "text/char_steps.h"
+
+namespace tl::editor {
+namespace {
+
+// Edits kept readable for consumers that fall behind; a consumer further
+// back reads the whole text again.
+constexpr std::size_t kLogLength = 4096;
+
+// Rows belong to the view: here every line is one.
+std::uint32_t one_row(std::string_view, bool) { return 1; }
+
+// Length of the common prefix of a and b, compared a page at a time.
+std::size_t common_head(std::string_view a, std::string_view b) {
+  const std::size_t limit = std::min(a.size(), b.size());
+  constexpr std::size_t kChunk = 4096;
+  std::size_t n = 0;
+  while (n + kChunk <= limit && std::memcmp(a.data() + n, b.data() + n, kChunk) == 0) n += kChunk;
+  while (n < limit && a[n] == b[n]) ++n;
+  return n;
+}
+
+// Length of the common suffix of a and b, at most `limit`.
+std::size_t common_tail(std::string_view a, std::string_view b, std::size_t limit) {
+  limit = std::min({limit, a.size(), b.size()});
+  constexpr std::size_t kChunk = 4096;
+  std::size_t n = 0;
+  while (n + kChunk <= limit &&
+         std::memcmp(a.data() + a.size() - n - kChunk, b.data() + b.size() - n - kChunk, kChunk) == 0)
+    n += kChunk;
+  while (n < limit && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
+  return n;
+}
+
+bool inside_char(std::string_view s, std::size_t at) {
+  return at < s.size() && utf8::is_continuation(static_cast<unsigned char>(s[at]));
+}
+
+}  // namespace
+
+TextBuffer::TextBuffer() { lines_.build({}, one_row); }
+
+bool TextBuffer::is_dirty() const {
+  if (text_.size() != saved_.size()) return true;
+  // Only the bytes between what is known to be the same need a look, and
+  // the look moves the bounds inward so that the next one starts there.
+  const std::size_t size = text_.size();
+  if (same_head_ + same_tail_ >= size) return false;
+  const std::string_view text(text_), saved(saved_);
+  same_head_ += common_head(text.substr(same_head_, size - same_head_ - same_tail_),
+                            saved.substr(same_head_, size - same_head_ - same_tail_));
+  if (same_head_ + same_tail_ >= size) return false;
+  same_tail_ += common_tail(text.substr(0, size - same_tail_), saved.substr(0, size - same_tail_),
+                            size - same_head_ - same_tail_);
+  return same_head_ + same_tail_ < size;
+}
+
+CaretPosition TextBuffer::position_of(CharIndex index) const {
+  const LineIndex::Found at = lines_.find(index);
+  return {at.line + 1, at.inside + 1};
+}
+
+ByteOffset TextBuffer::byte_of(CharIndex index) const {
+  const LineIndex::Found at = lines_.find(index);
+  const std::size_t start = lines_.start<ByteOffset>(at.line).value;
+  const std::string_view line = std::string_view(text_).substr(start, lines_.line(at.line).bytes);
+  return ByteOffset{start + utf8::byte_offset(line, at.inside)};
+}
+
+CharIndex TextBuffer::char_of(ByteOffset offset) const {
+  const std::size_t byte = floor_boundary(text_, std::min(offset.value, text_.size()));
+  const LineIndex::Found at = lines_.find(ByteOffset{byte});
+  const std::size_t start = byte - at.inside;
+  return CharIndex{lines_.start<CharIndex>(at.line).value + utf8::char_count(std::string_view(text_).substr(start, at.inside))};
+}
+
+std::optional<std::span<const TextChange>> TextBuffer::changes_since(std::uint64_t revision) const {
+  if (revision < log_floor_ || revision > revision_) return std::nullopt;
+  auto first = std::upper_bound(log_revision_.begin(), log_revision_.end(), revision);
+  const std::size_t from = static_cast<std::size_t>(first - log_revision_.begin());
+  return std::span<const TextChange>(log_).subspan(from);
+}
+
+TextChange TextBuffer::covering(std::span<const TextChange> changes) {
+  if (changes.empty()) return {};
+  // c says: old bytes [pos, pos + removed) became new bytes [pos, pos + inserted).
+  TextChange c = changes.front();
+  for (const TextChange& e : changes.subspan(1)) {
+    // e is in the coordinates of the text after c.
+    const std::size_t c_end = c.pos + c.inserted;  // end of c's bytes after it
+    const std::size_t end = std::max(c_end, e.pos + e.removed);
+    // Back in the old text: past c's end, offsets shift by what c changed.
+    const std::size_t old_end = end == c_end ? c.pos + c.removed : end - c.inserted + c.removed;
+    const std::size_t pos = std::min(c.pos, e.pos);
+    c = TextChange{pos, old_end - pos, end + e.inserted - e.removed - pos};
+  }
+  return c;
+}
+
+std::pair<std::size_t, std::size_t> TextBuffer::word_window(std::size_t from, std::size_t to) const {
+  // Out to white space (or the text's ends) on both sides, so that no word
+  // crosses the window's edges.
+  const std::string_view text(text_);
+  while (from > 0) {
+    const std::size_t before = prev_char(text, from);
+    if (is_white_space(char_at(text, before))) break;
+    from = before;
+  }
+  while (to < text.size() && !is_white_space(char_at(text, to))) to = next_char(text, to);
+  return {from, to};
+}
+
+void TextBuffer::count_lines() {
+  // A final line feed opens no line; an empty text has none.
+  const std::size_t lines = lines_.line_count();
+  stats_.lines = text_.empty() ? 0 : (text_.back() == '\n' ? lines - 1 : lines);
+  stats_.chars = lines_.char_count();
+}
+
+void TextBuffer::apply(std::size_t pos, std::size_t removed, std::string_view inserted) {
+  const std::size_t old_size = text_.size();
+  const auto [lo, hi] = word_window(pos, pos + removed);
+  const std::size_t words_before = tl::stats(std::string_view(text_).substr(lo, hi - lo)).words;
+  text_.replace(pos, removed, inserted);
+  const std::size_t new_hi = hi - removed + inserted.size();
+  stats_.words = stats_.words - words_before + tl::stats(std::string_view(text_).substr(lo, new_hi - lo)).words;
+  lines_.update(text_, pos, removed, inserted.size(), one_row);
+  count_lines();
+
+  same_head_ = std::min(same_head_, pos);
+  same_tail_ = std::min(same_tail_, old_size - pos - removed);
+
+  ++revision_;
+  log_.push_back(TextChange{pos, removed, inserted.size()});
+  log_revision_.push_back(revision_);
+  if (log_.size() > 2 * kLogLength) {
+    const auto drop = static_cast<std::ptrdiff_t>(log_.size() - kLogLength);
+    log_floor_ = log_revision_[static_cast<std::size_t>(drop) - 1];
+    log_.erase(log_.begin(), log_.begin() + drop);
+    log_revision_.erase(log_revision_.begin(), log_revision_.begin() + drop);
+  }
+}
+
+void TextBuffer::replace(ByteOffset at, std::size_t removed, std::string_view inserted, const EditNote& note) {
+  const std::string_view text(text_);
+  const std::size_t pos = floor_boundary(text, std::min(at.value, text.size()));
+  std::size_t end = std::min(at.value + std::min(removed, text.size()), text.size());
+  end = floor_boundary(text, std::max(end, pos));
+  if (end == pos && inserted.empty()) return;
+  TextEdit edit{pos, std::string(text.substr(pos, end - pos)), std::string(inserted)};
+  apply(pos, end - pos, inserted);
+  history_.record(std::move(edit), note.before, note.after, note.kind, note.time);
+}
+
+std::optional<TextChange> TextBuffer::replace_all(std::string new_text, ByteSelection before,
+                                                  std::optional<ByteSelection> after, double time) {
+  const std::string_view old_view(text_), new_view(new_text);
+  std::size_t head = common_head(old_view, new_view);
+  const std::size_t limit = std::min(old_view.size(), new_view.size()) - head;
+  std::size_t tail = common_tail(old_view, new_view, limit);
+  // Whole characters only.
+  while (head > 0 && (inside_char(old_view, head) || inside_char(new_view, head))) --head;
+  while (tail > 0 && (inside_char(old_view, old_view.size() - tail) || inside_char(new_view, new_view.size() - tail)))
+    --tail;
+  const std::size_t removed = old_view.size() - head - tail, inserted = new_view.size() - head - tail;
+  if (removed == 0 && inserted == 0) return std::nullopt;
+  const TextChange change{head, removed, inserted};
+  if (!after) {
+    auto map = [&](ByteOffset p) {
+      if (p.value <= head) return p;
+      if (p.value >= head + removed) return ByteOffset{p.value - removed + inserted};
+      return ByteOffset{head + inserted};
+    };
+    after = ByteSelection{map(before.anchor), map(before.cursor)};
+  }
+  TextEdit edit{head, std::string(old_view.substr(head, removed)), std::string(new_view.substr(head, inserted))};
+  apply(head, removed, edit.inserted);
+  history_.seal();
+  history_.record(std::move(edit), before, *after, EditKind::Other, time);
+  history_.seal();
+  return change;
+}
+
+void TextBuffer::load(std::string text) {
+  std::string saved = text;
+  load(std::move(text), std::move(saved));
+  same_head_ = text_.size();  // known to be the same: no need to compare
+}
+
+void TextBuffer::load(std::string text, std::string saved) {
+  // One edit that replaces everything, so that every consumer starts over.
+  const std::size_t old_size = text_.size();
+  text_ = std::move(text);
+  saved_ = std::move(saved);
+  lines_.build(text_, one_row);
+  stats_ = tl::stats(text_);
+  history_.clear();
+  same_head_ = same_tail_ = 0;
+  ++revision_;
+  log_.push_back(TextChange{0, old_size, text_.size()});
+  log_revision_.push_back(revision_);
+}
+
+void TextBuffer::mark_saved() {
+  saved_ = text_;
+  saved_changed();
+  same_head_ = text_.size();
+}
+
+void TextBuffer::set_saved(std::string saved) {
+  saved_ = std::move(saved);
+  saved_changed();
+}
+
+void TextBuffer::saved_changed() {
+  same_head_ = same_tail_ = 0;
+  ++revision_;
+}
+
+std::optional<ByteSelection> TextBuffer::undo() { return step(Direction::Back); }
+
+std::optional<ByteSelection> TextBuffer::redo() { return step(Direction::Forward); }
+
+std::optional<ByteSelection> TextBuffer::step(Direction direction) {
+  const bool forward = direction == Direction::Forward;
+  const UndoStep* step = forward ? history_.redo() : history_.undo();
+  if (!step) return std::nullopt;
+  // Copy what the step holds: applying may not touch the history, but the
+  // step is read while the text changes.
+  auto put = [&](const TextEdit& e, const std::string& out, const std::string& in) {
+    // Every edit went through here, so the text holds `out` at its place; a
+    // mismatch would be a fault, and a wrong splice would corrupt the text.
+    if (e.pos > text_.size() || text_.compare(e.pos, out.size(), out) != 0) return false;
+    apply(e.pos, out.size(), in);
+    return true;
+  };
+  bool ok = true;
+  if (forward) {
+    for (const TextEdit& e : step->edits) ok = ok && put(e, e.removed, e.inserted);
+  } else {
+    for (auto it = step->edits.rbegin(); it != step->edits.rend(); ++it) ok = ok && put(*it, it->inserted, it->removed);
+  }
+  const ByteSelection restore = forward ? step->after : step->before;
+  if (!ok) {
+    history_.clear();
+    return std::nullopt;
+  }
+  auto clamp = [&](ByteOffset p) { return ByteOffset{floor_boundary(text_, std::min(p.value, text_.size()))}; };
+  return ByteSelection{clamp(restore.anchor), clamp(restore.cursor)};
+}
+
+}  // namespace tl::editor

@@ -1,0 +1,134 @@
+#pragma once
+// The document's text and everything that follows from it: the line index,
+// the undo history, a revision, the saved copy, and the counts the status
+// bar shows. Every change of the text — typed, formatted, reloaded, undone —
+// goes through here as an edit (byte offset, bytes removed, bytes inserted),
+// and the edits stay readable for a while, so that whoever draws or checks
+// the text can catch up from the revision it last saw instead of reading the
+// whole text again.
+//
+// The counts and the dirty state are kept up to date from the edits: typing
+// in a document of many megabytes costs a few lines' worth of work, not a
+// pass over the text.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/document.h"
+#include "document/text_units.h"
+#include "text/line_index.h"
+#include "text/undo_history.h"
+
+namespace tl::editor {
+
+// Bytes [pos, pos + removed) of the text were replaced by `inserted` bytes,
+// which now lie at [pos, pos + inserted).
+struct TextChange {
+  std::size_t pos = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+  bool operator==(const TextChange&) const = default;
+};
+
+// How an edit is remembered for undo: the selection on either side of it,
+// what kind of edit it was (typing merges into one step) and when.
+struct EditNote {
+  ByteSelection before;
+  ByteSelection after;
+  EditKind kind = EditKind::Other;
+  double time = 0;
+};
+
+class TextBuffer {
+ public:
+  TextBuffer();
+
+  // --- reading ----------------------------------------------------------------
+  std::string_view text() const { return text_; }
+  std::size_t size() const { return text_.size(); }
+  // Changes with every edit of the text and every change of its saved copy.
+  std::uint64_t revision() const { return revision_; }
+  // Lines in bytes and characters (one row each: rows are the view's).
+  const LineIndex& lines() const { return lines_; }
+  const TextStats& stats() const { return stats_; }
+  // The text differs from its saved copy. Typing a change back makes it
+  // clean again.
+  bool is_dirty() const;
+  const std::string& saved_text() const { return saved_; }
+
+  CaretPosition position_of(CharIndex index) const;
+  // Conversions, clamped to the text; a byte inside a character counts as
+  // that character's start.
+  ByteOffset byte_of(CharIndex index) const;
+  CharIndex char_of(ByteOffset offset) const;
+
+  // The edits made after `revision`, oldest first (empty when the text did
+  // not change). Nothing when the record no longer reaches back that far:
+  // the caller reads the whole text again.
+  std::optional<std::span<const TextChange>> changes_since(std::uint64_t revision) const;
+  // One edit that covers all of `changes` made in order: bytes outside it
+  // are the same before and after. Empty changes give an empty edit.
+  static TextChange covering(std::span<const TextChange> changes);
+
+  // --- editing ----------------------------------------------------------------
+  // Replaces `removed` bytes at `pos` (clamped to the text, moved back to
+  // character starts) with `inserted`, which must be valid UTF-8.
+  void replace(ByteOffset pos, std::size_t removed, std::string_view inserted, const EditNote& note);
+  // Makes the text `new_text` as one undo step, storing only the part that
+  // differs. `before` is the selection at the time; `after` is restored by
+  // redo (by default `before`, moved along with the edit). Returns the edit,
+  // or nothing when the texts are the same.
+  std::optional<TextChange> replace_all(std::string new_text, ByteSelection before,
+                                        std::optional<ByteSelection> after, double time);
+  // A new document: the text, a fresh history, and the saved copy (the text
+  // itself, or what the file holds).
+  void load(std::string text);
+  void load(std::string text, std::string saved);
+  // The text was written to the file: it is the saved copy now.
+  void mark_saved();
+  // The file holds `saved` (another program wrote it).
+  void set_saved(std::string saved);
+
+  // Undo and redo: the selection to show afterwards, or nothing when there
+  // is no step to take.
+  std::optional<ByteSelection> undo();
+  std::optional<ByteSelection> redo();
+  bool can_undo() const { return history_.can_undo(); }
+  bool can_redo() const { return history_.can_redo(); }
+  // The next edit starts a new undo step (the caret moved, focus changed…).
+  void seal_undo() { history_.seal(); }
+
+ private:
+  // The one place where the text changes.
+  void apply(std::size_t pos, std::size_t removed, std::string_view inserted);
+  enum class Direction { Back, Forward };
+  std::optional<ByteSelection> step(Direction direction);
+  void count_lines();
+  std::pair<std::size_t, std::size_t> word_window(std::size_t from, std::size_t to) const;
+  void saved_changed();
+
+  std::string text_;
+  std::string saved_;
+  LineIndex lines_;
+  UndoHistory history_;
+  TextStats stats_;
+  std::uint64_t revision_ = 0;
+
+  // The record of edits: log_[i] was made at revision log_revision_[i];
+  // edits up to revision log_floor_ are forgotten.
+  std::vector<TextChange> log_;
+  std::vector<std::uint64_t> log_revision_;
+  std::uint64_t log_floor_ = 0;
+
+  // What is known to be the same in the text and its saved copy: the first
+  // same_head_ bytes and the last same_tail_ bytes. Grown lazily by
+  // is_dirty, shrunk by every edit.
+  mutable std::size_t same_head_ = 0;
+  mutable std::size_t same_tail_ = 0;
+};
+
+}  // namespace tl::editor

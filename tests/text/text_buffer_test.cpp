@@ -1,0 +1,221 @@
+#include "text/text_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/utf8.h"
+#include "text/char_steps.h"
+
+namespace tl::editor {
+namespace {
+
+ByteSelection caret(std::size_t p) { return {ByteOffset{p}, ByteOffset{p}}; }
+EditNote typed(std::size_t at, std::size_t to, double time = 0) { return {caret(at), caret(to), EditKind::Other, time}; }
+
+// Everything the buffer keeps up to date, worked out again from the text.
+void expect_consistent(const TextBuffer& buffer, const std::string& model, const std::string& saved) {
+  ASSERT_EQ(buffer.text(), model);
+  EXPECT_EQ(buffer.stats(), stats(model));
+  EXPECT_EQ(buffer.is_dirty(), model != saved);
+  EXPECT_EQ(buffer.lines().byte_count(), model.size());
+  EXPECT_EQ(buffer.lines().char_count(), utf8::char_count(model));
+}
+
+// Pieces that make words, lines and multi-byte characters meet and part.
+const std::vector<std::string> kPieces = {"a", "bc", " ", "\n", "é", "ção", "\u00A0", "\r\n", "🌿", "x y", "", "\t"};
+
+std::string random_piece(std::mt19937& rng) {
+  std::string s;
+  const int n = std::uniform_int_distribution<int>(0, 3)(rng);
+  for (int i = 0; i < n; ++i) s += kPieces[std::uniform_int_distribution<std::size_t>(0, kPieces.size() - 1)(rng)];
+  return s;
+}
+
+std::size_t random_boundary(const std::string& text, std::mt19937& rng) {
+  const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size())(rng);
+  return floor_boundary(text, at);
+}
+
+// Random edits, undos, redos, saves and whole-text replacements, checked
+// after every step against a plain string and its undo stack.
+TEST(TextBufferTest, RandomEditsMatchAStringModel) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    TextBuffer buffer;
+    std::string model, saved;
+    std::vector<std::string> undo_stack, redo_stack;  // texts before each step
+    for (int step = 0; step < 400; ++step) {
+      const int what = std::uniform_int_distribution<int>(0, 99)(rng);
+      if (what < 60) {
+        std::size_t pos = random_boundary(model, rng);
+        std::size_t end = std::min(model.size(), pos + std::uniform_int_distribution<std::size_t>(0, 6)(rng));
+        end = floor_boundary(model, end);
+        std::string with = random_piece(rng);
+        if (end == pos && with.empty()) continue;
+        buffer.seal_undo();  // every edit its own step, so the model's stack matches
+        buffer.replace(ByteOffset{pos}, end - pos, with, typed(pos, pos + with.size()));
+        undo_stack.push_back(model);
+        redo_stack.clear();
+        model.replace(pos, end - pos, with);
+      } else if (what < 72) {
+        const bool had = !undo_stack.empty();
+        EXPECT_EQ(buffer.undo().has_value(), had);
+        if (had) {
+          redo_stack.push_back(model);
+          model = undo_stack.back();
+          undo_stack.pop_back();
+        }
+      } else if (what < 82) {
+        const bool had = !redo_stack.empty();
+        EXPECT_EQ(buffer.redo().has_value(), had);
+        if (had) {
+          undo_stack.push_back(model);
+          model = redo_stack.back();
+          redo_stack.pop_back();
+        }
+      } else if (what < 88) {
+        buffer.mark_saved();
+        saved = model;
+      } else if (what < 96) {
+        std::string next = model;
+        const std::size_t pos = random_boundary(next, rng);
+        next.insert(pos, random_piece(rng));
+        if (next != model) {
+          buffer.replace_all(next, caret(0), std::nullopt, 0);
+          undo_stack.push_back(model);
+          redo_stack.clear();
+          model = next;
+        }
+      } else {
+        model = random_piece(rng);
+        saved = model;
+        buffer.load(model);
+        undo_stack.clear();
+        redo_stack.clear();
+      }
+      expect_consistent(buffer, model, saved);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+// A consumer that remembers a revision can rebuild what changed from the
+// edits since then: the covering edit, applied to the old text, gives the new.
+TEST(TextBufferTest, ChangesSinceARevisionCoverWhatChanged) {
+  std::mt19937 rng(7);
+  TextBuffer buffer;
+  buffer.load("uma linha\noutra linha\n");
+  for (int round = 0; round < 200; ++round) {
+    const std::uint64_t seen = buffer.revision();
+    const std::string before(buffer.text());
+    const int edits = std::uniform_int_distribution<int>(0, 5)(rng);
+    for (int i = 0; i < edits; ++i) {
+      const std::string now(buffer.text());
+      const std::size_t pos = random_boundary(now, rng);
+      const std::size_t end = floor_boundary(now, std::min(now.size(), pos + 3));
+      buffer.replace(ByteOffset{pos}, end - pos, random_piece(rng), typed(pos, pos));
+    }
+    auto changes = buffer.changes_since(seen);
+    ASSERT_TRUE(changes.has_value());
+    const TextChange c = TextBuffer::covering(*changes);
+    const std::string after(buffer.text());
+    ASSERT_LE(c.pos + c.removed, before.size());
+    ASSERT_LE(c.pos + c.inserted, after.size());
+    std::string rebuilt = before;
+    rebuilt.replace(c.pos, c.removed, after.substr(c.pos, c.inserted));
+    ASSERT_EQ(rebuilt, after) << "round " << round;
+  }
+  // A saved copy is a new revision but no edit of the text.
+  const std::uint64_t seen = buffer.revision();
+  buffer.mark_saved();
+  ASSERT_TRUE(buffer.changes_since(seen).has_value());
+  EXPECT_TRUE(buffer.changes_since(seen)->empty());
+}
+
+TEST(TextBufferTest, AConsumerTooFarBehindReadsEverythingAgain) {
+  TextBuffer buffer;
+  const std::uint64_t seen = buffer.revision();
+  for (int i = 0; i < 20000; ++i) buffer.replace(ByteOffset{buffer.size()}, 0, "x", typed(0, 0));
+  EXPECT_FALSE(buffer.changes_since(seen).has_value());
+  EXPECT_TRUE(buffer.changes_since(buffer.revision() - 10).has_value());
+  EXPECT_FALSE(buffer.changes_since(buffer.revision() + 1).has_value());
+}
+
+TEST(TextBufferTest, TypingAChangeBackMakesTheTextClean) {
+  TextBuffer buffer;
+  buffer.load("olá mundo");
+  EXPECT_FALSE(buffer.is_dirty());
+  buffer.replace(ByteOffset{4}, 0, "x", typed(4, 5));
+  EXPECT_TRUE(buffer.is_dirty());
+  buffer.replace(ByteOffset{4}, 1, "", typed(5, 4));
+  EXPECT_FALSE(buffer.is_dirty());
+  buffer.replace(ByteOffset{0}, 1, "O", typed(0, 1));  // same size, other bytes
+  EXPECT_TRUE(buffer.is_dirty());
+  buffer.set_saved(std::string(buffer.text()));  // the file now holds it
+  EXPECT_FALSE(buffer.is_dirty());
+  buffer.load("novo", "");
+  EXPECT_TRUE(buffer.is_dirty());
+}
+
+struct PositionCase {
+  const char* text;
+  std::size_t index;  // characters
+  std::size_t byte;
+  std::size_t line, column;
+};
+
+TEST(TextBufferTest, PositionsAndConversions) {
+  const PositionCase cases[] = {
+      {"", 0, 0, 1, 1},
+      {"abc", 2, 2, 1, 3},
+      {"ação\nb", 4, 6, 1, 5},    // before the line feed
+      {"ação\nb", 5, 7, 2, 1},    // after it
+      {"a\r\nb", 2, 2, 1, 3},     // the carriage return is a character of its line
+      {"x\n", 9, 2, 2, 1},        // past the end: the end
+      {"🌿🌿", 1, 4, 1, 2},
+  };
+  for (const PositionCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextBuffer buffer;
+    buffer.load(c.text);
+    EXPECT_EQ(buffer.byte_of(CharIndex{c.index}).value, c.byte);
+    EXPECT_EQ(buffer.position_of(CharIndex{c.index}), (CaretPosition{c.line, c.column}));
+    EXPECT_EQ(buffer.char_of(ByteOffset{c.byte}).value, std::min(c.index, utf8::char_count(c.text)));
+  }
+}
+
+// The line and column from the line index agree with a count from the
+// start of the text, at every index and past the end.
+TEST(TextBufferTest, PositionsAgreeWithACountFromTheStart) {
+  const std::string texts[] = {"", "abc", "a\nb\r\nc\n", "ção\n😀x\n\nfim", "\n\n\n", "é\ne\n"};
+  for (const std::string& text : texts) {
+    TextBuffer buffer;
+    buffer.load(text);
+    const std::size_t n = utf8::char_count(text);
+    for (std::size_t i = 0; i <= n + 2; ++i)
+      EXPECT_EQ(buffer.position_of(CharIndex{i}), cursor_position(text, i)) << text << " at " << i;
+  }
+}
+
+TEST(TextBufferTest, ReplaceAllStoresOnlyTheDifferenceAndUndoesAsOneStep) {
+  TextBuffer buffer;
+  buffer.load("um dois três");
+  auto change = buffer.replace_all("um **dois** três", caret(3), ByteSelection{ByteOffset{5}, ByteOffset{9}}, 0);
+  ASSERT_TRUE(change.has_value());
+  EXPECT_EQ(*change, (TextChange{3, 4, 8}));  // "um " and " três" are kept
+  EXPECT_FALSE(buffer.replace_all("um **dois** três", caret(0), std::nullopt, 0).has_value());
+  auto back = buffer.undo();
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(buffer.text(), "um dois três");
+  EXPECT_EQ(*back, caret(3));
+  auto again = buffer.redo();
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(*again, (ByteSelection{ByteOffset{5}, ByteOffset{9}}));
+}
+
+}  // namespace
+}  // namespace tl::editor
