@@ -294,9 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 // Walking the caret from an earlier place gives what a walk from the start gives.
@@ -319,4 +319,4 @@ TEST(CaretPlace, MovingMatchesLocatingFromTheStart) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

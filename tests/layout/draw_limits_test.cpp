@@ -7,7 +7,7 @@
 #include "preview_harness.h"
 #include "support/draw_limits.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using test::PreviewHarness;
@@ -79,4 +79,4 @@ TEST(PreviewDrawLimits, TallerThanFloatPrecisionScrollsToItsEnd) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -4,8 +4,10 @@
 
 #include <string>
 
-namespace tl::editor {
+namespace tl::test {
 namespace {
+
+using namespace tl::editor;
 
 // A text and its history, edited the way the widget does it.
 class UndoTest : public testing::Test {
@@ -123,4 +125,4 @@ TEST_F(UndoTest, OtherEditsNeverMerge) {
 }
 
 }  // namespace
-}  // namespace tl::editor
+}  // namespace tl::test
