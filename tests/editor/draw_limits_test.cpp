@@ -9,13 +9,6 @@
 namespace tl::test {
 namespace {
 
-std::string repeated(std::string_view piece, std::size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (std::size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 struct LimitCase {
   const char* name;
   std::string text;

@@ -12,13 +12,6 @@ namespace {
 
 using test::PreviewHarness;
 
-std::string repeated(std::string_view piece, std::size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (std::size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 // Combining marks take no room, so all of them land in sight, on one spot:
 // 20,000 of them in one text are 80,000 vertices.
 const std::string kMarks = std::string("a") + repeated("\u0301", 20000);

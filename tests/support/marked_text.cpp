@@ -47,11 +47,12 @@ ParsedMarks parse_marked(std::string_view notation, Unit unit) {
   const std::size_t second = forward ? close : open;
   const std::size_t second_size = forward ? kCursorMark.size() : kAnchorMark.size();
   MarkedText m;
+  const std::string_view between = notation.substr(first + first_size, second - first - first_size);
   m.text.append(notation.substr(0, first));
-  m.text.append(notation.substr(first + first_size, second - first - first_size));
+  m.text.append(between);
   m.text.append(notation.substr(second + second_size));
   const std::size_t at_first = count(notation.substr(0, first), unit);
-  const std::size_t at_second = at_first + count(notation.substr(first + first_size, second - first - first_size), unit);
+  const std::size_t at_second = at_first + count(between, unit);
   m.anchor = forward ? at_first : at_second;
   m.cursor = forward ? at_second : at_first;
   return {std::move(m), {}};
