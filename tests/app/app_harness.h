@@ -12,6 +12,7 @@
 
 #include "app/editor_app.h"
 #include "contracts/services.h"
+#include "support/fake_clipboard.h"
 #include "support/imgui_context.h"
 #include "ui/widget_log.h"
 
@@ -75,15 +76,6 @@ class RecordingWindow final : public WindowCommands {
   void close() override { ++closes; }
   void cancel_close() override { ++cancels; }
   void set_title(const std::string& title) override { titles.push_back(title); }
-};
-
-class FakeClipboard final : public Clipboard {
- public:
-  std::string clip, prim;
-  std::string text() override { return clip; }
-  void set_text(const std::string& t) override { clip = t; }
-  std::string primary() override { return prim; }
-  void set_primary(const std::string& t) override { prim = t; }
 };
 
 // Tests say when the file "changed"; the app then looks at the disk itself.

@@ -3,16 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/app_harness.h"
 #include "app/dispatch.h"
 #include "app/file_operations.h"
-#include "app/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace tl::test {
 namespace {
 
 TEST(FileOperations, OpenRemovesLeadingByteOrderMarksAndSavesWithoutThem) {
-  TempFolder dir;
+  TempDir dir;
   std::string path = dir.write("notas.md", "\xEF\xBB\xBF\xEF\xBB\xBFola\xEF\xBB\xBF");
   AppHarness h(path);
   h.frame();
@@ -21,26 +23,26 @@ TEST(FileOperations, OpenRemovesLeadingByteOrderMarksAndSavesWithoutThem) {
   EXPECT_FALSE(app.is_dirty());
   EXPECT_EQ(app.status_text, "Aberto: notas.md");
   EXPECT_EQ(app.settings.recent, std::vector<std::string>{path});
-  EXPECT_EQ(app.settings.last_dir, dir.root());
+  EXPECT_EQ(app.settings.last_dir, dir.path());
   EXPECT_EQ(h.window.titles.back(), "notas.md — Tintaleaf");
   h.press(Key::S, true);
-  EXPECT_EQ(TempFolder::read(path), "ola\xEF\xBB\xBF");
+  EXPECT_EQ(read_file(path), "ola\xEF\xBB\xBF");
   EXPECT_EQ(app.status_text, "Arquivo salvo");
 }
 
 TEST(FileOperations, FailedOpenChangesNothing) {
-  TempFolder dir;
+  TempDir dir;
   std::string bad = dir.write("bad.md", "ok \xFF");
-  ASSERT_EQ(::mkfifo(dir.path("fila.md").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "fila.md").c_str(), 0600), 0);
   struct Case {
     std::string path;
     std::string error;
   } cases[] = {
       {bad, "stream did not contain valid UTF-8"},
-      {dir.root(), "não é um arquivo comum (é uma pasta)"},
-      {dir.path("fila.md"), "não é um arquivo comum (é um FIFO)"},
+      {dir.path(), "não é um arquivo comum (é uma pasta)"},
+      {dir / "fila.md", "não é um arquivo comum (é um FIFO)"},
       {"/dev/null", "não é um arquivo comum (é um dispositivo)"},
-      {dir.path("missing.md"), "No such file or directory (os error 2)"},
+      {dir / "missing.md", "No such file or directory (os error 2)"},
   };
   for (const auto& c : cases) {
     AppHarness h;
@@ -65,14 +67,14 @@ TEST(FileOperations, MissingStartupFileShowsTheErrorOverAnEmptyDocument) {
 }
 
 TEST(FileOperations, SaveAsAppendsTheExtensionAndRemembersTheFile) {
-  TempFolder dir;
+  TempDir dir;
   AppHarness h;
   h.frame();
   h.type("# Título\n");
-  h.dialogs.save_answers.push_back(dir.path("sub/notas"));
+  h.dialogs.save_answers.push_back(dir / "sub/notas");
   h.press(Key::S, true);  // untitled: Save is Save As
-  std::string saved = dir.path("sub/notas.md");
-  EXPECT_EQ(TempFolder::read(saved), "# Título\n");
+  std::string saved = dir / "sub/notas.md";
+  EXPECT_EQ(read_file(saved), "# Título\n");
   EXPECT_EQ(h.app().document.path, saved);
   EXPECT_FALSE(h.app().is_dirty());
   EXPECT_EQ(h.app().settings.recent.front(), saved);
@@ -82,41 +84,41 @@ TEST(FileOperations, SaveAsAppendsTheExtensionAndRemembersTheFile) {
   h.press(Key::S, true, true);
   ASSERT_EQ(h.dialogs.save_requests.size(), 2u);
   EXPECT_EQ(h.dialogs.save_requests[1].suggested_name, "notas.md");
-  EXPECT_EQ(h.dialogs.save_requests[1].start_dir, dir.path("sub"));
+  EXPECT_EQ(h.dialogs.save_requests[1].start_dir, dir / "sub");
 }
 
 TEST(FileOperations, FailingSaveKeepsTheDocumentDirtyAndSaysWhy) {
-  TempFolder dir;
-  std::filesystem::create_directories(dir.path("blocked.md/x"));
+  TempDir dir;
+  std::filesystem::create_directories(dir / "blocked.md/x");
   AppHarness h;
   h.frame();
   h.type("abc");
-  h.app().document.path = dir.path("blocked.md");
+  h.app().document.path = dir / "blocked.md";
   EXPECT_FALSE(save(h.app()));
   ASSERT_TRUE(h.app().error_message);
   EXPECT_EQ(h.app().error_message->rfind("Não foi possível salvar o arquivo.\n\n", 0), 0u);
   EXPECT_TRUE(h.app().is_dirty());
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.root())) left.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"blocked.md"});
 }
 
 TEST(FileOperations, ADroppedFifoIsRefusedInsteadOfWaitedOn) {
   // Opening a FIFO for reading waits for a writer: the window froze for good.
-  TempFolder dir;
-  ASSERT_EQ(::mkfifo(dir.path("fila.md").c_str(), 0600), 0);
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fila.md").c_str(), 0600), 0);
   AppHarness h;
   h.frame();
   FrameInput drop;
-  drop.dropped_files = {dir.path("fila.md")};
+  drop.dropped_files = {dir / "fila.md"};
   h.frame_with(drop);
   EXPECT_EQ(h.app().error_message,
-            "Não foi possível abrir “" + dir.path("fila.md") + "”.\n\nnão é um arquivo comum (é um FIFO)");
+            "Não foi possível abrir “" + dir / "fila.md" + "”.\n\nnão é um arquivo comum (é um FIFO)");
   EXPECT_FALSE(h.app().document.path);
 }
 
 TEST(FileOperations, ReopeningTheOpenFileRereadsIt) {
-  TempFolder dir;
+  TempDir dir;
   std::string path = dir.write("a.md", "one");
   AppHarness h(path);
   h.frame();
@@ -128,7 +130,7 @@ TEST(FileOperations, ReopeningTheOpenFileRereadsIt) {
 }
 
 TEST(FileOperations, RecentFilesThatAreGoneArePrunedAtStart) {
-  TempFolder dir;
+  TempDir dir;
   std::string kept = dir.write("kept.md", "");
   AppHarness h;
   h.storage.values["tintaleaf.settings"] =
@@ -140,7 +142,7 @@ TEST(FileOperations, RecentFilesThatAreGoneArePrunedAtStart) {
 }
 
 TEST(FileOperations, NewClearsPathAndStartsFresh) {
-  TempFolder dir;
+  TempDir dir;
   std::string path = dir.write("a.md", "one");
   AppHarness h(path);
   h.frame();

@@ -1,8 +1,10 @@
 // The unsaved-changes guard and its dialog, through whole frames.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/app_harness.h"
-#include "app/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace tl::test {
 namespace {
@@ -72,11 +74,11 @@ TEST(Guard, SaveAndContinueWithACancelledSaveDialogKeepsAsking) {
 
 TEST(Guard, SaveAndContinueWithAFailingWriteShowsBothDialogsAndOneEscapeClosesBoth) {
   Dirty h;
-  TempFolder dir;
-  std::filesystem::create_directories(dir.path("taken.md/inside"));
+  TempDir dir;
+  std::filesystem::create_directories(dir / "taken.md/inside");
   h.press(Key::N, true);
   h.frame();
-  h.dialogs.save_answers.push_back(dir.path("taken.md"));
+  h.dialogs.save_answers.push_back(dir / "taken.md");
   ASSERT_TRUE(h.click("Salvar e continuar"));
   EXPECT_TRUE(h.app().pending_action);
   ASSERT_TRUE(h.app().error_message);
@@ -91,14 +93,14 @@ TEST(Guard, SaveAndContinueWithAFailingWriteShowsBothDialogsAndOneEscapeClosesBo
 
 TEST(Guard, SaveAndContinueForOpenSavesThenOpens) {
   Dirty h;
-  TempFolder dir;
+  TempDir dir;
   std::string other = dir.write("outro.md", "# outro\n");
   h.dialogs.open_answers.push_back(other);
   h.press(Key::O, true);
   h.frame();
-  h.dialogs.save_answers.push_back(dir.path("salvo"));
+  h.dialogs.save_answers.push_back(dir / "salvo");
   ASSERT_TRUE(h.click("Salvar e continuar"));
-  EXPECT_EQ(TempFolder::read(dir.path("salvo.md")), "texto");
+  EXPECT_EQ(read_file(dir / "salvo.md"), "texto");
   EXPECT_EQ(h.app().buffer.text(), "# outro\n");
   EXPECT_EQ(h.app().status_text, "Aberto: outro.md");
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app_harness.h"
-#include "app/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace tl::test {
 namespace {
@@ -134,7 +134,7 @@ TEST(Keyboard, ThePreviewModeSkipsTheInertToolbar) {
 }
 
 TEST(Keyboard, RecentFilesOpenFromTheKeyboard) {
-  TempFolder dir;
+  TempDir dir;
   const std::string first = dir.write("um.md", "primeiro");
   const std::string second = dir.write("dois.md", "segundo");
   AppHarness h;

@@ -6,7 +6,7 @@
 
 #include "app/app_harness.h"
 #include "app/dispatch.h"
-#include "app/temp_folder.h"
+#include "support/temp_dir.h"
 #include "imgui_internal.h"
 
 namespace tl::test {
@@ -14,7 +14,7 @@ namespace {
 
 // A harness whose document was opened from `folder`/notas.md.
 struct InFolder : AppHarness {
-  explicit InFolder(const TempFolder& folder) : AppHarness(folder.write("notas.md", "# notas\n")) { frame(); }
+  explicit InFolder(const TempDir& folder) : AppHarness(folder.write("notas.md", "# notas\n")) { frame(); }
 };
 
 // Clicks the last control drawn with `label`: the dialog's, drawn over the
@@ -34,9 +34,9 @@ void click_link(AppHarness& h, const std::string& destination) {
 }
 
 TEST(Links, EachKindOfDestinationLeadsWhereItShould) {
-  TempFolder dir;
+  TempDir dir;
   dir.write("outra.md", "# outra\n");
-  const std::string folder_url = "file://" + dir.root();  // TMPDIR paths need no escaping
+  const std::string folder_url = "file://" + dir.path();  // TMPDIR paths need no escaping
   enum Outcome { Opened, InEditor, Asked, Refused };
   struct Case {
     std::string destination;
@@ -46,11 +46,11 @@ TEST(Links, EachKindOfDestinationLeadsWhereItShould) {
       {"https://example.org/a?b=1", Opened, "https://example.org/a?b=1"},
       {"http://example.org", Opened, "http://example.org"},
       {"mailto:ana@example.org", Opened, "mailto:ana@example.org"},
-      {"outra.md", InEditor, dir.path("outra.md")},
-      {"outra.md#parte", InEditor, dir.path("outra.md")},
-      {folder_url + "/outra.md", InEditor, dir.path("outra.md")},
-      {"foto%20nova.png", Asked, dir.path("foto nova.png")},
-      {folder_url + "/x.zip", Asked, dir.path("x.zip")},
+      {"outra.md", InEditor, dir / "outra.md"},
+      {"outra.md#parte", InEditor, dir / "outra.md"},
+      {folder_url + "/outra.md", InEditor, dir / "outra.md"},
+      {"foto%20nova.png", Asked, dir / "foto nova.png"},
+      {folder_url + "/x.zip", Asked, dir / "x.zip"},
       {"smb://servidor/pasta/", Asked, "smb://servidor/pasta/"},
       {"inventado:abc", Asked, "inventado:abc"},
       {folder_url + "/x.jar", Refused, "Por segurança, links para programas não são abertos."},
@@ -66,7 +66,7 @@ TEST(Links, EachKindOfDestinationLeadsWhereItShould) {
     EditorApp& app = h.app();
     EXPECT_EQ(h.urls.opened, c.outcome == Opened ? std::vector<std::string>{c.detail} : std::vector<std::string>{})
         << c.destination;
-    EXPECT_EQ(app.document.path, c.outcome == InEditor ? c.detail : dir.path("notas.md")) << c.destination;
+    EXPECT_EQ(app.document.path, c.outcome == InEditor ? c.detail : dir / "notas.md") << c.destination;
     EXPECT_EQ(app.link_question.has_value(), c.outcome == Asked) << c.destination;
     EXPECT_EQ(h.log().find("Abrir link?") != nullptr, c.outcome == Asked) << c.destination;
     if (c.outcome == Asked) {
@@ -88,39 +88,39 @@ TEST(Links, RelativeLinksOfAnUntitledDocumentAreRefused) {
 }
 
 TEST(Links, AMarkdownLinkGoesThroughTheUnsavedChangesGuard) {
-  TempFolder dir;
+  TempDir dir;
   dir.write("outra.md", "# outra\n");
   InFolder h(dir);
   h.type("mudança ");
   click_link(h, "outra.md");
   EXPECT_NE(h.log().find("Alterações não salvas"), nullptr);
   ASSERT_TRUE(h.click("Descartar"));
-  EXPECT_EQ(h.app().document.path, dir.path("outra.md"));
+  EXPECT_EQ(h.app().document.path, dir / "outra.md");
   EXPECT_EQ(h.app().buffer.text(), "# outra\n");
 }
 
 TEST(Links, TheQuestionOpensOnlyOnAbrir) {
-  TempFolder dir;
+  TempDir dir;
   enum Answer { Abrir, Cancelar, Escape };
   for (Answer answer : {Abrir, Cancelar, Escape}) {
     InFolder h(dir);
     click_link(h, "foto.png");
-    EXPECT_NE(h.log().find(dir.path("foto.png")), nullptr) << "the whole destination is shown";
+    EXPECT_NE(h.log().find(dir / "foto.png"), nullptr) << "the whole destination is shown";
     // Shortcuts wait while the question is open.
     h.press(Key::N, true);
-    EXPECT_EQ(h.app().document.path, dir.path("notas.md"));
+    EXPECT_EQ(h.app().document.path, dir / "notas.md");
     if (answer == Escape)
       h.press(Key::Escape);
     else
       ASSERT_TRUE(click_last(h, answer == Abrir ? "Abrir" : "Cancelar"));
     EXPECT_FALSE(h.app().link_question);
     EXPECT_EQ(h.urls.opened,
-              answer == Abrir ? std::vector<std::string>{"file://" + dir.path("foto.png")} : std::vector<std::string>{});
+              answer == Abrir ? std::vector<std::string>{"file://" + dir / "foto.png"} : std::vector<std::string>{});
   }
 }
 
 TEST(Links, ALongDestinationWrapsInsideTheQuestion) {
-  TempFolder dir;
+  TempDir dir;
   InFolder h(dir);
   const std::string destination = "inventado:" + std::string(900, 'a');
   click_link(h, destination);

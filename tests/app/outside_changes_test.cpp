@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_harness.h"
-#include "app/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace tl::test {
 namespace {
@@ -22,7 +22,7 @@ constexpr const char* kOverwriteHeading = "Substituir as alterações do outro p
 // How most programs save: a new file renamed over the old one.
 void write_as_another_program(const std::string& path, const std::string& bytes) {
   const std::string temp = path + ".outro";
-  { std::ofstream(temp, std::ios::binary) << bytes; }
+  write_file(temp, bytes);
   ASSERT_EQ(std::rename(temp.c_str(), path.c_str()), 0);
 }
 
@@ -54,7 +54,7 @@ TEST(OutsideChanges, CleanDocumentReloadsKeepingTheCaretWhereItCan) {
   };
   for (bool by_focus : {false, true}) {
     for (const auto& c : cases) {
-      TempFolder dir;
+      TempDir dir;
       const std::string path = dir.write("notas.md", "um dois três\n");
       OpenFile h(path);
       h.put_caret(c.caret);
@@ -101,14 +101,14 @@ TEST(OutsideChanges, WhatIsNotAnotherProgramsChangeChangesNothing) {
        }},
   };
   for (const auto& c : cases) {
-    TempFolder dir;
+    TempDir dir;
     std::string path = dir.write("notas.md", "texto\n");
     if (std::string(c.name).find("link") != std::string::npos) {
-      ASSERT_EQ(::symlink("notas.md", dir.path("atalho.md").c_str()), 0);
-      path = dir.path("atalho.md");
+      ASSERT_EQ(::symlink("notas.md", (dir / "atalho.md").c_str()), 0);
+      path = dir / "atalho.md";
     }
     OpenFile h(path);
-    c.act(h, dir.path("notas.md"));
+    c.act(h, dir / "notas.md");
     const std::string text(h.app().buffer.text());
     const bool dirty = h.app().is_dirty();
     h.app().status_text.reset();
@@ -126,7 +126,7 @@ TEST(OutsideChanges, WhatIsNotAnotherProgramsChangeChangesNothing) {
 
 TEST(OutsideChanges, DirtyDocumentAsksAndKeepingMineIsNotAskedAgain) {
   for (bool escape : {false, true}) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.write("notas.md", "texto\n");
     OpenFile h(path);
     h.type("meu ");
@@ -145,14 +145,14 @@ TEST(OutsideChanges, DirtyDocumentAsksAndKeepingMineIsNotAskedAgain) {
     EXPECT_FALSE(h.asks(kChangedHeading));
     EXPECT_EQ(h.app().buffer.text(), "meu texto\n");
     EXPECT_TRUE(h.app().is_dirty());
-    EXPECT_EQ(TempFolder::read(path), "do outro\n");
+    EXPECT_EQ(read_file(path), "do outro\n");
     h.file_news();
     h.focus_gained();
     EXPECT_FALSE(h.asks(kChangedHeading));
     // Having chosen to keep it, saving writes it without asking again.
     h.press(Key::S, true);
     EXPECT_FALSE(h.asks(kOverwriteHeading));
-    EXPECT_EQ(TempFolder::read(path), "meu texto\n");
+    EXPECT_EQ(read_file(path), "meu texto\n");
     // A later change is a new question.
     h.type("e mais ");
     write_as_another_program(path, "de novo do outro\n");
@@ -162,7 +162,7 @@ TEST(OutsideChanges, DirtyDocumentAsksAndKeepingMineIsNotAskedAgain) {
 }
 
 TEST(OutsideChanges, DirtyDocumentReloadsWhenTheUserSaysSo) {
-  TempFolder dir;
+  TempDir dir;
   const std::string path = dir.write("notas.md", "texto\n");
   OpenFile h(path);
   h.type("meu ");
@@ -178,17 +178,17 @@ TEST(OutsideChanges, DirtyDocumentReloadsWhenTheUserSaysSo) {
 
 TEST(OutsideChanges, SavingOverAChangedFileAsksFirst) {
   for (bool anyway : {true, false}) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.write("notas.md", "texto\n");
     OpenFile h(path);
     h.type("meu ");
     write_as_another_program(path, "do outro\n");  // the watcher has not told yet
     h.press(Key::S, true);
     ASSERT_TRUE(h.asks(kOverwriteHeading));
-    EXPECT_EQ(TempFolder::read(path), "do outro\n");
+    EXPECT_EQ(read_file(path), "do outro\n");
     ASSERT_TRUE(h.click(anyway ? "Salvar mesmo assim" : "Cancelar"));
     EXPECT_FALSE(h.asks(kOverwriteHeading));
-    EXPECT_EQ(TempFolder::read(path), anyway ? "meu texto\n" : "do outro\n");
+    EXPECT_EQ(read_file(path), anyway ? "meu texto\n" : "do outro\n");
     EXPECT_EQ(h.app().is_dirty(), !anyway);
     // The watcher's late news about the change the user answered asks nothing.
     if (anyway) {
@@ -200,7 +200,7 @@ TEST(OutsideChanges, SavingOverAChangedFileAsksFirst) {
 
 TEST(OutsideChanges, TheGuardsSaveWaitsForTheAnswerAndItsActionFollowsOnlyASave) {
   for (bool anyway : {true, false}) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.write("notas.md", "texto\n");
     OpenFile h(path);
     h.type("meu ");
@@ -213,11 +213,11 @@ TEST(OutsideChanges, TheGuardsSaveWaitsForTheAnswerAndItsActionFollowsOnlyASave)
     ASSERT_TRUE(h.click(anyway ? "Salvar mesmo assim" : "Cancelar"));
     h.frame();
     if (anyway) {
-      EXPECT_EQ(TempFolder::read(path), "meu texto\n");
+      EXPECT_EQ(read_file(path), "meu texto\n");
       EXPECT_FALSE(h.app().pending_action);
       EXPECT_FALSE(h.app().document.path);  // the new document
     } else {
-      EXPECT_EQ(TempFolder::read(path), "do outro\n");
+      EXPECT_EQ(read_file(path), "do outro\n");
       EXPECT_TRUE(h.app().pending_action);
       EXPECT_NE(h.log().find("Alterações não salvas"), nullptr);
       EXPECT_EQ(h.app().buffer.text(), "meu texto\n");
@@ -234,7 +234,7 @@ TEST(OutsideChanges, AFileDeletedOrMovedAwayLeavesTheDocumentUnsavedUntilSaved) 
       {"moved away", [](const std::string& p) { ASSERT_EQ(std::rename(p.c_str(), (p + ".velho").c_str()), 0); }},
   };
   for (const auto& c : cases) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.write("notas.md", "texto\n");
     OpenFile h(path);
     c.act(path);
@@ -252,14 +252,14 @@ TEST(OutsideChanges, AFileDeletedOrMovedAwayLeavesTheDocumentUnsavedUntilSaved) 
     // Saving writes the file anew, without asking about the other program.
     h.press(Key::S, true);
     EXPECT_FALSE(h.asks(kOverwriteHeading)) << c.name;
-    EXPECT_EQ(TempFolder::read(path), "texto\n") << c.name;
+    EXPECT_EQ(read_file(path), "texto\n") << c.name;
     EXPECT_FALSE(h.app().is_dirty()) << c.name;
     EXPECT_EQ(h.window.titles.back(), "notas.md — Tintaleaf") << c.name;
   }
 }
 
 TEST(OutsideChanges, AFileMovedBackUntouchedIsCleanAgain) {
-  TempFolder dir;
+  TempDir dir;
   const std::string path = dir.write("notas.md", "texto\n");
   OpenFile h(path);
   ASSERT_EQ(std::rename(path.c_str(), (path + ".velho").c_str()), 0);
@@ -271,14 +271,14 @@ TEST(OutsideChanges, AFileMovedBackUntouchedIsCleanAgain) {
 }
 
 TEST(OutsideChanges, TheWatcherFollowsTheDocumentsFile) {
-  TempFolder dir;
+  TempDir dir;
   const std::string path = dir.write("notas.md", "texto\n");
-  ASSERT_EQ(::symlink("notas.md", dir.path("atalho.md").c_str()), 0);
-  OpenFile h(dir.path("atalho.md"));
-  EXPECT_EQ(h.watcher.watched, (std::vector<std::string>{dir.path("atalho.md"), path}));
-  h.dialogs.save_answers.push_back(dir.path("outro.md"));
+  ASSERT_EQ(::symlink("notas.md", (dir / "atalho.md").c_str()), 0);
+  OpenFile h(dir / "atalho.md");
+  EXPECT_EQ(h.watcher.watched, (std::vector<std::string>{dir / "atalho.md", path}));
+  h.dialogs.save_answers.push_back(dir / "outro.md");
   h.press(Key::S, true, true);
-  EXPECT_EQ(h.watcher.watched, std::vector<std::string>{dir.path("outro.md")});
+  EXPECT_EQ(h.watcher.watched, std::vector<std::string>{dir / "outro.md"});
   h.press(Key::N, true);
   EXPECT_TRUE(h.watcher.watched.empty());
   // A new document has no file to look at.

@@ -2,12 +2,13 @@
 // when the journal goes, and the question at the next start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 #include "app/app_harness.h"
-#include "app/temp_folder.h"
 #include "recovery/journal_files.h"
 #include "recovery/journal_store.h"
+#include "support/temp_dir.h"
 
 namespace tl::test {
 namespace {
@@ -17,7 +18,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // An editor whose journals go to a test folder.
 struct Journaled : AppHarness {
   explicit Journaled(std::optional<std::string> startup = std::nullopt)
-      : AppHarness(std::move(startup)), store(folder.path("state"), "me") {
+      : AppHarness(std::move(startup)), store(folder / "state", "me") {
     journal = &store;
   }
   // This editor's journal text, once everything handed over is written; "(none)" without one.
@@ -26,7 +27,7 @@ struct Journaled : AppHarness {
     return text_in("me");
   }
   std::string text_in(const std::string& name) const {
-    DecodedJournal d = decode_journal(TempFolder::read(journal_path(store.directory(), name)));
+    DecodedJournal d = decode_journal(read_file(journal_path(store.directory(), name)));
     return std::holds_alternative<JournalContents>(d) ? std::get<JournalContents>(d).unsaved.text : "(none)";
   }
   // A journal left by an editor that is gone.
@@ -41,7 +42,7 @@ struct Journaled : AppHarness {
     frame();
   }
 
-  TempFolder folder;
+  TempDir folder;
   JournalStore store;
 };
 
@@ -70,7 +71,7 @@ TEST(Journal, WithoutAStoreNothingIsKeptAnywhere) {
 }
 
 TEST(Journal, SavingRemovesIt) {
-  TempFolder files;
+  TempDir files;
   Journaled h(files.write("notas.md", "salvo"));
   h.frame();
   h.type("mais ");
@@ -107,14 +108,14 @@ TEST(Journal, DiscardingForNewOrQuitRemovesIt) {
 
 // "Descartar" for an Open that fails keeps the text in the editor: it stays kept.
 TEST(Journal, AFailedOpenAfterDiscardKeepsIt) {
-  TempFolder files;
+  TempDir files;
   Journaled h;
   h.frame();
   h.type("ainda aqui");
   h.frame({}, 2.1);
   h.frame({InputEvent{KeyPress{}}});
   FrameInput drop;
-  drop.dropped_files.push_back(files.path("sumiu.md"));
+  drop.dropped_files.push_back(files / "sumiu.md");
   h.frame_with(drop);
   h.frame();
   ASSERT_TRUE(h.click("Descartar"));
@@ -147,7 +148,7 @@ TEST(Journal, ATerminationSignalKeepsTheCurrentTextAtOnce) {
 // --- the question at start ----------------------------------------------------
 
 TEST(Recovery, ATextLeftBehindIsOfferedAndRecoveredAsADirtyDocument) {
-  TempFolder files;
+  TempDir files;
   const std::string doc = files.write("notas.md", "no disco\n");
   Journaled h;
   h.left_behind("gone", doc, "no disco\nnão salvo 🌿\n");
@@ -178,13 +179,13 @@ TEST(Recovery, EnterRecoversAndTheQuestionBlocksShortcutsMeanwhile) {
 }
 
 TEST(Recovery, AMissingFileMakesEveryRecoveredByteUnsaved) {
-  TempFolder files;
+  TempDir files;
   Journaled h;
-  h.left_behind("gone", files.path("apagado.md"), "texto");
+  h.left_behind("gone", files / "apagado.md", "texto");
   h.frame();
   h.press(Key::Enter);
   EXPECT_EQ(h.app().buffer.saved_text(), "");
-  EXPECT_EQ(h.app().document.path, files.path("apagado.md"));
+  EXPECT_EQ(h.app().document.path, files / "apagado.md");
 }
 
 TEST(Recovery, DiscardRemovesItAndEscapeLeavesItForNextTime) {
@@ -237,7 +238,7 @@ TEST(Recovery, TheOthersAreLeftOnDiskAfterOneIsRecovered) {
 }
 
 TEST(Recovery, AJournalWhoseFileHoldsItsTextIsNotOffered) {
-  TempFolder files;
+  TempDir files;
   Journaled h;
   h.left_behind("gone", files.write("salvo.md", "igual"), "igual");
   h.frame();

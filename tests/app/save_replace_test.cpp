@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_harness.h"
-#include "app/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace tl::test {
 namespace {
@@ -32,23 +32,23 @@ TEST(SaveReplace, AsksOnlyWhenTheAddedExtensionNamesAnExistingFile) {
       {"notas.", {"notas.", "notas..md"}, "notas.", false},
   };
   for (const Case& c : cases) {
-    TempFolder dir;
+    TempDir dir;
     for (const std::string& name : c.existing) dir.write(name, "antigo");
     Dirty h;
-    h.dialogs.save_answers.push_back(dir.path(c.chosen));
+    h.dialogs.save_answers.push_back(dir / c.chosen);
     h.press(Key::S, true, true);
     h.frame();
     EXPECT_EQ(h.app().replace_question.has_value(), c.asks) << c.chosen;
     EXPECT_EQ(h.log().find("Substituir arquivo?") != nullptr, c.asks) << c.chosen;
     if (c.asks) {
-      EXPECT_EQ(TempFolder::read(dir.path(c.written)), "antigo") << "nothing written before the answer";
-      EXPECT_NE(h.log().find("Já existe um arquivo chamado “" + c.written + "” em “" + dir.root() +
+      EXPECT_EQ(read_file(dir / c.written), "antigo") << "nothing written before the answer";
+      EXPECT_NE(h.log().find("Já existe um arquivo chamado “" + c.written + "” em “" + dir.path() +
                              "”. Se você substituí-lo, o conteúdo atual dele será perdido."),
                 nullptr);
       ASSERT_TRUE(h.click("Substituir"));
     }
-    EXPECT_EQ(TempFolder::read(dir.path(c.written)), "novo") << c.chosen;
-    EXPECT_EQ(h.app().document.path, dir.path(c.written)) << c.chosen;
+    EXPECT_EQ(read_file(dir / c.written), "novo") << c.chosen;
+    EXPECT_EQ(h.app().document.path, dir / c.written) << c.chosen;
     EXPECT_EQ(h.app().status_text, "Arquivo salvo") << c.chosen;
     EXPECT_FALSE(h.app().replace_question);
   }
@@ -56,10 +56,10 @@ TEST(SaveReplace, AsksOnlyWhenTheAddedExtensionNamesAnExistingFile) {
 
 TEST(SaveReplace, CancelarOrEscapeReplacesNothing) {
   for (bool escape : {false, true}) {
-    TempFolder dir;
+    TempDir dir;
     dir.write("notas.md", "antigo");
     Dirty h;
-    h.dialogs.save_answers.push_back(dir.path("notas"));
+    h.dialogs.save_answers.push_back(dir / "notas");
     h.press(Key::S, true, true);
     h.frame();
     // Shortcuts wait while the question is open.
@@ -70,19 +70,19 @@ TEST(SaveReplace, CancelarOrEscapeReplacesNothing) {
     else
       ASSERT_TRUE(h.click("Cancelar"));
     EXPECT_FALSE(h.app().replace_question);
-    EXPECT_EQ(TempFolder::read(dir.path("notas.md")), "antigo");
+    EXPECT_EQ(read_file(dir / "notas.md"), "antigo");
     EXPECT_FALSE(h.app().document.path);
     EXPECT_TRUE(h.app().is_dirty());
   }
 }
 
 TEST(SaveReplace, SaveAndContinueGoesOnOnlyAfterTheReplaceIsConfirmed) {
-  TempFolder dir;
+  TempDir dir;
   dir.write("notas.md", "antigo");
   Dirty h;
   h.press(Key::N, true);
   h.frame();
-  h.dialogs.save_answers.push_back(dir.path("notas"));
+  h.dialogs.save_answers.push_back(dir / "notas");
   ASSERT_TRUE(h.click("Salvar e continuar"));
   EXPECT_TRUE(h.app().pending_action);
   EXPECT_NE(h.log().find("Substituir arquivo?"), nullptr);
@@ -91,15 +91,15 @@ TEST(SaveReplace, SaveAndContinueGoesOnOnlyAfterTheReplaceIsConfirmed) {
   h.press(Key::Escape);
   EXPECT_FALSE(h.app().replace_question);
   ASSERT_TRUE(h.app().pending_action);
-  EXPECT_EQ(TempFolder::read(dir.path("notas.md")), "antigo");
+  EXPECT_EQ(read_file(dir / "notas.md"), "antigo");
   h.frame();
   EXPECT_NE(h.log().find("Alterações não salvas"), nullptr);
   // Asked again and confirmed: the file is written, then the new document starts.
-  h.dialogs.save_answers.push_back(dir.path("notas"));
+  h.dialogs.save_answers.push_back(dir / "notas");
   ASSERT_TRUE(h.click("Salvar e continuar"));
   h.frame();
   ASSERT_TRUE(h.click("Substituir"));
-  EXPECT_EQ(TempFolder::read(dir.path("notas.md")), "novo");
+  EXPECT_EQ(read_file(dir / "notas.md"), "novo");
   EXPECT_FALSE(h.app().pending_action);
   EXPECT_EQ(h.app().buffer.text(), "");
   EXPECT_FALSE(h.app().document.path);
@@ -107,16 +107,16 @@ TEST(SaveReplace, SaveAndContinueGoesOnOnlyAfterTheReplaceIsConfirmed) {
 }
 
 TEST(SaveReplace, AWindowCloseWaitingOnTheQuestionGoesAheadOnceTheFileIsSaved) {
-  TempFolder dir;
+  TempDir dir;
   dir.write("notas.md", "antigo");
   Dirty h;
-  h.dialogs.save_answers.push_back(dir.path("notas"));
+  h.dialogs.save_answers.push_back(dir / "notas");
   h.press(Key::S, true, true);
   h.request_close();
   EXPECT_TRUE(h.app().pending_action);
   h.frame();
   ASSERT_TRUE(h.click("Substituir"));
-  EXPECT_EQ(TempFolder::read(dir.path("notas.md")), "novo");
+  EXPECT_EQ(read_file(dir / "notas.md"), "novo");
   EXPECT_EQ(h.window.closes, 1);
 }
 

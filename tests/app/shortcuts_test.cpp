@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 KeyPress press(Key k, bool ctrl, bool shift = false, bool alt = false, bool repeat = false) {
@@ -121,4 +121,4 @@ TEST(Shortcuts, CommandsFollowTableOrderWithinAFrame) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

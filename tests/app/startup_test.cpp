@@ -3,15 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "app/startup_path.h"
 #include "shell/config_storage.h"
+#include "support/temp_dir.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 TEST(StartupPath, FirstArgumentNotStartingWithDash) {
@@ -72,9 +71,8 @@ TEST(ConfigStorage, TextFormRoundTripsAndRejectsDamage) {
 }
 
 TEST(ConfigStorage, PersistsAcrossInstancesAndIgnoresACorruptFile) {
-  char dir_template[] = "/tmp/tintaleaf-storage-XXXXXX";
-  std::string dir = mkdtemp(dir_template);
-  std::string file = dir + "/nested/tintaleaf/storage.txt";
+  TempDir dir;
+  std::string file = dir / "nested/tintaleaf/storage.txt";
   {
     ConfigStorage s(file);
     EXPECT_FALSE(s.get_string("tintaleaf.settings"));
@@ -85,41 +83,33 @@ TEST(ConfigStorage, PersistsAcrossInstancesAndIgnoresACorruptFile) {
     ConfigStorage s(file);
     EXPECT_EQ(s.get_string("tintaleaf.settings"), "(view:Editor)");
   }
-  FILE* f = std::fopen(file.c_str(), "w");
-  std::fputs("garbage without tab", f);
-  std::fclose(f);
+  write_file(file, "garbage without tab");
   ConfigStorage s(file);
   EXPECT_FALSE(s.get_string("tintaleaf.settings"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ConfigStorage, FlushWritesAPrivateFileAndLeavesOtherWritersFilesAlone) {
   // Another editor closing at the same moment may be writing its own
   // temporary file beside the storage file.
-  char dir_template[] = "/tmp/tintaleaf-storage-XXXXXX";
-  std::string dir = mkdtemp(dir_template);
-  const std::string file = dir + "/storage.txt";
-  { std::ofstream(dir + "/storage.txt.tmp") << "outro"; }
-  { std::ofstream(dir + "/.storage.txt.AbC123.tmp") << "outro"; }
+  TempDir dir;
+  const std::string file = dir / "storage.txt";
+  dir.write("storage.txt.tmp", "outro");
+  dir.write(".storage.txt.AbC123.tmp", "outro");
   ConfigStorage s(file);
   s.set_string("tintaleaf.settings", "(view:Editor)");
   s.flush();
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
-  EXPECT_EQ(names, (std::set<std::string>{".storage.txt.AbC123.tmp", "storage.txt", "storage.txt.tmp"}));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{".storage.txt.AbC123.tmp", "storage.txt", "storage.txt.tmp"}));
   struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(ConfigStorage(file).get_string("tintaleaf.settings"), "(view:Editor)");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ConfigStorage, WhatIsNoSmallRegularFileAtThePathGivesAnEmptyStore) {
   // Read at start, before the window shows: a FIFO there froze the start for
   // good, a link to /dev/zero read until the memory ran out.
-  char dir_template[] = "/tmp/tintaleaf-storage-XXXXXX";
-  std::string dir = mkdtemp(dir_template);
-  const std::string fifo = dir + "/fila.txt", zero = dir + "/zero.txt", huge = dir + "/enorme.txt";
+  TempDir dir;
+  const std::string fifo = dir / "fila.txt", zero = dir / "zero.txt", huge = dir / "enorme.txt";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
   {
@@ -131,8 +121,7 @@ TEST(ConfigStorage, WhatIsNoSmallRegularFileAtThePathGivesAnEmptyStore) {
     ConfigStorage s(file);
     EXPECT_FALSE(s.get_string("tintaleaf.settings")) << file;
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

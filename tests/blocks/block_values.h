@@ -13,6 +13,7 @@
 
 #include "preview/blocks/block.h"
 
+// The printers live in the namespace of what they print, where gtest looks for them.
 namespace tl {
 
 inline void PrintTo(const TextRun& run, std::ostream* os) {
@@ -49,7 +50,7 @@ inline void PrintTo(const Block& block, std::ostream* os) {
 
 }  // namespace tl
 
-namespace tl::expect {
+namespace tl::test {
 
 using Runs = std::vector<TextRun>;
 
@@ -92,4 +93,4 @@ inline Block table(std::vector<Cell> header, std::vector<std::vector<Cell>> rows
 }
 inline Cell cell(std::string text) { return {plain(std::move(text))}; }
 
-}  // namespace tl::expect
+}  // namespace tl::test

@@ -9,10 +9,9 @@
 
 #include "blocks/block_values.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
-using namespace expect;
 
 struct Case {
   const char* name;
@@ -196,4 +195,4 @@ const Case entity_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Entities, BuildBlocks, testing::ValuesIn(entity_cases), case_name);
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

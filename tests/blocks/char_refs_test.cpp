@@ -6,7 +6,7 @@
 
 #include "preview/blocks/html_entities.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 struct RefCase {
@@ -47,4 +47,4 @@ TEST(LookupEntity, FindsFirstAndLastNamesAndIsCaseSensitive) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -8,7 +8,7 @@
 #include "document/utf8.h"
 #include "preview/blocks/build_blocks.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 std::string repeat(std::string_view piece, std::size_t times) {
@@ -82,4 +82,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Input>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

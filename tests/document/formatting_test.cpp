@@ -5,38 +5,12 @@
 #include <ostream>
 #include <string>
 
-#include "document/utf8.h"
+#include "support/marked_text.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
-// Texts with a selection are written with ⟨ and ⟩ around the selected
-// characters ("a ⟨word⟩ b"; "ab⟨⟩c" is a caret).
-constexpr std::string_view open_mark = "⟨";
-constexpr std::string_view close_mark = "⟩";
-
-struct Marked {
-  std::string text;
-  std::size_t start, end;
-};
-
-Marked parse(std::string_view marked) {
-  std::size_t open = marked.find(open_mark);
-  std::size_t close = marked.find(close_mark);
-  std::string text(marked.substr(0, open));
-  text += marked.substr(open + open_mark.size(), close - open - open_mark.size());
-  text += marked.substr(close + close_mark.size());
-  std::size_t start = utf8::char_count(marked.substr(0, open));
-  std::size_t end = start + utf8::char_count(marked.substr(open + open_mark.size(), close - open - open_mark.size()));
-  return {text, start, end};
-}
-
-std::string render(const FormatResult& r) {
-  std::size_t b = utf8::byte_offset(r.text, r.start.value);
-  std::size_t c = utf8::byte_offset(r.text, r.end.value);
-  return r.text.substr(0, b) + std::string(open_mark) + r.text.substr(b, c - b) + std::string(close_mark) +
-         r.text.substr(c);
-}
+std::string render(const FormatResult& r) { return render_marked(r.text, r.start.value, r.end.value); }
 
 struct FormatCase {
   const char* name;
@@ -50,8 +24,8 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 class FormatTest : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatTest, RewritesTextAndSelection) {
-  Marked in = parse(GetParam().before);
-  EXPECT_EQ(render(format_text(GetParam().kind, in.text, CharIndex{in.start}, CharIndex{in.end})), GetParam().after);
+  const MarkedText in = marked(GetParam().before);
+  EXPECT_EQ(render(format_text(GetParam().kind, in.text, CharIndex{in.anchor}, CharIndex{in.cursor})), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,4 +136,4 @@ TEST(FormatKindValue, HeadingLevelTakesPartInEquality) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

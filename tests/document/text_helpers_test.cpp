@@ -9,7 +9,7 @@
 #include "document/utf8.h"
 #include "document/white_space.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -213,4 +213,4 @@ TEST(PathDisplay, InvalidBytesShownAsReplacement) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -11,13 +11,11 @@
 
 #include "files/read_text.h"
 #include "files/write_atomically.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
-using testing::TempDir;
-using testing::write_file;
 
 FileIdentity identity(const std::string& path) {
   FileProbe probe = probe_file(path);
@@ -107,4 +105,4 @@ TEST_F(FileIdentityTest, ReadAndWrittenFilesReportWhatAProbeFinds) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

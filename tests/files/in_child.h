@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace tl::testing {
+namespace tl::test {
 
 // The text `body` returns in the child, or a description of how the child
 // ended without returning one (killed by a signal, say, or by an exception).
@@ -50,4 +50,4 @@ inline std::string in_child(const std::function<std::string()>& body) {
   return answer;
 }
 
-}  // namespace tl::testing
+}  // namespace tl::test

@@ -6,6 +6,7 @@
 
 namespace tl {
 
+// In the namespace of what it prints, where gtest looks for it.
 void PrintTo(const LinkAction& action, std::ostream* out) {
   std::visit(
       [&](const auto& a) {
@@ -18,6 +19,9 @@ void PrintTo(const LinkAction& action, std::ostream* out) {
       action);
 }
 
+}  // namespace tl
+
+namespace tl::test {
 namespace {
 
 using links::Ask;
@@ -125,4 +129,4 @@ TEST(ClassifyLink, RefusesWhatCannotBeOpened) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 TEST(UmaskFromStatus, ReadsTheOctalUmaskLine) {
@@ -36,4 +36,4 @@ TEST(NewFileMode, IsWhatTheUmaskLeavesOf0666AndLeavesTheUmaskAlone) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -14,14 +14,11 @@
 
 #include "files/unique_fd.h"
 #include "in_child.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
-using testing::in_child;
-using testing::TempDir;
-using testing::write_file;
 
 const std::string bom = "\xEF\xBB\xBF";
 
@@ -186,7 +183,7 @@ TEST(ReadTextFile, RunningOutOfMemoryIsAnErrorNotACrash) {
   }
   // In a child whose address space cannot take the file.
   std::string answer = in_child([&] {
-    std::string statm = testing::read_file("/proc/self/statm");
+    std::string statm = read_file("/proc/self/statm");
     const rlim_t in_use = std::stoull(statm) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
     struct rlimit limit {in_use + (64 << 20), in_use + (64 << 20)};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit failed");
@@ -253,4 +250,4 @@ TEST(StripLeadingBoms, AfterReadingAFileThatStartsWithTwoMarks) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_text.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -125,9 +125,9 @@ TEST_F(RecentFiles, APathThatIsNotUtf8StaysOutSoTheSettingsCanStillBeWritten) {
 }
 
 TEST(PruneRecent, DropsPathsThatAreGoneAndKeepsTheOrder) {
-  testing::TempDir dir;
-  testing::write_file(dir / "a.md", "a");
-  testing::write_file(dir / "c.md", "c");
+  TempDir dir;
+  write_file(dir / "a.md", "a");
+  write_file(dir / "c.md", "c");
   ASSERT_EQ(::mkdir((dir / "pasta").c_str(), 0755), 0);
   std::vector<std::string> recent = {dir / "c.md", dir / "sumiu.md", dir / "pasta", dir / "a.md",
                                      dir / "nada/b.md"};
@@ -137,10 +137,10 @@ TEST(PruneRecent, DropsPathsThatAreGoneAndKeepsTheOrder) {
 
 TEST(PruneRecent, KeepsNoMoreThanTwelveOfAListReadFromStorage) {
   // The stored text may hold any number of entries; the menu shows twelve.
-  testing::TempDir dir;
+  TempDir dir;
   std::vector<std::string> recent;
   for (int i = 1; i <= 20; ++i) {
-    testing::write_file(dir / (std::to_string(i) + ".md"), "x");
+    write_file(dir / (std::to_string(i) + ".md"), "x");
     recent.push_back(dir / (std::to_string(i) + ".md"));
     if (i == 3) recent.push_back(dir / "sumiu.md");
   }
@@ -151,4 +151,4 @@ TEST(PruneRecent, KeepsNoMoreThanTwelveOfAListReadFromStorage) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 TEST(SuggestedSaveName, FollowsTheDocumentsPath) {
@@ -45,4 +45,4 @@ TEST(WithDefaultExtension, AppendsMdOnlyToANameWithoutExtension) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -10,7 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace tl::testing {
+namespace tl::test {
 namespace {
 
 std::vector<std::string>* active_log = nullptr;
@@ -63,13 +63,13 @@ SyscallFaults::SyscallFaults(int fchmod_error, int directory_fsync_error) {
 
 SyscallFaults::~SyscallFaults() { active_faults = {}; }
 
-}  // namespace tl::testing
+}  // namespace tl::test
 
-using tl::testing::active_faults;
-using tl::testing::active_log;
+using tl::test::active_faults;
+using tl::test::active_log;
 
 extern "C" int open(const char* path, int flags, ...) {
-  static auto real = tl::testing::next_definition<int (*)(const char*, int, ...)>("open");
+  static auto real = tl::test::next_definition<int (*)(const char*, int, ...)>("open");
   mode_t mode = 0;
   if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
     va_list rest;
@@ -81,15 +81,15 @@ extern "C" int open(const char* path, int flags, ...) {
   if (active_log && fd >= 0 && (flags & O_CREAT) != 0) {
     struct stat info {};
     int saved = errno;
-    if (::fstat(fd, &info) == 0) active_log->push_back(std::string("create ") + path + " " + tl::testing::octal(info.st_mode));
+    if (::fstat(fd, &info) == 0) active_log->push_back(std::string("create ") + path + " " + tl::test::octal(info.st_mode));
     errno = saved;
   }
   return fd;
 }
 
 extern "C" int fchmod(int fd, mode_t mode) noexcept {
-  static auto real = tl::testing::next_definition<int (*)(int, mode_t)>("fchmod");
-  if (active_log) active_log->push_back("fchmod " + tl::testing::path_of_descriptor(fd) + " " + tl::testing::octal(mode));
+  static auto real = tl::test::next_definition<int (*)(int, mode_t)>("fchmod");
+  if (active_log) active_log->push_back("fchmod " + tl::test::path_of_descriptor(fd) + " " + tl::test::octal(mode));
   if (active_faults.fchmod_error != 0) {
     errno = active_faults.fchmod_error;
     return -1;
@@ -98,9 +98,9 @@ extern "C" int fchmod(int fd, mode_t mode) noexcept {
 }
 
 extern "C" int fsync(int fd) {
-  static auto real = tl::testing::next_definition<int (*)(int)>("fsync");
-  if (active_log) active_log->push_back("fsync " + tl::testing::path_of_descriptor(fd));
-  if (active_faults.directory_fsync_error != 0 && tl::testing::is_directory(fd)) {
+  static auto real = tl::test::next_definition<int (*)(int)>("fsync");
+  if (active_log) active_log->push_back("fsync " + tl::test::path_of_descriptor(fd));
+  if (active_faults.directory_fsync_error != 0 && tl::test::is_directory(fd)) {
     errno = active_faults.directory_fsync_error;
     return -1;
   }
@@ -108,7 +108,7 @@ extern "C" int fsync(int fd) {
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
-  static auto real = tl::testing::next_definition<int (*)(const char*, const char*)>("rename");
+  static auto real = tl::test::next_definition<int (*)(const char*, const char*)>("rename");
   if (active_log) active_log->push_back(std::string("rename ") + from + " -> " + to);
   return real(from, to);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tl::testing {
+namespace tl::test {
 
 // While a SyscallLog is alive, every file created through open is recorded as
 // "create <path> <octal mode it got>", every fchmod as "fchmod <path of the
@@ -35,4 +35,4 @@ class SyscallFaults {
   SyscallFaults& operator=(const SyscallFaults&) = delete;
 };
 
-}  // namespace tl::testing
+}  // namespace tl::test

@@ -9,17 +9,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "file_checks.h"
+#include "support/temp_dir.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::exists_without_following;
-using testing::permission_bits;
-using testing::read_file;
-using testing::TempDir;
-using testing::write_file;
 
 // Hands out the given suffixes in order, then the last one for ever.
 SuffixSource scripted(std::vector<std::string> suffixes) {
@@ -140,4 +136,4 @@ TEST(CreateTemporary, RemovesItsFileWhenGoneUnlessKept) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

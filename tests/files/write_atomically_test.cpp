@@ -16,24 +16,16 @@
 
 #include "files/temporary_file.h"
 #include "in_child.h"
-#include "log/scoped_env.h"
+#include "support/scoped_env.h"
 #include "syscall_log.h"
-#include "temp_dir.h"
+#include "file_checks.h"
+#include "support/temp_dir.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using testing::in_child;
-using testing::is_symlink;
-using testing::permission_bits;
-using testing::read_file;
-using testing::ScopedEnv;
-using testing::SyscallFaults;
-using testing::SyscallLog;
-using testing::TempDir;
-using testing::write_file;
 
 // The process's umask, changed for one test.
 class ScopedUmask {
@@ -366,4 +358,4 @@ TEST_F(WriteAtomicallyOnAnOddFileSystem, ADirectoryThatCannotBeFlushedDoesNotUnd
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -4,8 +4,10 @@
 
 #include "document/utf8.h"
 
-namespace tl::preview {
+namespace tl::test {
 namespace {
+
+using namespace tl::preview;
 
 TEST(CodeText, LinesAreSeparatedByLineFeeds) {
   EXPECT_EQ(count_lines(""), 1u);
@@ -34,4 +36,4 @@ TEST(CodeText, BoundaryNearestToX) {
 }
 
 }  // namespace
-}  // namespace tl::preview
+}  // namespace tl::test

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace tl::preview {
+namespace tl::test {
 namespace {
+
+using namespace tl::preview;
 
 struct Case {
   const char* name;
@@ -25,4 +27,4 @@ TEST(FitColumns, Cases) {
 }
 
 }  // namespace
-}  // namespace tl::preview
+}  // namespace tl::test

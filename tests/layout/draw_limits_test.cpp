@@ -7,17 +7,10 @@
 #include "preview_harness.h"
 #include "support/draw_limits.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using test::PreviewHarness;
-
-std::string repeated(std::string_view piece, std::size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (std::size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 // Combining marks take no room, so all of them land in sight, on one spot:
 // 20,000 of them in one text are 80,000 vertices.
@@ -79,4 +72,4 @@ TEST(PreviewDrawLimits, TallerThanFloatPrecisionScrollsToItsEnd) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

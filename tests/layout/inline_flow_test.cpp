@@ -7,7 +7,7 @@
 
 #include "document/utf8.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 // Every character is 10 wide in run 0 and 20 wide in run 1 and later runs,
@@ -108,4 +108,4 @@ TEST(InlineFlow, NoRunsNoLines) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

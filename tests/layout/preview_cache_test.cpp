@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 Block paragraph(std::string text) { return TextBlock{{TextRun{std::move(text)}}}; }
@@ -52,4 +52,4 @@ TEST(ReplaceBlocks, ClearsTheCodeSelection) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

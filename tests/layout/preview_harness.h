@@ -8,22 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "contracts/clipboard.h"
 #include "look/palette.h"
 #include "preview/layout/render_preview.h"
+#include "support/fake_clipboard.h"
 #include "support/imgui_context.h"
 
 namespace tl::test {
-
-class FakeClipboard : public Clipboard {
- public:
-  std::string text() override { return clip; }
-  void set_text(const std::string& t) override { clip = t; }
-  std::string primary() override { return prim; }
-  void set_primary(const std::string& t) override { prim = t; }
-  std::string clip;
-  std::string prim;
-};
 
 class PreviewHarness {
  public:

@@ -13,7 +13,7 @@
 #include "preview/layout/text_metrics.h"
 #include "preview_harness.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using preview::TracedText;
@@ -509,4 +509,4 @@ TEST(RenderPreviewLayout, OnlyBlocksInTheVisiblePartAreDrawn) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

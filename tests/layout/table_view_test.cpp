@@ -9,7 +9,7 @@
 #include "preview/layout/block_view.h"
 #include "preview_harness.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using preview::TracedText;
@@ -146,4 +146,4 @@ TEST(TableView, WideTableKeepsStripesAndClickableLinks) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

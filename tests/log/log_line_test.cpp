@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -10,13 +11,9 @@
 #include "log/log_path.h"
 #include "log_fixture.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
-using testing::LogFixture;
-using testing::read_file;
-using testing::ScopedEnv;
-using testing::write_file;
 
 TEST(LogPath, JoinsTheTemporaryDirectoryWithTheFileName) {
   const std::pair<std::optional<std::string_view>, std::string> cases[] = {
@@ -141,4 +138,4 @@ TEST_F(LogLine, WithStandardErrorClosedStillWritesTheLogFile) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -13,14 +14,12 @@
 #include "log/panic.h"
 #include "log_fixture.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;
 using ::testing::KilledBySignal;
-using testing::LogFixture;
-using testing::ScopedEnv;
 using ::testing::StartsWith;
 
 TEST(PanicText, NamesThePlaceAndThenTheMessage) {
@@ -113,7 +112,7 @@ TEST_F(PanicReport, UncaughtExceptionLeavesNoRuntimeReportOnStandardError) {
         escape<throw_runtime_error>();
       },
       ExitedWithCode(kPanicExitStatus), "");
-  const std::string err = testing::read_file(path("stderr.txt"));
+  const std::string err = read_file(path("stderr.txt"));
   EXPECT_THAT(
       err, HasSubstr("pânico ao iniciar o Tintaleaf: panicked at <unknown>:\no arquivo sumiu\n"));
   EXPECT_THAT(err, ::testing::Not(HasSubstr("terminate called")));
@@ -195,4 +194,4 @@ TEST_F(PanicReport, TestSwitchFailsACheckOnlyWhenSetToOne) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

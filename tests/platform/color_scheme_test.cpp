@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 TEST(ColorScheme, MapsThePortalValues) {
@@ -36,4 +36,4 @@ TEST(ColorScheme, UnwrapsVariantsAndRefusesOtherTypes) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace tl::testing {
+namespace tl::test {
 namespace {
 
 constexpr const char* kPath = "/org/freedesktop/portal/desktop";
@@ -116,4 +116,4 @@ void FakePortal::serve(std::string address) {
   g_main_context_unref(context_);
 }
 
-}  // namespace tl::testing
+}  // namespace tl::test

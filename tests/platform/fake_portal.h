@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-namespace tl::testing {
+namespace tl::test {
 
 class FakePortal {
  public:
@@ -41,4 +41,4 @@ class FakePortal {
   std::thread thread_;
 };
 
-}  // namespace tl::testing
+}  // namespace tl::test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 TEST(ExtensionPattern, MatchesTheExtensionInAnyCase) {
@@ -40,4 +40,4 @@ TEST(ExtensionPattern, OffersTheFilesTheUserExpects) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

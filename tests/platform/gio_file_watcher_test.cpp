@@ -14,32 +14,15 @@
 
 #include <gtest/gtest.h>
 
-namespace tl {
+#include "support/temp_dir.h"
+
+namespace tl::test {
 namespace {
 
 using namespace std::chrono_literals;
 
 // Generous: it only stops a broken watcher from hanging the test.
 constexpr auto kNewsLimit = 10s;
-
-class Folder {
- public:
-  Folder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tintaleaf-watch-XXXXXX";
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Counts wake-ups; each one is what the shell turns into a frame.
 class Wakes {
@@ -71,10 +54,10 @@ TEST(GioFileWatcher, WakesTheLoopForWhatOtherProgramsDoToTheFile) {
     const char* name;
     std::function<void(const std::string&)> act;
   } cases[] = {
-      {"rewritten in place", [](const std::string& p) { write(p, "outro texto"); }},
+      {"rewritten in place", [](const std::string& p) { write_file(p, "outro texto"); }},
       {"replaced by a rename",
        [](const std::string& p) {
-         write(p + ".novo", "outro texto");
+         write_file(p + ".novo", "outro texto");
          ASSERT_EQ(std::rename((p + ".novo").c_str(), p.c_str()), 0);
        }},
       {"deleted", [](const std::string& p) { ASSERT_EQ(::unlink(p.c_str()), 0); }},
@@ -82,8 +65,8 @@ TEST(GioFileWatcher, WakesTheLoopForWhatOtherProgramsDoToTheFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Folder dir;
-    write(dir / "notas.md", "texto");
+    TempDir dir;
+    write_file(dir / "notas.md", "texto");
     Wakes wakes;
     GioFileWatcher watcher(wakes.callback());
     watcher.watch({dir / "notas.md"});
@@ -98,19 +81,19 @@ TEST(GioFileWatcher, WakesTheLoopForWhatOtherProgramsDoToTheFile) {
 // The watch moves with the document: after a second watch() the new path is
 // watched, and news is handed over once.
 TEST(GioFileWatcher, WatchesTheNewPathAndHandsNewsOverOnce) {
-  Folder dir;
-  write(dir / "antes.md", "texto");
-  write(dir / "notas.md", "texto");
+  TempDir dir;
+  write_file(dir / "antes.md", "texto");
+  write_file(dir / "notas.md", "texto");
   Wakes wakes;
   GioFileWatcher watcher(wakes.callback());
   watcher.watch({dir / "antes.md"});
   watcher.watch({dir / "nada.md", dir / "notas.md"});
   watcher.wait_until_watching();
-  write(dir / "notas.md", "mudou");
+  write_file(dir / "notas.md", "mudou");
   ASSERT_TRUE(wakes.wait_for(1));
   EXPECT_TRUE(watcher.take_news());
   EXPECT_FALSE(watcher.take_news());
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 // A handler that does not return until the test lets it.
@@ -49,4 +49,4 @@ TEST(GioUrlOpener, LaunchesOnAWorkerInTheOrderAsked) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

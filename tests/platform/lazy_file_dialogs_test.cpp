@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 // A file that exists but is no library.
@@ -69,4 +69,4 @@ TEST(LazyFileDialogs, AModuleThatCannotBeLoadedIsReportedOnEveryRequest) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "fake_portal.h"
-#include "log/scoped_env.h"
+#include "support/scoped_env.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FakePortal;
-using testing::ScopedEnv;
 
 // Generous bounds for a loaded machine: they only stop a broken build from
 // hanging, they do not measure anything.
@@ -113,4 +111,4 @@ TEST_F(PortalSystemThemeOnBus, FollowsChangesOfTheDesktop) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -9,18 +9,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "files/temp_dir.h"
+#include "files/file_checks.h"
+#include "support/temp_dir.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::exists_without_following;
-using testing::permission_bits;
-using testing::read_file;
-using testing::TempDir;
-using testing::write_file;
 
 std::vector<std::string> names(const std::vector<ClaimedJournal>& claimed) {
   std::vector<std::string> out;
@@ -180,4 +176,4 @@ TEST(JournalName, DiffersBetweenCallsAndNamesTheProcess) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 JournalContents contents(std::optional<std::string> path, std::string text, std::int64_t written = 1797431520) {
@@ -97,4 +97,4 @@ TEST(JournalFormat, ANewerVersionIsToldApart) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

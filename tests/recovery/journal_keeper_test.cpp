@@ -7,13 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "files/temp_dir.h"
+#include "support/temp_dir.h"
 #include "recovery/journal_store.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
-using testing::TempDir;
 
 // The keeper driven frame by frame on a made-up clock, against a real store.
 class Keeper : public ::testing::Test {
@@ -33,12 +32,12 @@ class Keeper : public ::testing::Test {
   // The journal's text after everything handed over is written; "(none)" without one.
   std::string journal() {
     store.wait_idle();
-    DecodedJournal d = decode_journal(testing::read_file(journal_path(store.directory(), store.name())));
+    DecodedJournal d = decode_journal(read_file(journal_path(store.directory(), store.name())));
     return std::holds_alternative<JournalContents>(d) ? std::get<JournalContents>(d).unsaved.text : "(none)";
   }
   std::optional<std::string> journal_path_field() {
     store.wait_idle();
-    DecodedJournal d = decode_journal(testing::read_file(journal_path(store.directory(), store.name())));
+    DecodedJournal d = decode_journal(read_file(journal_path(store.directory(), store.name())));
     return std::get<JournalContents>(d).unsaved.path;
   }
 
@@ -131,4 +130,4 @@ TEST(KeeperWithoutStore, DoesNothing) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "log/scoped_env.h"
+#include "support/scoped_env.h"
 #include "recovery/written_time.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 TEST(JournalDirectory, FollowsTheStateDirectoryRules) {
@@ -42,7 +42,7 @@ TEST(WrittenTime, IsLocalTimeInBrazilianForm) {
       {"<-03>3", 1797386400, "15/12/2026 às 23:00"},  // the day before, there
   };
   for (const Case& c : cases) {
-    testing::ScopedEnv tz("TZ", c.tz);
+    ScopedEnv tz("TZ", c.tz);
     ::tzset();
     EXPECT_EQ(format_written_time(c.seconds), c.expected) << c.tz << " " << c.seconds;
   }
@@ -50,4 +50,4 @@ TEST(WrittenTime, IsLocalTimeInBrazilianForm) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -5,16 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "files/temp_dir.h"
+#include "files/file_checks.h"
+#include "support/temp_dir.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::permission_bits;
-using testing::TempDir;
-using testing::write_file;
 
 std::shared_ptr<const UnsavedText> unsaved(std::string text, std::optional<std::string> path = std::nullopt) {
   return std::make_shared<const UnsavedText>(UnsavedText{std::move(path), std::move(text)});
@@ -26,7 +24,7 @@ class Store : public ::testing::Test {
   std::set<std::string> files() const { return dir.entries("state/tintaleaf"); }
   // The text in the journal named `name`, or "(none)".
   std::string text_of(const std::string& name) const {
-    DecodedJournal d = decode_journal(testing::read_file(journal_path(journals(), name)));
+    DecodedJournal d = decode_journal(read_file(journal_path(journals(), name)));
     return std::holds_alternative<JournalContents>(d) ? std::get<JournalContents>(d).unsaved.text : "(none)";
   }
   // A journal left by a store whose process is gone.
@@ -143,4 +141,4 @@ TEST_F(Store, TheSignalThreadWritesTheLastTextUnlessItWasDropped) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -6,6 +6,7 @@
 
 #include "settings/settings.h"
 
+// In the namespace of what it prints, where gtest looks for it.
 namespace tl {
 
 inline void PrintTo(const Settings& s, std::ostream* os) {

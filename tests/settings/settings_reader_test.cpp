@@ -5,7 +5,7 @@
 #include "settings/settings_text.h"
 #include "settings/settings_printer.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 Settings with(void (*change)(Settings&)) {
@@ -227,4 +227,4 @@ TEST(ReadSettings, ReadsBackEveryCombinationOfEnumerations) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 TEST(SettingsDefaults, AreSplitViewWithNothingRemembered) {
@@ -77,4 +77,4 @@ TEST(Labels, ArePortuguese) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

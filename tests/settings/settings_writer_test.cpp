@@ -4,7 +4,7 @@
 
 #include "settings/settings_text.h"
 
-namespace tl {
+namespace tl::test {
 namespace {
 
 // The text the writer gives for the defaults with `last_dir` set to `path`,
@@ -105,4 +105,4 @@ TEST(WriteSettings, FailsOnPathsThatAreNotUtf8) {
 }
 
 }  // namespace
-}  // namespace tl
+}  // namespace tl::test

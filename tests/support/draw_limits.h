@@ -2,6 +2,9 @@
 // Checks on what a frame handed to the renderer, for the limits ImGui
 // asserts on or silently breaks.
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "imgui.h"
@@ -21,6 +24,14 @@ inline bool indexable(const ImDrawData* data) {
       if (offsets[i + 1] - offsets[i] > 65536u) return false;
   }
   return true;
+}
+
+// `piece` `times` over: texts big enough to reach those limits.
+inline std::string repeated(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
 }
 
 }  // namespace tl::test

@@ -4,57 +4,50 @@
 
 #include <string>
 
-namespace tl::editor {
+#include "support/marked_text.h"
+
+namespace tl::test {
 namespace {
 
-// Cases are written with a '|' where the caret starts and a '^' where it must
-// land; both marks are removed before the call.
+using namespace tl::editor;
+
+// Cases are written with ⟨ where the caret starts and ⟩ where it must land
+// (support/marked_text.h, in bytes): "⟨hello⟩ world" steps forward from 0 to 5.
 struct StepCase {
   const char* name;
-  std::string marked;
+  const char* marked;
 };
-
-std::pair<std::string, std::pair<std::size_t, std::size_t>> unmark(const std::string& marked) {
-  std::string text;
-  std::size_t from = 0, to = 0;
-  for (char c : marked) {
-    if (c == '|') from = text.size();
-    else if (c == '^') to = text.size();
-    else text += c;
-  }
-  return {text, {from, to}};
-}
 
 class NextWordTest : public testing::TestWithParam<StepCase> {};
 TEST_P(NextWordTest, Lands) {
-  auto [text, where] = unmark(GetParam().marked);
-  EXPECT_EQ(next_word_end(text, where.first), where.second);
+  const MarkedText m = marked(GetParam().marked, Unit::Bytes);
+  EXPECT_EQ(next_word_end(m.text, m.anchor), m.cursor);
 }
 INSTANTIATE_TEST_SUITE_P(CharSteps, NextWordTest,
-                         testing::Values(StepCase{"ToWordEnd", "|hello^ world"},
-                                         StepCase{"OverSpacesThenWord", "hello| world^ again"},
-                                         StepCase{"PunctuationIsARun", "foo|...^bar"},
-                                         StepCase{"AccentsAreLetters", "|ação^ x"},
-                                         StepCase{"StopsAtLineEnd", "foo|  ^\nbar"},
-                                         StepCase{"LineBreakIsAStep", "foo|\n^bar"},
-                                         StepCase{"CrLfIsOneStep", "foo|\r\n^bar"},
-                                         StepCase{"AtEnd", "foo|^"}),
+                         testing::Values(StepCase{"ToWordEnd", "⟨hello⟩ world"},
+                                         StepCase{"OverSpacesThenWord", "hello⟨ world⟩ again"},
+                                         StepCase{"PunctuationIsARun", "foo⟨...⟩bar"},
+                                         StepCase{"AccentsAreLetters", "⟨ação⟩ x"},
+                                         StepCase{"StopsAtLineEnd", "foo⟨  ⟩\nbar"},
+                                         StepCase{"LineBreakIsAStep", "foo⟨\n⟩bar"},
+                                         StepCase{"CrLfIsOneStep", "foo⟨\r\n⟩bar"},
+                                         StepCase{"AtEnd", "foo⟨⟩"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class PrevWordTest : public testing::TestWithParam<StepCase> {};
 TEST_P(PrevWordTest, Lands) {
-  auto [text, where] = unmark(GetParam().marked);
-  EXPECT_EQ(prev_word_start(text, where.first), where.second);
+  const MarkedText m = marked(GetParam().marked, Unit::Bytes);
+  EXPECT_EQ(prev_word_start(m.text, m.anchor), m.cursor);
 }
 INSTANTIATE_TEST_SUITE_P(CharSteps, PrevWordTest,
-                         testing::Values(StepCase{"ToWordStart", "hello ^world|"},
-                                         StepCase{"OverSpacesThenWord", "^hello   |world"},
-                                         StepCase{"InsideAWord", "^hel|lo"},
-                                         StepCase{"PunctuationIsARun", "foo^...|bar"},
-                                         StepCase{"StopsAtLineStart", "foo\n^  |bar"},
-                                         StepCase{"LineBreakIsAStep", "foo^\n|bar"},
-                                         StepCase{"CrLfIsOneStep", "foo^\r\n|bar"},
-                                         StepCase{"AtStart", "^|foo"}),
+                         testing::Values(StepCase{"ToWordStart", "hello ⟩world⟨"},
+                                         StepCase{"OverSpacesThenWord", "⟩hello   ⟨world"},
+                                         StepCase{"InsideAWord", "⟩hel⟨lo"},
+                                         StepCase{"PunctuationIsARun", "foo⟩...⟨bar"},
+                                         StepCase{"StopsAtLineStart", "foo\n⟩  ⟨bar"},
+                                         StepCase{"LineBreakIsAStep", "foo⟩\n⟨bar"},
+                                         StepCase{"CrLfIsOneStep", "foo⟩\r\n⟨bar"},
+                                         StepCase{"AtStart", "⟨⟩foo"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharSteps, EmojiIsOneCharacter) {
@@ -87,4 +80,4 @@ TEST(CharSteps, WordAt) {
 }
 
 }  // namespace
-}  // namespace tl::editor
+}  // namespace tl::test

@@ -9,8 +9,10 @@
 #include "document/utf8.h"
 #include "text/text_measure.h"
 
-namespace tl::editor {
+namespace tl::test {
 namespace {
+
+using namespace tl::editor;
 
 // Rows as a stand-in wrap: one row per started 7 characters.
 std::uint32_t rows_of(std::string_view line, bool = false) {
@@ -176,4 +178,4 @@ TEST(LineIndex, UpdateThatDoesNotMatchTheTextRebuilds) {
 }
 
 }  // namespace
-}  // namespace tl::editor
+}  // namespace tl::test

@@ -7,8 +7,10 @@
 
 #include "text/text_layout.h"
 
-namespace tl::editor {
+namespace tl::test {
 namespace {
+
+using namespace tl::editor;
 
 // Cuts `line` into its rows for readable expectations.
 std::vector<std::string> rows(std::string_view line, float width, const TextMeasure& m = fixed_pitch_measure(1)) {
@@ -160,4 +162,4 @@ TEST_F(LayoutTest, NewWidthRecountsRows) {
 }
 
 }  // namespace
-}  // namespace tl::editor
+}  // namespace tl::test

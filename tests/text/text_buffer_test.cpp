@@ -9,8 +9,10 @@
 #include "document/utf8.h"
 #include "text/char_steps.h"
 
-namespace tl::editor {
+namespace tl::test {
 namespace {
+
+using namespace tl::editor;
 
 ByteSelection caret(std::size_t p) { return {ByteOffset{p}, ByteOffset{p}}; }
 EditNote typed(std::size_t at, std::size_t to, double time = 0) { return {caret(at), caret(to), EditKind::Other, time}; }
@@ -218,4 +220,4 @@ TEST(TextBufferTest, ReplaceAllStoresOnlyTheDifferenceAndUndoesAsOneStep) {
 }
 
 }  // namespace
-}  // namespace tl::editor
+}  // namespace tl::test

@@ -4,8 +4,10 @@
 
 #include <string>
 
-namespace tl::editor {
+namespace tl::test {
 namespace {
+
+using namespace tl::editor;
 
 // A caret at byte `p`.
 ByteSelection caret(std::size_t p) { return {ByteOffset{p}, ByteOffset{p}}; }
@@ -125,4 +127,4 @@ TEST_F(UndoTest, OtherEditsNeverMerge) {
 }
 
 }  // namespace
-}  // namespace tl::editor
+}  // namespace tl::test

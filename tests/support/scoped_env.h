@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace tl::testing {
+namespace tl::test {
 
 // Sets an environment variable (or unsets it, given nothing) for the life of
 // this object.
@@ -33,4 +33,4 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-}  // namespace tl::testing
+}  // namespace tl::test
