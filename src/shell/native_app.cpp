@@ -20,6 +20,7 @@
 #include "platform/portal_system_theme.h"
 #include "shell/config_storage.h"
 #include "shell/font_texture.h"
+#include "shell/frame_presenter.h"
 #include "shell/sdl_input.h"
 #include "shell/sdl_services.h"
 #include "shell/termination_event.h"
@@ -149,13 +150,7 @@ class ShellLoop {
         throw;
       }
       ImGui::Render();
-      int w = 0, h = 0;
-      SDL_GL_GetDrawableSize(window_, &w, &h);
-      glViewport(0, 0, w, h);
-      glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
-      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-      SDL_GL_SwapWindow(window_);
+      presenter_.show(*ImGui::GetDrawData());
       // The benchmark measures the time from exec to the first frame presented.
       if (exit_after_first_frame_) {
         glFinish();
@@ -183,6 +178,7 @@ class ShellLoop {
   GioUrlOpener urls_;
   PortalSystemTheme theme_;
   GioFileWatcher watcher_{push_wake_event};
+  FramePresenter presenter_{window_};
   std::optional<App::TextInputRect> input_rect_;
   bool exit_after_first_frame_ = [] {
     const char* v = std::getenv("TINTALEAF_BENCH_EXIT_AFTER_FIRST_FRAME");

@@ -1,0 +1,44 @@
+#pragma once
+// Puts a rendered ImGui frame on screen for what it changed: nothing when
+// it draws exactly what is already shown (the frames that let ImGui settle
+// after an input usually do), only the changed rectangles where the driver
+// can present parts of a frame, and the whole frame otherwise.
+#include <cstdint>
+
+#include "shell/frame_damage.h"
+#include "shell/partial_present.h"
+
+struct ImDrawData;
+struct SDL_Window;
+
+namespace tl {
+
+class FramePresenter {
+ public:
+  explicit FramePresenter(SDL_Window* window);
+
+  enum class Shown { Nothing, Parts, Whole };
+  // Draws `data` as far as it differs from the frame on screen and presents
+  // it. The first frame is always swapped whole (the start-up benchmark
+  // waits for that swap).
+  Shown show(ImDrawData& data);
+
+  // Counts for the benchmark's log.
+  struct Counts {
+    std::uint64_t frames = 0, skipped = 0, partial = 0, whole = 0;
+    std::uint64_t pixels = 0;  // drawn and presented
+  };
+  const Counts& counts() const { return counts_; }
+
+ private:
+  void draw(ImDrawData& data, const DamageRect& rect, int height);
+
+  SDL_Window* window_;
+  PartialPresenter partial_;
+  FrameSignature shown_, next_;
+  bool back_buffer_whole_ = false;  // the back buffer holds the frame on screen
+  bool first_ = true;
+  Counts counts_;
+};
+
+}  // namespace tl
