@@ -150,7 +150,9 @@ void bench_document(const std::string& label, const std::string& text, tl::ViewM
 
   // Loading: the editor indexes the text, the preview parses and lays it out.
   auto start = Clock::now();
-  app.load_text(text);
+  // Handed over as a text without a file (no saved copy), as before the
+  // text had its own buffer, so that the figures compare.
+  app.load_text(text, std::string());
   run.frame({}, in_editor);
   const double first = ms_since(start);
   std::printf("frame.%s.%s.first_ms %.4f\n", mode_name(mode), label.c_str(), first);
