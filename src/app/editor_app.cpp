@@ -59,8 +59,8 @@ void EditorApp::load_text(std::string text) {
   pending_selection = CharSelection{};
 }
 
-void EditorApp::load_text(std::string text, std::string saved) {
-  buffer.load(std::move(text), std::move(saved));
+void EditorApp::load_text(std::string text, std::string_view saved) {
+  buffer.load(std::move(text), saved);
   editor.reset();
   selection.reset();
   pending_selection = CharSelection{};

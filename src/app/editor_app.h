@@ -51,7 +51,7 @@ class EditorApp final : public App {
   // text): a fresh history, the caret at the start. `saved` is what the
   // file holds; without it, the text itself.
   void load_text(std::string text);
-  void load_text(std::string text, std::string saved);
+  void load_text(std::string text, std::string_view saved);
   // The text becomes `new_text` as one more undo step (a formatting command,
   // a reload); `after` is the selection redo brings back.
   void replace_text(std::string new_text, std::optional<CharSelection> after = std::nullopt);

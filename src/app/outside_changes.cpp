@@ -37,8 +37,8 @@ void watch_document(EditorApp& app) {
 void reload(EditorApp& app, std::string text, const FileIdentity& identity) {
   auto range = app.editor.cursor_range();
   app.set_file_gone(false);
-  app.replace_text(text);
-  app.buffer.set_saved(std::move(text));
+  app.buffer.set_saved(text);
+  app.replace_text(std::move(text));
   if (range) {
     app.editor.keep_cursor_range(*range);
     app.selection = app.editor.cursor_range();
@@ -49,9 +49,10 @@ void reload(EditorApp& app, std::string text, const FileIdentity& identity) {
 }
 
 // What is on disk matches a text the document already has: nothing to ask.
-// Adopting it as the saved copy makes the document as dirty as it really is.
-void adopt(EditorApp& app, std::string text, const FileIdentity& identity) {
-  app.buffer.set_saved(std::move(text));
+// Adopting it as the saved copy (when it is not that already) makes the
+// document as dirty as it really is.
+void adopt(EditorApp& app, const FileIdentity& identity, std::optional<std::string_view> saved = std::nullopt) {
+  if (saved) app.buffer.set_saved(*saved);
   app.set_file_gone(false);
   app.disk.known = identity;
   app.disk.question.reset();
@@ -79,9 +80,9 @@ void take_in_change(EditorApp& app, const FileIdentity& seen) {
   std::string text = std::move(*bytes);
   strip_leading_boms(text);
   // Touched, or written back as it was: the document is as dirty as before.
-  if (text == app.buffer.saved_text()) return adopt(app, std::move(text), identity);
+  if (app.buffer.is_saved_text(text)) return adopt(app, identity);
   // The other program wrote what the document already holds.
-  if (text == app.buffer.text()) return adopt(app, std::move(text), identity);
+  if (text == app.buffer.text()) return adopt(app, identity, text);
   if (!app.is_dirty()) return reload(app, std::move(text), identity);
   app.disk.question = DiskState::Change{identity, std::move(text)};
 }
@@ -112,7 +113,7 @@ void look_at_disk(EditorApp& app, bool focus_gained) {
   if (!seen) return;  // cannot look (no permission): nothing to say
   if (*seen == *app.disk.known) {
     // Moved away and back again, untouched.
-    if (app.document.file_gone) adopt(app, app.buffer.saved_text(), *seen);
+    if (app.document.file_gone) adopt(app, *seen);
     return;
   }
   take_in_change(app, *seen);
@@ -131,7 +132,7 @@ bool save_waits_for_answer(EditorApp& app) {
   if (auto* bytes = std::get_if<std::string>(&read)) {
     strip_leading_boms(*bytes);
     // Only touched: nothing of the other program's would be lost.
-    if (*bytes == app.buffer.saved_text() || *bytes == app.buffer.text()) {
+    if (app.buffer.is_saved_text(*bytes) || *bytes == app.buffer.text()) {
       app.disk.known = identity;
       return false;
     }
@@ -156,7 +157,7 @@ void draw_outside_change_dialogs(EditorApp& app, const FrameInput& input) {
       case ChangedFileAnswer::KeepMine: {
         // The text stays and stays unsaved; this change is not asked about again.
         DiskState::Change change = std::move(*app.disk.question);
-        adopt(app, std::move(change.text), change.identity);
+        adopt(app, change.identity, change.text);
         break;
       }
       case ChangedFileAnswer::None:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <xxhash.h>
+
 #include "document/utf8.h"
 #include "document/white_space.h"
 #include "text/char_steps.h"
@@ -48,18 +50,54 @@ bool inside_char(std::string_view s, std::size_t at) {
 TextBuffer::TextBuffer() { lines_.build({}, one_row); }
 
 bool TextBuffer::is_dirty() const {
-  if (text_.size() != saved_.size()) return true;
-  // Only the bytes between what is known to be the same need a look, and
-  // the look moves the bounds inward so that the next one starts there.
-  const std::size_t size = text_.size();
-  if (same_head_ + same_tail_ >= size) return false;
-  const std::string_view text(text_), saved(saved_);
-  same_head_ += common_head(text.substr(same_head_, size - same_head_ - same_tail_),
-                            saved.substr(same_head_, size - same_head_ - same_tail_));
-  if (same_head_ + same_tail_ >= size) return false;
-  same_tail_ += common_tail(text.substr(0, size - same_tail_), saved.substr(0, size - same_tail_),
-                            size - same_head_ - same_tail_);
-  return same_head_ + same_tail_ < size;
+  if (text_.size() != saved_.size) return true;
+  if (touched_begin_ >= touched_end_) return false;
+  if (dirty_revision_ == revision_) return dirty_;
+  // Only the stretches an edit touched can differ; those that match the
+  // saved hashes drop out of the touched range, so a change typed back is
+  // found clean and the next look starts where the difference is.
+  const std::size_t first = touched_begin_ / kSavedChunk;
+  const std::size_t last = (touched_end_ - 1) / kSavedChunk;
+  std::optional<std::size_t> first_diff, last_diff;
+  for (std::size_t c = first; c <= last && c < saved_.chunks.size(); ++c) {
+    const std::size_t at = c * kSavedChunk;
+    const std::size_t n = std::min(kSavedChunk, text_.size() - at);
+    if (XXH3_64bits(text_.data() + at, n) != saved_.chunks[c]) {
+      if (!first_diff) first_diff = c;
+      last_diff = c;
+    }
+  }
+  if (!first_diff) {
+    touched_begin_ = touched_end_ = 0;
+    dirty_ = false;
+  } else {
+    touched_begin_ = *first_diff * kSavedChunk;
+    touched_end_ = std::min(text_.size(), (*last_diff + 1) * kSavedChunk);
+    dirty_ = true;
+  }
+  dirty_revision_ = revision_;
+  return dirty_;
+}
+
+bool TextBuffer::is_saved_text(std::string_view text) const {
+  if (text.size() != saved_.size) return false;
+  const XXH128_hash_t h = XXH3_128bits(text.data(), text.size());
+  return h.low64 == saved_.whole_low && h.high64 == saved_.whole_high;
+}
+
+void TextBuffer::take_saved(std::string_view saved) {
+  saved_.size = saved.size();
+  const XXH128_hash_t h = XXH3_128bits(saved.data(), saved.size());
+  saved_.whole_low = h.low64;
+  saved_.whole_high = h.high64;
+  saved_.chunks.clear();
+  for (std::size_t at = 0; at < saved.size(); at += kSavedChunk)
+    saved_.chunks.push_back(XXH3_64bits(saved.data() + at, std::min(kSavedChunk, saved.size() - at)));
+  // Everything may differ until looked at.
+  touched_begin_ = 0;
+  touched_end_ = text_.size();
+  dirty_revision_ = UINT64_MAX;
+  ++revision_;
 }
 
 CaretPosition TextBuffer::position_of(CharIndex index) const {
@@ -134,8 +172,15 @@ void TextBuffer::apply(std::size_t pos, std::size_t removed, std::string_view in
   lines_.update(text_, pos, removed, inserted.size(), one_row);
   count_lines();
 
-  same_head_ = std::min(same_head_, pos);
-  same_tail_ = std::min(same_tail_, old_size - pos - removed);
+  // The touched range grows to cover this edit too, in today's offsets.
+  if (touched_begin_ >= touched_end_) {
+    touched_begin_ = pos;
+    touched_end_ = pos + inserted.size();
+  } else {
+    const std::size_t end = std::max(touched_end_, pos + removed);
+    touched_begin_ = std::min(touched_begin_, pos);
+    touched_end_ = end - removed + inserted.size();
+  }
 
   ++revision_;
   log_.push_back(TextChange{pos, removed, inserted.size()});
@@ -189,40 +234,31 @@ std::optional<TextChange> TextBuffer::replace_all(std::string new_text, ByteSele
 }
 
 void TextBuffer::load(std::string text) {
-  std::string saved = text;
-  load(std::move(text), std::move(saved));
-  same_head_ = text_.size();  // known to be the same: no need to compare
+  const std::string_view none;
+  load_text(std::move(text), none, SavedIs::TheText);
 }
 
-void TextBuffer::load(std::string text, std::string saved) {
+void TextBuffer::load(std::string text, std::string_view saved) { load_text(std::move(text), saved, SavedIs::Given); }
+
+void TextBuffer::load_text(std::string text, std::string_view saved, SavedIs which) {
   // One edit that replaces everything, so that every consumer starts over.
   const std::size_t old_size = text_.size();
   text_ = std::move(text);
-  saved_ = std::move(saved);
   lines_.build(text_, one_row);
   stats_ = tl::stats(text_);
   history_.clear();
-  same_head_ = same_tail_ = 0;
-  ++revision_;
+  take_saved(which == SavedIs::TheText ? std::string_view(text_) : saved);
+  if (which == SavedIs::TheText) touched_begin_ = touched_end_ = 0;  // known the same
   log_.push_back(TextChange{0, old_size, text_.size()});
   log_revision_.push_back(revision_);
 }
 
 void TextBuffer::mark_saved() {
-  saved_ = text_;
-  saved_changed();
-  same_head_ = text_.size();
+  take_saved(text_);
+  touched_begin_ = touched_end_ = 0;
 }
 
-void TextBuffer::set_saved(std::string saved) {
-  saved_ = std::move(saved);
-  saved_changed();
-}
-
-void TextBuffer::saved_changed() {
-  same_head_ = same_tail_ = 0;
-  ++revision_;
-}
+void TextBuffer::set_saved(std::string_view saved) { take_saved(saved); }
 
 std::optional<ByteSelection> TextBuffer::undo() { return step(Direction::Back); }
 

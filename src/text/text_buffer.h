@@ -9,7 +9,10 @@
 //
 // The counts and the dirty state are kept up to date from the edits: typing
 // in a document of many megabytes costs a few lines' worth of work, not a
-// pass over the text.
+// pass over the text. The saved copy is kept as hashes, not as a second
+// copy of the text: its size, a hash of the whole, and a hash per stretch
+// of kSavedChunk bytes, so that only the stretches an edit touched are
+// looked at again.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -45,6 +48,8 @@ struct EditNote {
 
 class TextBuffer {
  public:
+  static constexpr std::size_t kSavedChunk = 64 * 1024;
+
   TextBuffer();
 
   // --- reading ----------------------------------------------------------------
@@ -58,7 +63,9 @@ class TextBuffer {
   // The text differs from its saved copy. Typing a change back makes it
   // clean again.
   bool is_dirty() const;
-  const std::string& saved_text() const { return saved_; }
+  // Whether `text` is the saved copy (what the file held when last read or
+  // written), by size and a 128-bit hash.
+  bool is_saved_text(std::string_view text) const;
 
   CaretPosition position_of(CharIndex index) const;
   // Conversions, clamped to the text; a byte inside a character counts as
@@ -87,11 +94,11 @@ class TextBuffer {
   // A new document: the text, a fresh history, and the saved copy (the text
   // itself, or what the file holds).
   void load(std::string text);
-  void load(std::string text, std::string saved);
+  void load(std::string text, std::string_view saved);
   // The text was written to the file: it is the saved copy now.
   void mark_saved();
   // The file holds `saved` (another program wrote it).
-  void set_saved(std::string saved);
+  void set_saved(std::string_view saved);
 
   // Undo and redo: the selection to show afterwards, or nothing when there
   // is no step to take.
@@ -109,10 +116,11 @@ class TextBuffer {
   std::optional<ByteSelection> step(Direction direction);
   void count_lines();
   std::pair<std::size_t, std::size_t> word_window(std::size_t from, std::size_t to) const;
-  void saved_changed();
+  void take_saved(std::string_view saved);
+  enum class SavedIs { TheText, Given };
+  void load_text(std::string text, std::string_view saved, SavedIs which);
 
   std::string text_;
-  std::string saved_;
   LineIndex lines_;
   UndoHistory history_;
   TextStats stats_;
@@ -124,11 +132,22 @@ class TextBuffer {
   std::vector<std::uint64_t> log_revision_;
   std::uint64_t log_floor_ = 0;
 
-  // What is known to be the same in the text and its saved copy: the first
-  // same_head_ bytes and the last same_tail_ bytes. Grown lazily by
-  // is_dirty, shrunk by every edit.
-  mutable std::size_t same_head_ = 0;
-  mutable std::size_t same_tail_ = 0;
+  // The saved copy: its size, a hash of the whole, and a hash of each
+  // stretch of kSavedChunk bytes.
+  struct SavedShape {
+    std::size_t size = 0;
+    std::uint64_t whole_low = 0, whole_high = 0;
+    std::vector<std::uint64_t> chunks;
+  };
+  SavedShape saved_;
+  // Where the text may differ from the saved copy, in today's offsets:
+  // [touched_begin_, touched_end_). The bytes before it are the saved
+  // copy's first bytes and the bytes after it its last ones, so when the
+  // sizes agree, an empty range means the text is the saved copy. is_dirty
+  // narrows it to the stretches that really differ.
+  mutable std::size_t touched_begin_ = 0, touched_end_ = 0;
+  mutable std::uint64_t dirty_revision_ = UINT64_MAX;  // the revision dirty_ was worked out at
+  mutable bool dirty_ = false;
 };
 
 }  // namespace tl::editor

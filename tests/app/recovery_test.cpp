@@ -159,7 +159,7 @@ TEST(Recovery, ATextLeftBehindIsOfferedAndRecoveredAsADirtyDocument) {
   EditorApp& app = h.app();
   EXPECT_EQ(app.buffer.text(), "no disco\nnão salvo 🌿\n");
   EXPECT_EQ(app.document.path, doc);
-  EXPECT_EQ(app.buffer.saved_text(), "no disco\n");
+  EXPECT_TRUE(app.buffer.is_saved_text("no disco\n"));
   EXPECT_EQ(app.last_title, "* notas.md — Tintaleaf");
   EXPECT_FALSE(h.asking());
   // Adopted: in this editor's journal at once, and the old one gone.
@@ -184,7 +184,7 @@ TEST(Recovery, AMissingFileMakesEveryRecoveredByteUnsaved) {
   h.left_behind("gone", files / "apagado.md", "texto");
   h.frame();
   h.press(Key::Enter);
-  EXPECT_EQ(h.app().buffer.saved_text(), "");
+  EXPECT_TRUE(h.app().buffer.is_saved_text(""));
   EXPECT_EQ(h.app().document.path, files / "apagado.md");
 }
 

@@ -44,11 +44,17 @@ std::size_t random_boundary(const std::string& text, std::mt19937& rng) {
 // Random edits, undos, redos, saves and whole-text replacements, checked
 // after every step against a plain string and its undo stack.
 TEST(TextBufferTest, RandomEditsMatchAStringModel) {
-  for (unsigned seed = 1; seed <= 20; ++seed) {
+  for (unsigned seed = 1; seed <= 24; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
     TextBuffer buffer;
     std::string model, saved;
+    if (seed > 20) {
+      // Several stretches of the saved copy's hashes, edited here and there.
+      for (int i = 0; model.size() < 3 * TextBuffer::kSavedChunk; ++i) model += kPieces[i % kPieces.size()];
+      saved = model;
+      buffer.load(model);
+    }
     std::vector<std::string> undo_stack, redo_stack;  // texts before each step
     for (int step = 0; step < 400; ++step) {
       const int what = std::uniform_int_distribution<int>(0, 99)(rng);
@@ -92,7 +98,7 @@ TEST(TextBufferTest, RandomEditsMatchAStringModel) {
           redo_stack.clear();
           model = next;
         }
-      } else {
+      } else if (seed <= 20) {
         model = random_piece(rng);
         saved = model;
         buffer.load(model);
@@ -145,6 +151,31 @@ TEST(TextBufferTest, AConsumerTooFarBehindReadsEverythingAgain) {
   EXPECT_FALSE(buffer.changes_since(seen).has_value());
   EXPECT_TRUE(buffer.changes_since(buffer.revision() - 10).has_value());
   EXPECT_FALSE(buffer.changes_since(buffer.revision() + 1).has_value());
+}
+
+// Two edits far apart, in different stretches of the saved hashes, and the
+// text typed back one edit at a time.
+TEST(TextBufferTest, EditsFarApartAreCleanOnlyWhenBothAreTakenBack) {
+  TextBuffer buffer;
+  const std::string text(5 * TextBuffer::kSavedChunk, 'a');
+  buffer.load(text);
+  buffer.replace(ByteOffset{10}, 1, "b", typed(10, 11));
+  buffer.replace(ByteOffset{text.size() - 10}, 1, "c", typed(0, 0));
+  EXPECT_TRUE(buffer.is_dirty());
+  buffer.replace(ByteOffset{10}, 1, "a", typed(10, 11));
+  EXPECT_TRUE(buffer.is_dirty());
+  buffer.replace(ByteOffset{text.size() - 10}, 1, "a", typed(0, 0));
+  EXPECT_FALSE(buffer.is_dirty());
+  // A byte inserted at the start and one removed at the end: the same size,
+  // every stretch shifted.
+  buffer.replace(ByteOffset{0}, 0, "a", typed(0, 1));
+  buffer.replace(ByteOffset{buffer.size() - 1}, 1, "", typed(0, 0));
+  EXPECT_FALSE(buffer.is_dirty()) << "all 'a': the shifted text is the same";
+  buffer.replace(ByteOffset{0}, 0, "x", typed(0, 1));
+  buffer.replace(ByteOffset{buffer.size() - 1}, 1, "", typed(0, 0));
+  EXPECT_TRUE(buffer.is_dirty());
+  EXPECT_TRUE(buffer.is_saved_text(text));
+  EXPECT_FALSE(buffer.is_saved_text(buffer.text()));
 }
 
 TEST(TextBufferTest, TypingAChangeBackMakesTheTextClean) {
