@@ -130,6 +130,12 @@ LineRange lines_near_clip(float top, float lh, std::size_t lines) {
   return {clamped(first), clamped(last + 1)};
 }
 
+// True when a line at `top`, `lh` high, touches the draw list's clip rectangle.
+bool line_in_sight(float top, float lh) {
+  const ImDrawList* list = ImGui::GetWindowDrawList();
+  return top <= list->GetClipRectMax().y && top + lh >= list->GetClipRectMin().y;
+}
+
 // Fragments come in line order, so those on some lines are found by halving.
 std::span<const FlowFragment> fragments_on(const FlowLayout& layout, LineRange lines) {
   auto before = [](const FlowFragment& f, std::size_t line) { return f.line < line; };
@@ -149,8 +155,6 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
   const float lh = line_height(size);
   const float text_top = (lh - size) * 0.5f;
   const float baseline = text_top + ascent(env.fonts.font(Face::Regular, size), size);
-  const float clip_top = list->GetClipRectMin().y;
-  const float clip_bottom = list->GetClipRectMax().y;
   const std::span<const FlowFragment> fragments =
       fragments_on(layout, lines_near_clip(origin.y, lh, layout.line_count));
   if (env.trace) env.trace->fragments_visited += fragments.size();
@@ -173,7 +177,7 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
     float top = origin.y + static_cast<float>(f.line) * lh;
     ImVec2 box_min(origin.x + f.x, top);
     ImVec2 box_max(box_min.x + f.width, top + lh);
-    bool visible = top <= clip_bottom && top + lh >= clip_top;
+    bool visible = line_in_sight(top, lh);
     if (look.link) {
       ImGuiID id = window->GetID(static_cast<int>(r));
       bool hovered = visible && ImGui::ItemHoverable(ImRect(box_min, box_max), id);
@@ -287,11 +291,13 @@ float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const Ric
   // quotation; wrapped lines keep the indentation of the first.
   if (block.quoted) {
     const LineRange near = lines_near_clip(pos.y, lh, lines);
-    for (std::size_t line = near.begin; line < near.end; ++line)
-      draw_label(ImVec2(pos.x, pos.y + static_cast<float>(line) * lh), kQuoteBar, Face::Regular, kBodySize,
-                 env.palette.accent, env);
+    for (std::size_t line = near.begin; line < near.end; ++line) {
+      const float top = pos.y + static_cast<float>(line) * lh;
+      if (line_in_sight(top, lh))
+        draw_label(ImVec2(pos.x, top), kQuoteBar, Face::Regular, kBodySize, env.palette.accent, env);
+    }
   }
-  if (block.marker) {
+  if (block.marker && line_in_sight(pos.y, lh)) {
     bool ballot = is_ballot_marker(*block.marker);
     draw_label(ImVec2(pos.x + d.bar + d.indent, pos.y), *block.marker, marker_face(*block.marker), kMarkerSize,
                ballot ? env.palette.accent : env.palette.weak_text, env);
