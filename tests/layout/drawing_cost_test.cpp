@@ -50,10 +50,10 @@ std::string table(std::size_t columns, std::size_t rows) {
 // Every piece drawn touches the scroll area's visible part.
 void expect_all_in_sight(const PreviewHarness& h) {
   const float top = h.origin.y + h.scroll_y, bottom = top + h.view_height;
-  for (const TracedText& t : h.trace.texts) {
-    EXPECT_LE(t.min.y, bottom) << t.text;
-    EXPECT_GE(t.max.y, top) << t.text;
-  }
+  std::size_t out_of_sight = 0;
+  for (const TracedText& t : h.trace.texts)
+    if (t.min.y > bottom || t.max.y < top) ++out_of_sight;
+  EXPECT_EQ(out_of_sight, 0u);
 }
 
 // The pane at the top of the document and then scrolled to its middle.
