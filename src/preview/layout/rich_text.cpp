@@ -112,9 +112,9 @@ void handle_link(ImGuiID id, bool hovered, const std::string& url, const RichTex
   }
 }
 
-// The lines, of `lines` placed from `top` in lines `lh` high, that may show
-// in the draw list's clip rectangle: a line more each side than the
-// arithmetic says, so that the exact test stays with the caller.
+// Which of `lines` lines, each `lh` high from `top` down, may show in the
+// draw list's clip rectangle: one line more each side than the arithmetic
+// says, so that rounding never hides a line; line_in_sight() decides.
 struct LineRange {
   std::size_t begin = 0;
   std::size_t end = 0;
