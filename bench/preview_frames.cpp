@@ -3,8 +3,9 @@
 // nested and task lists, quotes, tables, code listings, rules), drawn in a
 // real ImGui context without GL.
 //
-//   preview_frames            both sizes
+//   preview_frames            both sizes, then the single large blocks
 //   preview_frames 10         only the 10 MB document
+//   preview_frames blocks [N] only the single large blocks, N frames each
 //
 // Reported per document: the first frame (parse, measure every block); frames
 // with the text unchanged, at the top and in the middle of the document
@@ -12,6 +13,10 @@
 // ImGui frame); frames right after a one-character change in the middle; a
 // frame after the pane changed width (every block measured again); and, for
 // scale, one hash of the text and one build_blocks of it.
+//
+// The single large blocks are documents of one block whose drawing must cost
+// only what shows: a paragraph of 200,000 links, a table of 100,000 rows and a
+// long paragraph of plain words, each at the top and scrolled to its middle.
 #include <xxhash.h>
 
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imgui_internal.h"
@@ -262,14 +268,62 @@ void run(std::size_t megabytes) {
   std::printf("  frame after the pane width changed: %.1f ms (every block measured again)\n\n", resized);
 }
 
+std::string links_paragraph(std::size_t links) {
+  std::string text;
+  for (std::size_t i = 0; i < links; ++i) {
+    const std::string n = std::to_string(i);
+    text += "[ligação " + n + "](https://exemplo.org/" + n + ") ";
+  }
+  return text + "\n";
+}
+
+std::string long_table(std::size_t rows) {
+  Random rng;
+  std::string text = "| número | palavra | frase |\n|---|---|---|\n";
+  for (std::size_t r = 0; r < rows; ++r)
+    text += "| " + std::to_string(r) + " | " + kWords[rng.below(std::size(kWords))] + " | " +
+            words(rng, 1 + rng.below(8)) + " |\n";
+  return text;
+}
+
+std::string long_paragraph(std::size_t word_count) {
+  Random rng;
+  return words(rng, word_count) + "\n";
+}
+
+void run_block(const char* name, const std::string& text, int frames) {
+  std::printf("%s: %zu bytes\n", name, text.size());
+  Bench bench(ImVec2(560, 700));
+  double first = bench.frame(text);
+  double second = bench.frame(text);
+  std::printf("  first frame %.1f ms (parse + measure); after the atlas rebake %.1f ms\n", first, second);
+  bench.frame(text);
+  report_unchanged(bench, text, "top", frames);
+  bench.scroll_to_fraction(0.5);
+  bench.frame(text);
+  report_unchanged(bench, text, "middle", frames);
+  std::printf("\n");
+}
+
+void run_blocks(int frames) {
+  run_block("paragraph with 200,000 links", links_paragraph(200000), frames);
+  run_block("table with 100,000 rows", long_table(100000), frames);
+  run_block("paragraph of 200,000 words", long_paragraph(200000), frames);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "blocks") {
+    run_blocks(argc > 2 ? std::max(1, std::atoi(argv[2])) : 100);
+    return 0;
+  }
   if (argc > 1) {
     run(static_cast<std::size_t>(std::atoi(argv[1])));
     return 0;
   }
   run(1);
   run(10);
+  run_blocks(100);
   return 0;
 }

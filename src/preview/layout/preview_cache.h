@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "preview/blocks/block.h"
+#include "preview/layout/view_cache.h"
 
 namespace tl {
 
@@ -48,6 +49,7 @@ struct PreviewCache {
   std::uint64_t measured_blocks = 0; // times a block's height was measured
   PreviewLayout layout;
   CodeSelection selection;
+  preview::ViewCache views;  // flows and table grids of the blocks drawn lately
 };
 
 struct BlockRange {

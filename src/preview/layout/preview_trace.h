@@ -1,6 +1,7 @@
 #pragma once
 // What a preview frame drew, for tests and tools: every piece of text with
-// its place on screen and its look, and which blocks were laid out. The
+// its place on screen and its look, which blocks were laid out, and counts of
+// the work drawing did, so tests can hold that work to what shows. The
 // renderer fills it only when one is handed in.
 #include <cstddef>
 #include <optional>
@@ -32,6 +33,9 @@ struct PreviewTrace {
   std::vector<TracedText> texts;
   std::vector<std::size_t> drawn_blocks;
   std::size_t current_block = 0;
+  std::size_t fragments_visited = 0;   // pieces of flowed text looked at
+  std::size_t flows_laid_out = 0;      // text blocks broken into lines
+  std::size_t table_rows_visited = 0;  // table rows measured or drawn
 };
 
 }  // namespace tl::preview

@@ -142,6 +142,8 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   const float item_spacing = ImGui::GetStyle().ItemSpacing.y;
   ensure_layout(cache, width, item_spacing, fonts);
   PreviewLayout& layout = cache.layout;
+  cache.views.begin_frame({cache.blocks.data(), cache.build_count, layout.atlas_key});
+  text_env.views = &cache.views;
   const std::size_t n = cache.blocks.size();
 
   // The part of the content that shows in the scroll area.

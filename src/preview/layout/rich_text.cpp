@@ -112,46 +112,85 @@ void handle_link(ImGuiID id, bool hovered, const std::string& url, const RichTex
   }
 }
 
-// Draws a flow of runs[first, first + count) with its top left at `origin`
-// in lines of `size`.
-void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun> runs, std::size_t first,
-               const PreparedRuns& p, bool bold, std::optional<ImU32> colour, float size, const RichTextEnv& env) {
+// Which of `lines` lines, each `lh` high from `top` down, may show in the
+// draw list's clip rectangle: one line more each side than the arithmetic
+// says, so that rounding never hides a line; line_in_sight() decides.
+struct LineRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+LineRange lines_near_clip(float top, float lh, std::size_t lines) {
+  const ImDrawList* list = ImGui::GetWindowDrawList();
+  const double first = std::floor((static_cast<double>(list->GetClipRectMin().y) - top) / lh) - 1;
+  const double last = std::floor((static_cast<double>(list->GetClipRectMax().y) - top) / lh) + 1;
+  auto clamped = [&](double line) {
+    return static_cast<std::size_t>(std::clamp(line, 0.0, static_cast<double>(lines)));
+  };
+  return {clamped(first), clamped(last + 1)};
+}
+
+// True when a line at `top`, `lh` high, touches the draw list's clip rectangle.
+bool line_in_sight(float top, float lh) {
+  const ImDrawList* list = ImGui::GetWindowDrawList();
+  return top <= list->GetClipRectMax().y && top + lh >= list->GetClipRectMin().y;
+}
+
+// Fragments come in line order, so those on some lines are found by halving.
+std::span<const FlowFragment> fragments_on(const FlowLayout& layout, LineRange lines) {
+  auto before = [](const FlowFragment& f, std::size_t line) { return f.line < line; };
+  auto b = std::lower_bound(layout.fragments.begin(), layout.fragments.end(), lines.begin, before);
+  auto e = std::lower_bound(b, layout.fragments.end(), lines.end, before);
+  return {b, e};
+}
+
+// Draws a flow of runs from `first` on with its top left at `origin` in
+// lines of `size`. Only the fragments on lines in sight are looked at, so a
+// paragraph of any length costs what shows; a link pressed and then scrolled
+// out of sight is let go, as if released elsewhere.
+void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun> runs, std::size_t first, bool bold,
+               std::optional<ImU32> colour, float size, const RichTextEnv& env) {
   ImDrawList* list = ImGui::GetWindowDrawList();
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const float lh = line_height(size);
   const float text_top = (lh - size) * 0.5f;
   const float baseline = text_top + ascent(env.fonts.font(Face::Regular, size), size);
-  const float clip_top = list->GetClipRectMin().y;
-  const float clip_bottom = list->GetClipRectMax().y;
+  const std::span<const FlowFragment> fragments =
+      fragments_on(layout, lines_near_clip(origin.y, lh, layout.line_count));
+  if (env.trace) env.trace->fragments_visited += fragments.size();
 
+  // A run's fragments are next to each other, so a link's state is always
+  // the last one noted.
   struct LinkState {
     std::size_t run;
     bool hovered;
+    std::size_t begin;  // its fragments in `fragments`
+    std::size_t end;
   };
   std::vector<LinkState> links;
 
-  for (const FlowFragment& f : layout.fragments) {
+  for (std::size_t i = 0; i < fragments.size(); ++i) {
+    const FlowFragment& f = fragments[i];
     std::size_t r = first + f.run;
     const TextRun& run = runs[r];
     RunLook look = look_of(run, bold, colour, size, env.palette);
     float top = origin.y + static_cast<float>(f.line) * lh;
     ImVec2 box_min(origin.x + f.x, top);
     ImVec2 box_max(box_min.x + f.width, top + lh);
-    bool visible = top <= clip_bottom && top + lh >= clip_top;
+    bool visible = line_in_sight(top, lh);
     if (look.link) {
       ImGuiID id = window->GetID(static_cast<int>(r));
       bool hovered = visible && ImGui::ItemHoverable(ImRect(box_min, box_max), id);
-      auto it = std::find_if(links.begin(), links.end(), [&](const LinkState& l) { return l.run == r; });
-      if (it == links.end())
-        links.push_back({r, hovered});
+      if (links.empty() || links.back().run != r)
+        links.push_back({r, hovered, i, i + 1});
       else
-        it->hovered = it->hovered || hovered;
+        links.back() = {r, links.back().hovered || hovered, links.back().begin, i + 1};
     }
     if (!visible) continue;
 
     std::string_view text = std::string_view(run.content).substr(f.begin, f.end - f.begin);
-    ImFont* font = p.fonts[r];
-    float s = p.sizes[r];
+    ImFont* font = env.fonts.font(look.face, look.size);
+    float s = look.size;
     ImVec2 text_pos(box_min.x + f.text_x, top + baseline - ascent(font, s));
     std::optional<ImVec4> background;
     if (look.code) {
@@ -173,14 +212,28 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
     const TextRun& run = runs[link.run];
     handle_link(window->GetID(static_cast<int>(link.run)), link.hovered, run.link_url.value_or(std::string()), env);
     if (!link.hovered) continue;
-    // Underline the whole link, on every line it covers.
-    for (const FlowFragment& f : layout.fragments) {
-      if (first + f.run != link.run) continue;
-      float s = p.sizes[link.run];
+    // Underline the whole link, on every line of it in sight.
+    const float s = size_of(run, size);
+    for (const FlowFragment& f : fragments.subspan(link.begin, link.end - link.begin)) {
       float y = std::floor(origin.y + static_cast<float>(f.line) * lh + baseline + std::max(1.0f, s * 0.08f)) + 0.5f;
       list->AddLine(ImVec2(origin.x + f.x, y), ImVec2(origin.x + f.x + f.width, y), env.palette.link_color, 1.0f);
     }
   }
+}
+
+// The flow of a text block's runs in the block's whole `width`, taken from
+// the view cache when it has it. `scratch` holds it when there is no cache.
+const FlowLayout& text_block_flow(const TextBlock& block, float width, const Decorations& d, const RichTextEnv& env,
+                                  FlowLayout& scratch) {
+  if (env.views) {
+    if (const FlowLayout* kept = env.views->flow(&block, width)) return *kept;
+  }
+  PreparedRuns p = prepare(block.runs, false, kBodySize, env.fonts);
+  FlowLayout layout = flow_prepared(p, 0, p.flow.size(), width - d.total());
+  if (env.trace) ++env.trace->flows_laid_out;
+  if (env.views) return env.views->keep(&block, width, std::move(layout));
+  scratch = std::move(layout);
+  return scratch;
 }
 
 float available_width(float width) { return width >= 0 ? width : ImGui::GetContentRegionAvail().x; }
@@ -221,7 +274,7 @@ float draw_runs(ImVec2 pos, float width, std::span<const TextRun> runs, bool bol
   float y = pos.y;
   for (std::size_t r = 0; r < runs.size(); ++r) {
     FlowLayout layout = flow_prepared(p, r, 1, width);
-    draw_flow(ImVec2(pos.x, y), layout, runs, r, p, bold, colour, size, env);
+    draw_flow(ImVec2(pos.x, y), layout, runs, r, bold, colour, size, env);
     y += static_cast<float>(layout.line_count) * lh;
   }
   return y - pos.y;
@@ -229,24 +282,27 @@ float draw_runs(ImVec2 pos, float width, std::span<const TextRun> runs, bool bol
 
 float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const RichTextEnv& env) {
   Decorations d = decorations_of(block, env.fonts);
-  PreparedRuns p = prepare(block.runs, false, kBodySize, env.fonts);
-  FlowLayout layout = flow_prepared(p, 0, p.flow.size(), width - d.total());
+  FlowLayout scratch;
+  const FlowLayout& layout = text_block_flow(block, width, d, env, scratch);
   const float lh = line_height(kBodySize);
   const std::size_t lines = std::max<std::size_t>(1, layout.line_count);
 
   // The bar runs down every line of a quoted block, like the margin of a
   // quotation; wrapped lines keep the indentation of the first.
   if (block.quoted) {
-    for (std::size_t line = 0; line < lines; ++line)
-      draw_label(ImVec2(pos.x, pos.y + static_cast<float>(line) * lh), kQuoteBar, Face::Regular, kBodySize,
-                 env.palette.accent, env);
+    const LineRange near = lines_near_clip(pos.y, lh, lines);
+    for (std::size_t line = near.begin; line < near.end; ++line) {
+      const float top = pos.y + static_cast<float>(line) * lh;
+      if (line_in_sight(top, lh))
+        draw_label(ImVec2(pos.x, top), kQuoteBar, Face::Regular, kBodySize, env.palette.accent, env);
+    }
   }
-  if (block.marker) {
+  if (block.marker && line_in_sight(pos.y, lh)) {
     bool ballot = is_ballot_marker(*block.marker);
     draw_label(ImVec2(pos.x + d.bar + d.indent, pos.y), *block.marker, marker_face(*block.marker), kMarkerSize,
                ballot ? env.palette.accent : env.palette.weak_text, env);
   }
-  draw_flow(ImVec2(pos.x + d.total(), pos.y), layout, block.runs, 0, p, false, std::nullopt, kBodySize, env);
+  draw_flow(ImVec2(pos.x + d.total(), pos.y), layout, block.runs, 0, false, std::nullopt, kBodySize, env);
   return static_cast<float>(lines) * lh;
 }
 

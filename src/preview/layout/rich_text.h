@@ -19,6 +19,7 @@
 #include "look/palette.h"
 #include "preview/blocks/block.h"
 #include "preview/layout/preview_trace.h"
+#include "preview/layout/view_cache.h"
 
 namespace tl::preview {
 
@@ -29,6 +30,9 @@ struct RichTextEnv {
   // are drawn but lead nowhere. What a click does is the caller's decision.
   std::optional<std::string>* clicked_link = nullptr;
   PreviewTrace* trace = nullptr;    // absent: nothing is recorded
+  // Where text block flows and table grids are kept between frames; absent:
+  // they are worked out on every frame.
+  ViewCache* views = nullptr;
 };
 
 // Height of the runs stacked one below the other, each wrapped at `width`.

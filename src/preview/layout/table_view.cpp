@@ -12,15 +12,9 @@ namespace {
 // Where the columns go: the content of column c starts `lefts[c]` from the
 // table's left edge and is `widths[c]` wide; columns are kTableColumnGap
 // apart, and the last one keeps half a gap of room on its right, as the
-// stripes show.
-struct Grid {
-  std::vector<float> widths;
-  std::vector<float> lefts;
-  float width = 0;  // of the whole grid, stripes included
-};
-
-Grid grid_of(const TableBlock& table, float width, FontSet& fonts) {
-  Grid g;
+// stripes show. Then the top of every row, the header first.
+TableGrid grid_of(const TableBlock& table, float width, FontSet& fonts) {
+  TableGrid g;
   g.widths = table_columns(table, width, fonts);
   g.lefts.reserve(g.widths.size());
   double x = 0;  // thousands of columns add up; keep the sum exact
@@ -29,57 +23,85 @@ Grid grid_of(const TableBlock& table, float width, FontSet& fonts) {
     x += w + kTableColumnGap;
   }
   g.width = g.widths.empty() ? 0 : static_cast<float>(x - kTableColumnGap + kTableCellPadX);
+  if (g.widths.empty()) return g;
+
+  auto row_height = [&](const std::vector<Cell>& row, bool header) {
+    float content = 0;
+    for (std::size_t c = 0; c < row.size() && c < g.widths.size(); ++c)
+      content = std::max(content, runs_height(row[c], header, kTableSize, g.widths[c], fonts));
+    return content + 2 * kTableCellPadY;
+  };
+  g.row_tops.reserve(table.rows.size() + 2);
+  double y = 0;
+  g.row_tops.push_back(y);
+  y += row_height(table.header, true);
+  g.row_tops.push_back(y);
+  for (const auto& row : table.rows) {
+    y += row_height(row, false);
+    g.row_tops.push_back(y);
+  }
   return g;
 }
 
+// The grid at `width`, from the view cache when it has it. `scratch` holds
+// it when there is no cache.
+const TableGrid& grid_at(const TableBlock& table, float width, const RichTextEnv& env, TableGrid& scratch) {
+  if (env.views) {
+    if (const TableGrid* kept = env.views->grid(&table, width)) return *kept;
+  }
+  TableGrid grid = grid_of(table, width, env.fonts);
+  if (env.trace) env.trace->table_rows_visited += grid.row_tops.size() > 0 ? grid.row_tops.size() - 1 : 0;
+  if (env.views) return env.views->keep(&table, width, std::move(grid));
+  scratch = std::move(grid);
+  return scratch;
+}
+
+float rows_height(const TableGrid& grid) { return grid.row_tops.empty() ? 0 : static_cast<float>(grid.row_tops.back()); }
+
 // A grid wider than the pane scrolls sideways in a scroll area of its own.
-bool scrolls(const Grid& grid, float width) { return grid.width - kTableCellPadX > width; }
+bool scrolls(const TableGrid& grid, float width) { return grid.width - kTableCellPadX > width; }
 
-float row_height(const std::vector<Cell>& row, bool header, const Grid& grid, FontSet& fonts) {
-  float content = 0;
-  for (std::size_t c = 0; c < row.size() && c < grid.widths.size(); ++c)
-    content = std::max(content, runs_height(row[c], header, kTableSize, grid.widths[c], fonts));
-  return content + 2 * kTableCellPadY;
+float scroll_bar_height(const TableGrid& grid, float width) {
+  return scrolls(grid, width) ? ImGui::GetStyle().ScrollbarSize : 0.0f;
 }
-
-float rows_height(const TableBlock& table, const Grid& grid, FontSet& fonts) {
-  float h = row_height(table.header, true, grid, fonts);
-  for (const auto& row : table.rows) h += row_height(row, false, grid, fonts);
-  return h;
-}
-
-float scroll_bar_height(const Grid& grid, float width) { return scrolls(grid, width) ? ImGui::GetStyle().ScrollbarSize : 0.0f; }
 
 // Draws the grid rows with the grid's top left at `origin`: only the rows
-// and cells that fall in the draw list's clip rectangle, so a table of
-// thousands of cells costs only what shows. Returns the grid's height.
-float draw_rows(ImVec2 origin, const TableBlock& table, const Grid& grid, const RichTextEnv& env) {
+// and cells that fall in the draw list's clip rectangle, found by halving
+// the row tops, so a table of thousands of rows and cells costs only what
+// shows. Returns the grid's height.
+float draw_rows(ImVec2 origin, const TableBlock& table, const TableGrid& grid, const RichTextEnv& env) {
   ImDrawList* list = ImGui::GetWindowDrawList();
   const ImVec2 clip_min = list->GetClipRectMin();
   const ImVec2 clip_max = list->GetClipRectMax();
-  float y = origin.y;
-  auto draw_row = [&](const std::vector<Cell>& row, bool header, std::size_t grid_row) {
-    const float h = row_height(row, header, grid, env.fonts);
-    if (y <= clip_max.y && y + h >= clip_min.y) {
-      // Odd grid rows are shaded, the header row counting as row 0.
-      if (grid_row % 2 == 1)
-        list->AddRectFilled(ImVec2(origin.x, y), ImVec2(origin.x + grid.width, y + h), env.palette.row_stripe);
-      ImGui::PushID(static_cast<int>(grid_row));
-      for (std::size_t c = 0; c < row.size() && c < grid.widths.size(); ++c) {
-        const float left = origin.x + grid.lefts[c];
-        if (left > clip_max.x) break;
-        if (left + grid.widths[c] < clip_min.x) continue;
-        ImGui::PushID(static_cast<int>(c));
-        draw_runs(ImVec2(left, y + kTableCellPadY), grid.widths[c], row[c], header, std::nullopt, kTableSize, env);
-        ImGui::PopID();
-      }
+  const std::vector<double>& tops = grid.row_tops;
+  const std::size_t rows = tops.size() - 1;
+  // A point of slack either side: the exact test below is done in floats.
+  const double from = static_cast<double>(clip_min.y) - origin.y - 1;
+  const double to = static_cast<double>(clip_max.y) - origin.y + 1;
+  // The first row whose bottom reaches the clip rectangle.
+  std::size_t r = static_cast<std::size_t>(std::lower_bound(tops.begin() + 1, tops.end(), from) - tops.begin()) - 1;
+  for (; r < rows && tops[r] <= to; ++r) {
+    const float y = origin.y + static_cast<float>(tops[r]);
+    const float h = static_cast<float>(tops[r + 1] - tops[r]);
+    if (y > clip_max.y || y + h < clip_min.y) continue;
+    if (env.trace) ++env.trace->table_rows_visited;
+    const bool header = r == 0;
+    const std::vector<Cell>& row = header ? table.header : table.rows[r - 1];
+    // Odd grid rows are shaded, the header row counting as row 0.
+    if (r % 2 == 1)
+      list->AddRectFilled(ImVec2(origin.x, y), ImVec2(origin.x + grid.width, y + h), env.palette.row_stripe);
+    ImGui::PushID(static_cast<int>(r));
+    for (std::size_t c = 0; c < row.size() && c < grid.widths.size(); ++c) {
+      const float left = origin.x + grid.lefts[c];
+      if (left > clip_max.x) break;
+      if (left + grid.widths[c] < clip_min.x) continue;
+      ImGui::PushID(static_cast<int>(c));
+      draw_runs(ImVec2(left, y + kTableCellPadY), grid.widths[c], row[c], header, std::nullopt, kTableSize, env);
       ImGui::PopID();
     }
-    y += h;
-  };
-  draw_row(table.header, true, 0);
-  for (std::size_t r = 0; r < table.rows.size(); ++r) draw_row(table.rows[r], false, r + 1);
-  return y - origin.y;
+    ImGui::PopID();
+  }
+  return rows_height(grid);
 }
 
 }  // namespace
@@ -102,13 +124,14 @@ std::vector<float> table_columns(const TableBlock& table, float width, FontSet& 
 }
 
 float table_height(const TableBlock& table, float width, FontSet& fonts) {
-  Grid grid = grid_of(table, width, fonts);
+  TableGrid grid = grid_of(table, width, fonts);
   if (grid.widths.empty()) return 0;
-  return rows_height(table, grid, fonts) + scroll_bar_height(grid, width);
+  return rows_height(grid) + scroll_bar_height(grid, width);
 }
 
 float draw_table(ImVec2 pos, float width, const TableBlock& table, std::uint32_t ordinal, const RichTextEnv& env) {
-  Grid grid = grid_of(table, width, env.fonts);
+  TableGrid scratch;
+  const TableGrid& grid = grid_at(table, width, env, scratch);
   if (grid.widths.empty()) return 0;
   ImGui::PushID("table");
   ImGui::PushID(static_cast<int>(ordinal));
@@ -116,7 +139,7 @@ float draw_table(ImVec2 pos, float width, const TableBlock& table, std::uint32_t
   if (!scrolls(grid, width)) {
     height = draw_rows(pos, table, grid, env);
   } else {
-    const float rows_h = rows_height(table, grid, env.fonts);
+    const float rows_h = rows_height(grid);
     height = rows_h + scroll_bar_height(grid, width);
     ImGui::SetCursorScreenPos(pos);
     ImGui::SetNextWindowContentSize(ImVec2(grid.width, rows_h));

@@ -6,7 +6,8 @@
 // one line, the widest ones narrowed (their cells wrap) when the table would
 // pass the pane; a table that still does not fit (too many columns even at
 // their narrowest) scrolls sideways in a scroll area of its own, under the
-// identity ("table", n), and only the cells in sight are drawn.
+// identity ("table", n), and only the cells in sight are drawn. The grid is
+// kept in the view cache, so a frame costs only the rows in sight.
 #include <cstdint>
 #include <vector>
 
