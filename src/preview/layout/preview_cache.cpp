@@ -19,7 +19,13 @@ std::vector<std::uint32_t> ordinals_of(const std::vector<Block>& blocks) {
 
 }  // namespace
 
-BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks) {
+bool parse_pending(const PreviewCache& cache) { return cache.parsing.awaited != 0 || cache.parsing.text_waiting; }
+
+void wait_for_worker(PreviewCache& cache) {
+  if (cache.parsing.worker) cache.parsing.worker->wait_idle();
+}
+
+BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<Block>* replaced) {
   const std::vector<Block>& old = cache.blocks;
   PreviewLayout& layout = cache.layout;
   const std::size_t n_old = old.size(), n_new = blocks.size();
@@ -48,6 +54,7 @@ BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks) {
   layout.code_widths = std::move(code_widths);
   layout.tops.clear();
   layout.ordinals = ordinals_of(blocks);
+  if (replaced) *replaced = std::move(cache.blocks);
   cache.blocks = std::move(blocks);
   cache.selection = {};
   return {prefix, n_new - suffix};
