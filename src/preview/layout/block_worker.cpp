@@ -11,18 +11,23 @@
 #include <utility>
 
 #include "preview/blocks/build_blocks.h"
+#include "preview/layout/block_hash.h"
 
 namespace tl::preview {
 namespace {
 
-// Parsing may take the spare time of the machine, never the editor's: typing
-// and drawing come first. On Linux the nice value belongs to each thread.
-// Nothing is lost when the system refuses.
+// Parsing should take the spare time of the machine, not the editor's:
+// typing and drawing come first. A few steps lower only: far lower, a build
+// running beside the editor would hold the preview back for seconds. On
+// Linux the nice value belongs to each thread; nothing is lost when the
+// system refuses.
+constexpr int kNiceness = 5;
+
 void lower_own_priority() {
   errno = 0;
   const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
   if (errno != 0) return;
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(current + 10, 19));
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(current + kNiceness, 19));
 }
 
 }  // namespace
@@ -100,7 +105,10 @@ void BlockWorker::run() {
     const std::string_view text = job->text ? std::string_view(*job->text) : std::string_view();
     built.text_hash = XXH3_64bits(text.data(), text.size());
     built.unchanged = job->shown_hash == built.text_hash;
-    if (!built.unchanged) built.blocks = build_blocks(text);
+    if (!built.unchanged) {
+      built.blocks = build_blocks(text);
+      built.hashes = block_hashes(built.blocks);
+    }
     // The text may be the last copy; it goes here rather than on the frame.
     job.reset();
 

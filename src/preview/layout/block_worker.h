@@ -33,6 +33,7 @@ struct BuiltBlocks {
   std::uint64_t sequence = 0;
   std::uint64_t text_hash = 0;
   std::vector<Block> blocks;
+  std::vector<std::uint64_t> hashes;  // of each block (block_hash.h)
   bool unchanged = false;  // the text had the shown hash; `blocks` is empty
 };
 

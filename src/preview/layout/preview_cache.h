@@ -60,6 +60,7 @@ struct PreviewCache {
   // else the text's hash.
   std::optional<std::uint64_t> text_revision, seen_hash;
   std::vector<Block> blocks;
+  std::vector<std::uint64_t> block_hashes;  // per block (block_hash.h)
   std::uint64_t build_count = 0;     // times the blocks were rebuilt
   std::uint64_t measured_blocks = 0; // times a block's height was measured
   PreviewLayout layout;
@@ -79,11 +80,13 @@ struct BlockRange {
   std::size_t end = 0;
 };
 
-// Replaces the cached blocks by `blocks`. The blocks that a text change left
-// alike at the start and at the end keep their measurements (typing changes
-// one block of thousands); the rest are left to be measured. Returns the
-// range of the new blocks that differ. Clears the code selection. The old
-// blocks go to `replaced` when given (to be freed elsewhere).
-BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<Block>* replaced = nullptr);
+// Replaces the cached blocks by `blocks`, whose fingerprints are `hashes`
+// (computed here when their count differs). The blocks that a text change
+// left alike at the start and at the end keep their measurements (typing
+// changes one block of thousands); the rest are left to be measured. Returns
+// the range of the new blocks that differ. Clears the code selection. The
+// old blocks go to `replaced` when given (to be freed elsewhere).
+BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<std::uint64_t> hashes = {},
+                          std::vector<Block>* replaced = nullptr);
 
 }  // namespace tl

@@ -114,9 +114,9 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
 
 // Shows `blocks` in place of the cached ones; the old ones are freed on the
 // worker when there is one.
-void show_blocks(PreviewCache& cache, std::vector<Block> blocks, FontSet& fonts) {
+void show_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<std::uint64_t> hashes, FontSet& fonts) {
   std::vector<Block> old;
-  BlockRange changed = replace_blocks(cache, std::move(blocks), &old);
+  BlockRange changed = replace_blocks(cache, std::move(blocks), std::move(hashes), &old);
   for (std::size_t i = changed.begin; i < changed.end; ++i) require_block(cache.blocks[i], fonts);
   ++cache.build_count;
   if (cache.parsing.worker) cache.parsing.worker->discard(std::move(old));
@@ -134,7 +134,7 @@ void update_blocks(PreviewCache& cache, std::string_view text, std::optional<std
     std::optional<preview::BuiltBlocks> built = parsing.worker->take();
     if (built && built->sequence == parsing.awaited) {
       parsing.awaited = 0;
-      if (!built->unchanged) show_blocks(cache, std::move(built->blocks), fonts);
+      if (!built->unchanged) show_blocks(cache, std::move(built->blocks), std::move(built->hashes), fonts);
       cache.text_hash = built->text_hash;
     } else if (built && !built->unchanged) {
       parsing.worker->discard(std::move(built->blocks));
@@ -158,7 +158,7 @@ void update_blocks(PreviewCache& cache, std::string_view text, std::optional<std
     if (!hash) hash = XXH3_64bits(text.data(), text.size());
     parsing.awaited = 0;  // a job under way is for an older text
     parsing.text_waiting = false;
-    if (cache.text_hash != hash) show_blocks(cache, build_blocks(text), fonts);
+    if (cache.text_hash != hash) show_blocks(cache, build_blocks(text), {}, fonts);
     cache.text_hash = hash;
   } else if (changed) {
     parsing.text_waiting = true;
