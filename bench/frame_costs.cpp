@@ -14,6 +14,7 @@
 //                  preview shows the text with them, frames drawn every
 //                  millisecond meanwhile (the window draws when the worker
 //                  is done)
+//   result_frame   the frame that shows the worker's blocks after those keys
 //
 //   frame_costs [--frames N] [--seconds S] LABEL=FILE...
 //
@@ -108,12 +109,14 @@ class Run {
   }
 
   // Draws a frame every millisecond until the preview shows the blocks of
-  // the document's text; returns the time that took.
-  double until_preview_shows_text(ImVec2 mouse) {
+  // the document's text; returns the time that took, and the time of the
+  // frame that took the blocks in `result_frame_ms`.
+  double until_preview_shows_text(ImVec2 mouse, double* result_frame_ms = nullptr) {
     auto start = Clock::now();
     while (tl::parse_pending(h_.app().preview_cache)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      frame({}, mouse);
+      const double ms = frame({}, mouse);
+      if (result_frame_ms) *result_frame_ms = ms;
     }
     return ms_since(start);
   }
@@ -214,15 +217,18 @@ void bench_document(const std::string& label, const std::string& text, tl::ViewM
   scrolling("scroll_preview", preview_point());
 
   run.until_preview_shows_text(in_editor);
-  std::vector<double> latencies;
+  std::vector<double> latencies, result_frames;
   for (int burst = 0; burst < kLatencyBursts; ++burst) {
     for (int key = 0; key < kBurstKeys; ++key) {
       if (key > 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
       run.frame({tl::TextInput{"y"}}, in_editor);
     }
-    latencies.push_back(run.until_preview_shows_text(in_editor));
+    double result_frame = 0;
+    latencies.push_back(run.until_preview_shows_text(in_editor, &result_frame));
+    result_frames.push_back(result_frame);
   }
   run.report("preview_latency", summarize(std::move(latencies)));
+  run.report("result_frame", summarize(std::move(result_frames)));
 }
 
 bool read_file(const std::string& path, std::string& out) {
