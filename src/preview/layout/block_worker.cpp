@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "preview/blocks/build_blocks.h"
+#include "preview/layout/block_characters.h"
 #include "preview/layout/block_hash.h"
 
 namespace tl::preview {
@@ -108,6 +109,7 @@ void BlockWorker::run() {
     if (!built.unchanged) {
       built.blocks = build_blocks(text);
       built.hashes = block_hashes(built.blocks);
+      built.characters = characters_of(built.blocks);
     }
     // The text may be the last copy; it goes here rather than on the frame.
     job.reset();

@@ -34,6 +34,7 @@ struct BuiltBlocks {
   std::uint64_t text_hash = 0;
   std::vector<Block> blocks;
   std::vector<std::uint64_t> hashes;  // of each block (block_hash.h)
+  std::vector<char32_t> characters;   // that the blocks show (block_characters.h)
   bool unchanged = false;  // the text had the shown hash; `blocks` is empty
 };
 

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
-#include <type_traits>
+#include <variant>
 
 #include "imgui_internal.h"
 #include "preview/blocks/build_blocks.h"
+#include "preview/layout/block_characters.h"
 #include "preview/layout/block_view.h"
 #include "preview/layout/code_listing_view.h"
 #include "preview/layout/preview_metrics.h"
@@ -25,32 +27,6 @@ using preview::RichTextEnv;
 // Texts up to this size are parsed on the frame that shows them (well under a
 // millisecond); larger ones on the block worker.
 constexpr std::size_t kFrameParseLimit = 64 * 1024;
-
-void require_runs(const std::vector<TextRun>& runs, FontSet& fonts) {
-  for (const TextRun& run : runs) fonts.require(run.content);
-}
-
-// Asks for every character of the new blocks at once, so the atlas is baked
-// once for the document instead of once per newly scrolled-in character.
-void require_block(const Block& block, FontSet& fonts) {
-  std::visit(
-      [&](const auto& b) {
-        using T = std::decay_t<decltype(b)>;
-        if constexpr (std::is_same_v<T, HeadingBlock>) {
-          require_runs(b.runs, fonts);
-        } else if constexpr (std::is_same_v<T, TextBlock>) {
-          require_runs(b.runs, fonts);
-          if (b.marker) fonts.require(*b.marker);
-        } else if constexpr (std::is_same_v<T, CodeListing>) {
-          fonts.require(b.code);
-        } else if constexpr (std::is_same_v<T, TableBlock>) {
-          for (const Cell& cell : b.header) require_runs(cell, fonts);
-          for (const auto& row : b.rows)
-            for (const Cell& cell : row) require_runs(cell, fonts);
-        }
-      },
-      block);
-}
 
 bool copy_requested(const PreviewOptions& options) {
   if (options.events) {
@@ -113,11 +89,17 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
 }
 
 // Shows `blocks` in place of the cached ones; the old ones are freed on the
-// worker when there is one.
-void show_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<std::uint64_t> hashes, FontSet& fonts) {
+// worker when there is one. The characters of the blocks that changed are
+// asked for at once, so the atlas is baked once for the document instead of
+// once per newly scrolled-in character; the worker collects them for a whole
+// document, which a frame would take tens of milliseconds to do.
+void show_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<std::uint64_t> hashes,
+                 const std::vector<char32_t>* characters, FontSet& fonts) {
   std::vector<Block> old;
   BlockRange changed = replace_blocks(cache, std::move(blocks), std::move(hashes), &old);
-  for (std::size_t i = changed.begin; i < changed.end; ++i) require_block(cache.blocks[i], fonts);
+  const auto fresh = std::span<const Block>(cache.blocks).subspan(changed.begin, changed.end - changed.begin);
+  const std::vector<char32_t> counted = characters ? std::vector<char32_t>() : preview::characters_of(fresh);
+  for (char32_t c : characters ? *characters : counted) fonts.require(c);
   ++cache.build_count;
   if (cache.parsing.worker) cache.parsing.worker->discard(std::move(old));
 }
@@ -134,7 +116,8 @@ void update_blocks(PreviewCache& cache, std::string_view text, std::optional<std
     std::optional<preview::BuiltBlocks> built = parsing.worker->take();
     if (built && built->sequence == parsing.awaited) {
       parsing.awaited = 0;
-      if (!built->unchanged) show_blocks(cache, std::move(built->blocks), std::move(built->hashes), fonts);
+      if (!built->unchanged)
+        show_blocks(cache, std::move(built->blocks), std::move(built->hashes), &built->characters, fonts);
       cache.text_hash = built->text_hash;
     } else if (built && !built->unchanged) {
       parsing.worker->discard(std::move(built->blocks));
@@ -158,7 +141,7 @@ void update_blocks(PreviewCache& cache, std::string_view text, std::optional<std
     if (!hash) hash = XXH3_64bits(text.data(), text.size());
     parsing.awaited = 0;  // a job under way is for an older text
     parsing.text_waiting = false;
-    if (cache.text_hash != hash) show_blocks(cache, build_blocks(text), {}, fonts);
+    if (cache.text_hash != hash) show_blocks(cache, build_blocks(text), {}, nullptr, fonts);
     cache.text_hash = hash;
   } else if (changed) {
     parsing.text_waiting = true;
