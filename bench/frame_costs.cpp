@@ -7,7 +7,14 @@
 //   caret          the caret moved one character right
 //   scroll_editor  the mouse wheel over the editor pane
 //   scroll_preview the mouse wheel over the preview pane (Split only)
-// and once per document, the first frame after it was loaded.
+// and once per document, the first frame after it was loaded. In Split also:
+//   preview_ready  from loading until the preview shows the document (its
+//                  blocks of a large text are built on the block worker)
+//   preview_latency from the last of a few keys typed 30 ms apart until the
+//                  preview shows the text with them, frames drawn every
+//                  millisecond meanwhile (the window draws when the worker
+//                  is done)
+//   result_frame   the frame that shows the worker's blocks after those keys
 //
 //   frame_costs [--frames N] [--seconds S] LABEL=FILE...
 //
@@ -24,6 +31,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_harness.h"
@@ -38,6 +46,8 @@ using Clock = std::chrono::steady_clock;
 const ImVec2 kWindow{1180, 760};
 constexpr int kWarmupFrames = 5;
 constexpr int kMinFrames = 20;
+constexpr int kLatencyBursts = 7;
+constexpr int kBurstKeys = 5;
 
 struct Options {
   int frames = 300;
@@ -95,6 +105,19 @@ class Run {
     if (wheel != 0) events.push_back(tl::MouseWheel{0, wheel});
     auto start = Clock::now();
     h_.frame(std::move(events));
+    return ms_since(start);
+  }
+
+  // Draws a frame every millisecond until the preview shows the blocks of
+  // the document's text; returns the time that took, and the time of the
+  // frame that took the blocks in `result_frame_ms`.
+  double until_preview_shows_text(ImVec2 mouse, double* result_frame_ms = nullptr) {
+    auto start = Clock::now();
+    while (tl::parse_pending(h_.app().preview_cache)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const double ms = frame({}, mouse);
+      if (result_frame_ms) *result_frame_ms = ms;
+    }
     return ms_since(start);
   }
 
@@ -157,6 +180,11 @@ void bench_document(const std::string& label, const std::string& text, tl::ViewM
   const double first = ms_since(start);
   std::printf("frame.%s.%s.first_ms %.4f\n", mode_name(mode), label.c_str(), first);
   std::fprintf(stderr, "  %-7s %-6s %-15s %8.3f ms\n", mode_name(mode), label.c_str(), "load+first", first);
+  if (mode == tl::ViewMode::Split) {
+    const double ready = ms_since(start) + run.until_preview_shows_text(in_editor);
+    std::printf("frame.%s.%s.preview_ready_ms %.4f\n", mode_name(mode), label.c_str(), ready);
+    std::fprintf(stderr, "  %-7s %-6s %-15s %8.3f ms\n", mode_name(mode), label.c_str(), "preview_ready", ready);
+  }
 
   // The caret in the middle of the document, with keyboard focus.
   const std::size_t middle = app.buffer.lines().char_count() / 2;
@@ -187,7 +215,22 @@ void bench_document(const std::string& label, const std::string& text, tl::ViewM
     expect(moved, "the wheel scrolled a pane");
   };
   scrolling("scroll_editor", in_editor);
-  if (mode == tl::ViewMode::Split) scrolling("scroll_preview", preview_point());
+  if (mode != tl::ViewMode::Split) return;
+  scrolling("scroll_preview", preview_point());
+
+  run.until_preview_shows_text(in_editor);
+  std::vector<double> latencies, result_frames;
+  for (int burst = 0; burst < kLatencyBursts; ++burst) {
+    for (int key = 0; key < kBurstKeys; ++key) {
+      if (key > 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      run.frame({tl::TextInput{"y"}}, in_editor);
+    }
+    double result_frame = 0;
+    latencies.push_back(run.until_preview_shows_text(in_editor, &result_frame));
+    result_frames.push_back(result_frame);
+  }
+  run.report("preview_latency", summarize(std::move(latencies)));
+  run.report("result_frame", summarize(std::move(result_frames)));
 }
 
 bool read_file(const std::string& path, std::string& out) {

@@ -7,10 +7,12 @@
 //   preview_frames 10         only the 10 MB document
 //   preview_frames blocks [N] only the single large blocks, N frames each
 //
-// Reported per document: the first frame (parse, measure every block); frames
+// Reported per document: the first frames (the text handed to the block
+// worker, then its blocks measured, then after the atlas rebake); frames
 // with the text unchanged, at the top and in the middle of the document
 // (median and 99th percentile of render_preview alone and of the whole
-// ImGui frame); frames right after a one-character change in the middle; a
+// ImGui frame); frames right after a one-character change in the middle and
+// the frames that take the new blocks from the block worker; a
 // frame after the pane changed width (every block measured again); and, for
 // scale, one hash of the text and one build_blocks of it.
 //
@@ -202,6 +204,7 @@ class Bench {
   }
   void set_pane(ImVec2 pane) { pane_ = pane; }
   const tl::PreviewCache& cache() const { return cache_; }
+  void wait_for_worker() { tl::wait_for_worker(cache_); }
 
  private:
   tl::test::ImGuiTestContext ctx_{ImVec2(1180, 760)};
@@ -239,9 +242,12 @@ void run(std::size_t megabytes) {
               build_ms, blocks, static_cast<unsigned long long>(hash));
 
   Bench bench(ImVec2(560, 700));
+  double posted = bench.frame(text);
+  bench.wait_for_worker();
   double first = bench.frame(text);
   double second = bench.frame(text);  // fonts the first frame asked for are baked now: measured again
-  std::printf("  first frame %.1f ms (parse + measure all); after the atlas rebake %.1f ms\n", first, second);
+  std::printf("  first frame %.1f ms (the text handed to the block worker); with its blocks %.1f ms (measure all);"
+              " after the atlas rebake %.1f ms\n", posted, first, second);
   for (int i = 0; i < 3; ++i) bench.frame(text);
 
   report_unchanged(bench, text, "top", 300);
@@ -254,13 +260,19 @@ void run(std::size_t megabytes) {
   std::size_t at = other.find("editor", other.size() / 2);
   if (at == std::string::npos) at = other.size() / 2;
   other[at] = 'E';
-  std::vector<double> changed;
+  std::vector<double> changed, arrived;
   std::uint64_t measured_before = bench.cache().measured_blocks;
   const int changes = megabytes >= 10 ? 12 : 40;
-  for (int i = 0; i < changes; ++i) changed.push_back(bench.frame(i % 2 == 0 ? other : text));
-  Stats c = stats(changed);
-  std::printf("  frame after a one-character change: median %.1f ms  max %.1f ms  (blocks measured per change: %.1f)\n",
-              c.median, c.max,
+  for (int i = 0; i < changes; ++i) {
+    const std::string& now = i % 2 == 0 ? other : text;
+    changed.push_back(bench.frame(now));
+    bench.wait_for_worker();
+    arrived.push_back(bench.frame(now));
+  }
+  Stats c = stats(changed), a = stats(arrived);
+  std::printf("  frame after a one-character change: median %.1f ms  max %.1f ms; the frame its blocks come in:"
+              " median %.1f ms  max %.1f ms  (blocks measured per change: %.1f)\n",
+              c.median, c.max, a.median, a.max,
               static_cast<double>(bench.cache().measured_blocks - measured_before) / changes);
 
   bench.set_pane(ImVec2(500, 700));

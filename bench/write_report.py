@@ -240,8 +240,24 @@ def frame_section(r, docs):
     rows = [(pretty(doc), ms(r.num("frame.editor.%s.first_ms" % doc)), ms(r.num("frame.split.%s.first_ms" % doc)))
             for doc in docs]
     text += ("### Loading a document\n\nFrom handing the text to the editor to the end of the first frame "
-             "(line index, wrapping; in Split also parsing and laying out the preview).\n\n"
+             "(line index, wrapping; in Split also parsing and laying out the preview, when the text is small "
+             "enough to be parsed on the frame).\n\n"
              + table(["document", "Editor mode", "Split mode"], rows))
+    rows = []
+    for doc in docs:
+        base = "frame.split.%s." % doc
+        if not r.has(base + "preview_latency.median_ms"):
+            continue
+        rows.append((pretty(doc), ms(r.num(base + "preview_ready_ms")), ms(r.num(base + "preview_latency.median_ms")),
+                     ms(r.num(base + "preview_latency.max_ms")), ms(r.num(base + "result_frame.median_ms")),
+                     ms(r.num(base + "result_frame.max_ms"))))
+    if rows:
+        text += ("\n### The preview after the block worker\n\nTexts larger than 64 KB are parsed on a worker "
+                 "thread. Ready: from loading until the preview shows the document. Latency: from the last of five "
+                 "keys typed 30 ms apart until the preview shows them (frames every millisecond meanwhile). "
+                 "Result frame: the frame that takes the worker's blocks.\n\n"
+                 + table(["document", "ready", "latency median", "latency max", "result frame median",
+                          "result frame max"], rows))
     return text
 
 

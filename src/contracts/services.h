@@ -1,6 +1,8 @@
 #pragma once
 // Everything the editor needs from the desktop, as small interfaces. The shell
 // hands in the real ones; tests hand in fakes.
+#include <functional>
+
 #include "contracts/clipboard.h"
 #include "contracts/file_dialogs.h"
 #include "contracts/file_watcher.h"
@@ -24,6 +26,9 @@ struct Services {
   Clipboard* clipboard = nullptr;
   FileWatcher* file_watcher = nullptr;  // absent: changes are noticed when the window gains focus
   JournalStore* journal = nullptr;      // absent: unsaved text is not kept for recovery
+  // Asks for a frame from any thread (the preview's blocks were built on a
+  // worker); absent: such news shows with the next input.
+  std::function<void()> request_frame;
 };
 
 }  // namespace tl

@@ -74,7 +74,8 @@ class ShellLoop {
                                  .storage = &storage_,
                                  .window = &commands_,
                                  .clipboard = &clipboard_,
-                                 .file_watcher = &watcher_}};
+                                 .file_watcher = &watcher_,
+                                 .request_frame = push_wake_event}};
     // The first frame should already have the desktop's look; a portal that
     // does not answer quickly is not waited for.
     theme_.wait_for_first_answer(std::chrono::milliseconds(200));

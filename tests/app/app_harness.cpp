@@ -24,7 +24,8 @@ EditorApp& AppHarness::start() {
                       .window = &window,
                       .clipboard = &clipboard,
                       .file_watcher = &watcher,
-                      .journal = journal};
+                      .journal = journal,
+                      .request_frame = [this] { ++frame_requests; }};
     app_ = std::make_unique<EditorApp>(imgui_->fonts(), services, startup_path_);
   }
   return *app_;

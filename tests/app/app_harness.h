@@ -2,6 +2,7 @@
 // Runs EditorApp frames headlessly: a real ImGui context with the real fonts,
 // scripted input, a fake clock, fake dialogs answering from a queue, an
 // in-memory storage and a recorder of window commands.
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -125,6 +126,7 @@ class AppHarness {
   FakeFileWatcher watcher;
   bool with_storage = true;
   JournalStore* journal = nullptr;  // a store in a test directory; none by default
+  std::atomic<int> frame_requests{0};  // asked for by the app's worker threads
 
  private:
   std::optional<std::string> startup_path_;

@@ -2,6 +2,10 @@
 // shortcuts against dialogs, commands from the bars, settings storage.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "app/app_harness.h"
 #include "settings/settings_text.h"
 
@@ -214,6 +218,23 @@ TEST(Frame, PreviewIsRebuiltOnlyWhenTheTextChanged) {
   ASSERT_TRUE(h.click("Descartar"));
   h.frame();
   EXPECT_TRUE(h.app().preview_cache.blocks.empty()) << "the new empty document shows no blocks";
+}
+
+TEST(Frame, TheBlocksOfALargeTextComeFromTheWorkerWhichAsksForAFrame) {
+  AppHarness h;
+  h.frame();
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "Parágrafo " + std::to_string(i) + " de um documento grande.\n\n";
+  h.app().load_text(text);
+  h.frame();
+  ASSERT_TRUE(parse_pending(h.app().preview_cache));
+  wait_for_worker(h.app().preview_cache);
+  // The request comes from the worker's thread right after its result.
+  for (int i = 0; i < 10000 && h.frame_requests == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(h.frame_requests, 1) << "the idle window wakes up for the blocks";
+  h.frame();
+  EXPECT_FALSE(parse_pending(h.app().preview_cache));
+  EXPECT_EQ(h.app().preview_cache.blocks.size(), 2000u);
 }
 
 TEST(Frame, RecentDropDownAbsentWhenEmpty) {

@@ -21,9 +21,13 @@ class PreviewHarness {
 
   // One frame showing the preview of `text`.
   void frame(std::string_view text);
-  // Enough frames for the fonts the text asks for to be baked.
+  // Enough frames for the blocks of a large text to come from the worker
+  // and for the fonts the text asks for to be baked.
   void settle(std::string_view text) {
-    for (int i = 0; i < 4; ++i) frame(text);
+    for (int i = 0; i < 4; ++i) {
+      frame(text);
+      wait_for_worker(cache);
+    }
   }
   // Mouse at `pos`, button held or not, for the next frame.
   void mouse(ImVec2 pos, bool down) {

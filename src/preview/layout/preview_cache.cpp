@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "preview/layout/block_hash.h"
+
 namespace tl {
 namespace {
 
@@ -19,20 +21,29 @@ std::vector<std::uint32_t> ordinals_of(const std::vector<Block>& blocks) {
 
 }  // namespace
 
-BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks) {
-  const std::vector<Block>& old = cache.blocks;
+bool parse_pending(const PreviewCache& cache) { return cache.parsing.awaited != 0 || cache.parsing.text_waiting; }
+
+void wait_for_worker(PreviewCache& cache) {
+  if (cache.parsing.worker) cache.parsing.worker->wait_idle();
+}
+
+BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<std::uint64_t> hashes,
+                          std::vector<Block>* replaced) {
+  if (hashes.size() != blocks.size()) hashes = preview::block_hashes(blocks);
+  const std::vector<std::uint64_t>& old = cache.block_hashes;
   PreviewLayout& layout = cache.layout;
-  const std::size_t n_old = old.size(), n_new = blocks.size();
-  const bool measured = layout.heights.size() == n_old && layout.code_widths.size() == n_old;
+  const std::size_t n_old = cache.blocks.size(), n_new = blocks.size();
+  const bool measured =
+      old.size() == n_old && layout.heights.size() == n_old && layout.code_widths.size() == n_old;
 
   std::size_t prefix = 0;
   std::size_t limit = std::min(n_old, n_new);
   if (measured) {
-    while (prefix < limit && old[prefix] == blocks[prefix]) ++prefix;
+    while (prefix < limit && old[prefix] == hashes[prefix]) ++prefix;
   }
   std::size_t suffix = 0;
   if (measured) {
-    while (suffix < limit - prefix && old[n_old - 1 - suffix] == blocks[n_new - 1 - suffix]) ++suffix;
+    while (suffix < limit - prefix && old[n_old - 1 - suffix] == hashes[n_new - 1 - suffix]) ++suffix;
   }
 
   std::vector<float> heights(n_new, -1.0f), code_widths(n_new, -1.0f);
@@ -48,7 +59,9 @@ BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks) {
   layout.code_widths = std::move(code_widths);
   layout.tops.clear();
   layout.ordinals = ordinals_of(blocks);
+  if (replaced) *replaced = std::move(cache.blocks);
   cache.blocks = std::move(blocks);
+  cache.block_hashes = std::move(hashes);
   cache.selection = {};
   return {prefix, n_new - suffix};
 }

@@ -1,14 +1,18 @@
 #pragma once
 // What the preview keeps between frames: the blocks of the last text it saw
-// (rebuilt only when the text's hash changes), the measured height of every
-// block at the current pane width (so that blocks outside the visible part of
-// the scroll area are skipped, not laid out), and the code selection.
+// (rebuilt only when the text changes), the measured height of every block at
+// the current pane width (so that blocks outside the visible part of the
+// scroll area are skipped, not laid out), the code selection, and the parse
+// of a large text under way on the block worker.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "preview/blocks/block.h"
+#include "preview/layout/block_worker.h"
 #include "preview/layout/view_cache.h"
 
 namespace tl {
@@ -41,26 +45,50 @@ struct CodeSelection {
   bool empty() const { return listing == 0 || anchor == caret; }
 };
 
+// Large texts are parsed on the block worker; the frame posts a text only
+// when the worker has nothing to do, so typing while it parses copies nothing.
+struct BlockParsing {
+  std::unique_ptr<preview::BlockWorker> worker;  // started by the first large text
+  std::function<void()> on_result;  // handed to the worker: wakes the window when blocks are ready
+  std::uint64_t sequence = 0;       // of the last job posted
+  std::uint64_t awaited = 0;        // the job whose blocks will be shown; 0: none
+  bool text_waiting = false;        // the text changed since the last job was posted
+};
+
 struct PreviewCache {
-  std::optional<std::uint64_t> text_hash;
-  std::optional<std::uint64_t> text_revision;  // the caller's revision the hash was taken at
+  std::optional<std::uint64_t> text_hash;  // of the text the blocks were built from
+  // The text of the last frame: the caller's revision when it gives one, or
+  // else the text's hash.
+  std::optional<std::uint64_t> text_revision, seen_hash;
   std::vector<Block> blocks;
+  std::vector<std::uint64_t> block_hashes;  // per block (block_hash.h)
   std::uint64_t build_count = 0;     // times the blocks were rebuilt
   std::uint64_t measured_blocks = 0; // times a block's height was measured
   PreviewLayout layout;
   CodeSelection selection;
   preview::ViewCache views;  // flows and table grids of the blocks drawn lately
+  BlockParsing parsing;
 };
+
+// True while the blocks shown are not those of the text of the last frame:
+// the worker is parsing it, or will once it is free.
+bool parse_pending(const PreviewCache& cache);
+// Tests and benches only, never a frame: waits until the worker has finished
+// the job under way. Its blocks are shown by the next frame.
+void wait_for_worker(PreviewCache& cache);
 
 struct BlockRange {
   std::size_t begin = 0;
   std::size_t end = 0;
 };
 
-// Replaces the cached blocks by `blocks`. The blocks that a text change left
-// alike at the start and at the end keep their measurements (typing changes
-// one block of thousands); the rest are left to be measured. Returns the
-// range of the new blocks that differ. Clears the code selection.
-BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks);
+// Replaces the cached blocks by `blocks`, whose fingerprints are `hashes`
+// (computed here when their count differs). The blocks that a text change
+// left alike at the start and at the end keep their measurements (typing
+// changes one block of thousands); the rest are left to be measured. Returns
+// the range of the new blocks that differ. Clears the code selection. The
+// old blocks go to `replaced` when given (to be freed elsewhere).
+BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<std::uint64_t> hashes = {},
+                          std::vector<Block>* replaced = nullptr);
 
 }  // namespace tl

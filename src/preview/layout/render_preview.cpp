@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
+#include <memory>
+#include <span>
+#include <string>
+#include <variant>
 
 #include "imgui_internal.h"
 #include "preview/blocks/build_blocks.h"
+#include "preview/layout/block_characters.h"
 #include "preview/layout/block_view.h"
 #include "preview/layout/code_listing_view.h"
 #include "preview/layout/preview_metrics.h"
@@ -20,31 +24,9 @@ namespace {
 using preview::BlockEnv;
 using preview::RichTextEnv;
 
-void require_runs(const std::vector<TextRun>& runs, FontSet& fonts) {
-  for (const TextRun& run : runs) fonts.require(run.content);
-}
-
-// Asks for every character of the new blocks at once, so the atlas is baked
-// once for the document instead of once per newly scrolled-in character.
-void require_block(const Block& block, FontSet& fonts) {
-  std::visit(
-      [&](const auto& b) {
-        using T = std::decay_t<decltype(b)>;
-        if constexpr (std::is_same_v<T, HeadingBlock>) {
-          require_runs(b.runs, fonts);
-        } else if constexpr (std::is_same_v<T, TextBlock>) {
-          require_runs(b.runs, fonts);
-          if (b.marker) fonts.require(*b.marker);
-        } else if constexpr (std::is_same_v<T, CodeListing>) {
-          fonts.require(b.code);
-        } else if constexpr (std::is_same_v<T, TableBlock>) {
-          for (const Cell& cell : b.header) require_runs(cell, fonts);
-          for (const auto& row : b.rows)
-            for (const Cell& cell : row) require_runs(cell, fonts);
-        }
-      },
-      block);
-}
+// Texts up to this size are parsed on the frame that shows them (well under a
+// millisecond); larger ones on the block worker.
+constexpr std::size_t kFrameParseLimit = 64 * 1024;
 
 bool copy_requested(const PreviewOptions& options) {
   if (options.events) {
@@ -106,6 +88,75 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
   sum_tops(layout);
 }
 
+// Shows `blocks` in place of the cached ones; the old ones are freed on the
+// worker when there is one. The characters of the blocks that changed are
+// asked for at once, so the atlas is baked once for the document instead of
+// once per newly scrolled-in character; the worker collects them for a whole
+// document, which a frame would take tens of milliseconds to do.
+void show_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<std::uint64_t> hashes,
+                 const std::vector<char32_t>* characters, FontSet& fonts) {
+  std::vector<Block> old;
+  BlockRange changed = replace_blocks(cache, std::move(blocks), std::move(hashes), &old);
+  const auto fresh = std::span<const Block>(cache.blocks).subspan(changed.begin, changed.end - changed.begin);
+  const std::vector<char32_t> counted = characters ? std::vector<char32_t>() : preview::characters_of(fresh);
+  for (char32_t c : characters ? *characters : counted) fonts.require(c);
+  ++cache.build_count;
+  if (cache.parsing.worker) cache.parsing.worker->discard(std::move(old));
+}
+
+// Brings the blocks up to date with `text` as far as the frame can without
+// waiting: a small text is parsed here; a large one goes to the worker,
+// and the blocks shown stay those of an older text until its result comes.
+void update_blocks(PreviewCache& cache, std::string_view text, std::optional<std::uint64_t> revision,
+                   FontSet& fonts) {
+  BlockParsing& parsing = cache.parsing;
+  // Only the result of the newest job is shown: an older one, or one that a
+  // parse on the frame has overtaken, would take the preview back in time.
+  if (parsing.worker) {
+    std::optional<preview::BuiltBlocks> built = parsing.worker->take();
+    if (built && built->sequence == parsing.awaited) {
+      parsing.awaited = 0;
+      if (!built->unchanged)
+        show_blocks(cache, std::move(built->blocks), std::move(built->hashes), &built->characters, fonts);
+      cache.text_hash = built->text_hash;
+    } else if (built && !built->unchanged) {
+      parsing.worker->discard(std::move(built->blocks));
+    }
+  }
+
+  // The caller's revision tells for free whether the text changed; without
+  // one, the text is hashed.
+  std::optional<std::uint64_t> hash;
+  bool changed = false;
+  if (revision) {
+    changed = !cache.text_revision || *cache.text_revision != *revision;
+  } else {
+    hash = XXH3_64bits(text.data(), text.size());
+    changed = cache.seen_hash != hash;
+  }
+  cache.text_revision = revision;
+  cache.seen_hash = hash;
+
+  if (changed && text.size() <= kFrameParseLimit) {
+    if (!hash) hash = XXH3_64bits(text.data(), text.size());
+    parsing.awaited = 0;  // a job under way is for an older text
+    parsing.text_waiting = false;
+    if (cache.text_hash != hash) show_blocks(cache, build_blocks(text), {}, nullptr, fonts);
+    cache.text_hash = hash;
+  } else if (changed) {
+    parsing.text_waiting = true;
+  }
+
+  // The text is copied only when the worker is free: while it parses, keys
+  // typed meanwhile cost nothing, and the newest text goes when it is done.
+  if (parsing.text_waiting && !(parsing.worker && parsing.worker->busy())) {
+    if (!parsing.worker) parsing.worker = std::make_unique<preview::BlockWorker>(parsing.on_result);
+    parsing.awaited = ++parsing.sequence;
+    parsing.worker->post({parsing.awaited, std::make_shared<const std::string>(text), cache.text_hash});
+    parsing.text_waiting = false;
+  }
+}
+
 void draw_empty_message(float width, const RichTextEnv& env) {
   ImVec2 pos = ImGui::GetCursorScreenPos();
   pos.y += preview::kEmptyMessageGap;
@@ -120,22 +171,13 @@ void draw_empty_message(float width, const RichTextEnv& env) {
 
 void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, const Palette& palette,
                     const PreviewOptions& options) {
-  const bool known_same = cache.text_hash && options.text_revision && cache.text_revision == options.text_revision;
-  if (!known_same) {
-    const std::uint64_t hash = XXH3_64bits(text.data(), text.size());
-    if (!cache.text_hash || *cache.text_hash != hash) {
-      BlockRange changed = replace_blocks(cache, build_blocks(text));
-      for (std::size_t i = changed.begin; i < changed.end; ++i) require_block(cache.blocks[i], fonts);
-      cache.text_hash = hash;
-      ++cache.build_count;
-    }
-    cache.text_revision = options.text_revision;
-  }
+  update_blocks(cache, text, options.text_revision, fonts);
 
   RichTextEnv text_env{fonts, palette, options.clicked_link, options.trace};
   const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
   if (cache.blocks.empty()) {
-    draw_empty_message(width, text_env);
+    // A large document's first blocks are on their way: no message meanwhile.
+    if (!parse_pending(cache)) draw_empty_message(width, text_env);
     return;
   }
 

@@ -3,10 +3,12 @@
 // The preview pane's content: the document's Markdown drawn as blocks, inside
 // the pane's vertical scroll area.
 //
-// Each frame costs one hash of the text; the blocks are rebuilt only when the
-// hash changes. Block heights are measured once per pane width and kept, so a
-// frame lays out and draws only the blocks that show in the scroll area and
-// stands in for the others with their measured height.
+// The blocks are rebuilt only when the text changed: a small text on the
+// frame itself, a large one on the block worker (block_worker.h), while the
+// frame goes on showing the blocks it has; the frame never waits for it.
+// Block heights are measured once per pane width and kept, so a frame lays
+// out and draws only the blocks that show in the scroll area and stands in
+// for the others with their measured height.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +28,9 @@ struct PreviewOptions {
   // key state is used instead.
   const std::vector<InputEvent>* events = nullptr;
   preview::PreviewTrace* trace = nullptr;  // filled when given (tests, tools)
-  // A number the caller changes whenever the text changes. When given and
-  // equal to the one of the last frame, the text is known to be the same and
-  // is not hashed again (a 10 MB text takes most of a millisecond to hash).
+  // A number the caller changes whenever the text changes. When given, the
+  // text is not hashed to find out whether it changed (a 10 MB text takes
+  // most of a millisecond to hash).
   std::optional<std::uint64_t> text_revision;
   // Receives the destination of a link clicked in this frame (absent: links
   // lead nowhere). The preview opens nothing itself.

@@ -1,0 +1,107 @@
+// The preview with texts large enough for the block worker: what a frame
+// shows while the worker parses, and which of its results it takes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "preview/blocks/build_blocks.h"
+#include "preview_harness.h"
+#include "worker_gate.h"
+
+namespace tl::test {
+namespace {
+
+// Past the size a frame parses itself.
+std::string large_text(const std::string& word = "palavras") {
+  std::string text;
+  for (int i = 0; i < 1500; ++i)
+    text += "Parágrafo " + std::to_string(i) + " com algumas " + word + " para ocupar uma linha.\n\n";
+  return text;
+}
+
+// Whole block lists are too long to print when they differ.
+bool shows(const PreviewCache& cache, const std::string& text) { return cache.blocks == build_blocks(text); }
+
+TEST(PreviewOfALargeText, ShowsNothingUntilItsFirstBlocksComeThenThem) {
+  PreviewHarness h;
+  const std::string text = large_text();
+  h.frame(text);
+  EXPECT_TRUE(parse_pending(h.cache));
+  EXPECT_TRUE(h.texts().empty()) << "not even the message for an empty text";
+  wait_for_worker(h.cache);
+  h.frame(text);
+  EXPECT_FALSE(parse_pending(h.cache));
+  EXPECT_TRUE(shows(h.cache, text));
+  EXPECT_NE(h.find("Parágrafo 0 com algumas palavras para ocupar uma linha."), nullptr);
+}
+
+TEST(PreviewOfALargeText, SmallTextsShowOnTheirOwnFrameWithoutAWorker) {
+  PreviewHarness h;
+  h.frame("# Título\n");
+  EXPECT_TRUE(shows(h.cache, "# Título\n"));
+  EXPECT_FALSE(h.cache.parsing.worker);
+}
+
+TEST(PreviewOfALargeText, TypingWhileTheWorkerIsBusyPostsOnlyTheNewestTextWhenItIsFree) {
+  WorkerGate gate;
+  PreviewHarness h;
+  h.cache.parsing.on_result = gate.callback();
+  h.frame(large_text("v1"));
+  gate.wait_until_held();  // v1's blocks are ready; the worker is held
+  h.frame(large_text("v2"));  // takes v1's blocks and posts v2, which waits
+  for (const char* version : {"v3", "v4", "v5"}) h.frame(large_text(version));
+  EXPECT_TRUE(shows(h.cache, large_text("v1")));
+  gate.open();
+  wait_for_worker(h.cache);
+  h.frame(large_text("v5"));  // takes v2's blocks and posts v5
+  EXPECT_TRUE(shows(h.cache, large_text("v2")));
+  wait_for_worker(h.cache);
+  h.frame(large_text("v5"));
+  EXPECT_TRUE(shows(h.cache, large_text("v5")));
+  EXPECT_FALSE(parse_pending(h.cache));
+  EXPECT_EQ(h.cache.parsing.sequence, 3u) << "v3 and v4 were never copied for the worker";
+  EXPECT_EQ(h.cache.parsing.worker->parses(), 3u);
+}
+
+TEST(PreviewOfALargeText, AResultOvertakenByAParseOnTheFrameIsNeverShown) {
+  WorkerGate gate;
+  PreviewHarness h;
+  h.cache.parsing.on_result = gate.callback();
+  h.frame(large_text("A"));
+  gate.wait_until_held();
+  h.frame(large_text("B"));  // shows A, posts B, which waits behind the gate
+  const std::string small = "# Quase tudo apagado\n";
+  h.frame(small);
+  EXPECT_TRUE(shows(h.cache, small));
+  gate.open();
+  wait_for_worker(h.cache);
+  h.frame(small);  // B's blocks are ready now, and older than the text shown
+  EXPECT_TRUE(shows(h.cache, small));
+  EXPECT_FALSE(parse_pending(h.cache));
+}
+
+TEST(PreviewOfALargeText, BlocksFromTheWorkerKeepTheHeightsOfTheUnchangedOnes) {
+  PreviewHarness h;
+  std::string text = large_text();
+  h.settle(text);
+  const std::uint64_t builds = h.cache.build_count, measured = h.cache.measured_blocks;
+  text[text.find("Parágrafo 700") + 1] = 'A';
+  h.frame(text);
+  wait_for_worker(h.cache);
+  h.frame(text);
+  EXPECT_EQ(h.cache.build_count, builds + 1);
+  EXPECT_EQ(h.cache.measured_blocks, measured + 1) << "only the changed paragraph is measured again";
+}
+
+TEST(PreviewOfALargeText, TheCacheGoesSafelyWhileTheWorkerParses) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += large_text();  // some 2 MB
+  auto h = std::make_unique<PreviewHarness>();
+  h->frame(text);
+  ASSERT_TRUE(parse_pending(h->cache));
+  h.reset();
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace tl::test
