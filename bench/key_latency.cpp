@@ -14,6 +14,11 @@
 // (--quiet-ms); a key with no damage within --timeout-ms counts as a timeout.
 // The damage reports up to that idle moment are the key's frames.
 //
+// A program may also draw on a timer of its own that restarts with each key,
+// as the editor's caret blinks every 500 ms after the last key. Given that
+// period (--timer-period-ms), no key is sent close to a multiple of it after
+// the previous key: that key would be timed by the timer's frame.
+//
 // Prints "key value" lines under latency.NAME for the report on standard
 // output (the started program's own output goes to standard error), and a
 // readable summary on standard error. Exits non-zero when no key could be
@@ -53,6 +58,10 @@ constexpr int kPointerY = 420;
 // While waiting for quiet, a program that used more than this share of a
 // core is still at work, even if it has not drawn anything yet.
 constexpr double kBusyShare = 0.05;
+// How far from a timer frame's due time a key must stay: a little before it,
+// and longer after it, as the frame may be late and takes a while to draw.
+constexpr Ms kTimerGuardBefore{50};
+constexpr Ms kTimerGuardAfter{100};
 
 struct Options {
   std::string label;
@@ -60,6 +69,7 @@ struct Options {
   Ms settle{1500};
   Ms quiet{150};
   Ms timeout{2000};
+  Ms timer_period{0};
   Ms find_timeout{60000};
   bench::WindowMatch match;
   std::vector<char*> command;
@@ -68,6 +78,7 @@ struct Options {
 void usage() {
   std::fprintf(stderr,
                "usage: key_latency --label NAME [--keys N] [--settle-ms MS] [--quiet-ms MS] [--timeout-ms MS]\n"
+               "                   [--timer-period-ms MS]\n"
                "                   (-- PROGRAM ARGS... | --pid PID | --class WM_CLASS)\n");
 }
 
@@ -86,6 +97,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
     else if (arg == "--settle-ms") o.settle = Ms(std::atoi(value));
     else if (arg == "--quiet-ms") o.quiet = Ms(std::atoi(value));
     else if (arg == "--timeout-ms") o.timeout = Ms(std::atoi(value));
+    else if (arg == "--timer-period-ms") o.timer_period = Ms(std::atoi(value));
     else if (arg == "--pid") o.match.pid = std::atol(value);
     else if (arg == "--class") o.match.wm_class = value;
     else return std::nullopt;
@@ -167,6 +179,21 @@ Quiet wait_quiet(bench::WindowDamage& damage, Ms span, Ms cap, long pid) {
   }
 }
 
+// Waits until the window is idle again (unless it is known to be) after the
+// key sent at `previous`, and away from the program's timer frames; false if
+// it never went idle.
+bool ready_for_key(bench::WindowDamage& damage, const Options& o, Clock::time_point previous, long pid, bool idle) {
+  for (;;) {
+    if (!idle && !wait_quiet(damage, o.quiet, Ms(30000), pid).reached) return false;
+    if (o.timer_period.count() <= 0) return true;
+    const auto phase = (Clock::now() - previous) % o.timer_period;
+    if (phase >= kTimerGuardAfter && phase < o.timer_period - kTimerGuardBefore) return true;
+    // Wait out the due time; if the timer drew, the window must go quiet again.
+    const auto clear = phase < kTimerGuardAfter ? kTimerGuardAfter - phase : o.timer_period - phase + kTimerGuardAfter;
+    idle = !damage.next(Clock::now() + clear);
+  }
+}
+
 double ms_between(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
@@ -233,12 +260,18 @@ int measure(Display* display, const Options& o, pid_t child) {
                settled.reports);
 
   Measured m;
+  std::optional<Clock::time_point> previous;
+  bool idle = true;
   for (int i = 0; i < o.keys; ++i) {
     if (exited(child)) return fail("the program exited while keys were sent", o);
+    if (previous && !ready_for_key(*damage, o, *previous, pid, idle))
+      return fail("the window kept drawing after a key", o);
     const Clock::time_point pressed = Clock::now();
+    previous = pressed;
     send_key(display, key);
     const auto first = damage->next(pressed + o.timeout);
     const Quiet after = wait_quiet(*damage, o.quiet, o.timeout, pid);
+    idle = after.reached;
     if (!first) {
       ++m.timeouts;
     } else {
@@ -246,8 +279,6 @@ int measure(Display* display, const Options& o, pid_t child) {
       m.last_ms.push_back(ms_between(pressed, after.last.value_or(*first)));
       m.frames.push_back(1 + after.reports);
     }
-    if (!after.reached && !wait_quiet(*damage, o.quiet, Ms(30000), pid).reached)
-      return fail("the window kept drawing after a key", o);
   }
   if (m.first_ms.empty()) return fail("no key changed the window", o);
 

@@ -154,6 +154,7 @@ step "key to pixels under Xvfb ($DISPLAY)"
 # key_latency starts each program, waits for its window to go idle, types into
 # it and kills it. The editor takes its view from the settings it stores; the
 # keys it was sent leave a recovery journal, which must not greet the next run.
+# Its caret blinks every 500 ms after a key: no key may meet a blink's frame.
 settings_dir="$XDG_CONFIG_HOME/tintaleaf"
 run_step 120 "$RESULTS" "$KEY_LATENCY" --label floor --keys "$LATENCY_KEYS_1MB" -- "$FLOOR" --repaint-per-key
 for size in 1MB 10MB; do
@@ -163,7 +164,8 @@ for size in 1MB 10MB; do
     rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
     mkdir -p "$settings_dir"
     printf 'tintaleaf.settings\t(theme_choice:None,view:%s,recent:[],last_dir:None)\n' "$view" >"$settings_dir/storage.txt"
-    run_step 300 "$RESULTS" "$KEY_LATENCY" --label "${view,,}_$size" --keys "$keys" -- "$EDITOR" "$DATA/doc-$size.md"
+    run_step 300 "$RESULTS" "$KEY_LATENCY" --label "${view,,}_$size" --keys "$keys" --timer-period-ms 500 \
+      -- "$EDITOR" "$DATA/doc-$size.md"
   done
 done
 # The steps below run the editor with its default settings.
