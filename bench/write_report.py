@@ -142,10 +142,9 @@ def latency_section(r, docs):
             "XDamage report on the program's window, i.e. the first new frame presented, on Xvfb with Mesa "
             "llvmpipe rendering in software (`bench/key_latency`). Each program starts with the document open "
             "and the caret at its start, and is left to go idle first; between keys it must be idle again "
-            "(150 ms without damage), and no key is sent within 50 ms of a due blink of the caret; a key with no "
-            "damage within 2 s counts as timed out. Frames per key are "
-            "the damage reports from the key until idle again; the last column is the time to the last of "
-            "them.\n\n"
+            "(150 ms without damage), and no key is sent from 50 ms before to 100 ms after a due blink of the "
+            "caret; a key with no damage within 2 s counts as timed out. Frames per key are the damage reports "
+            "from the key until idle again; the last column is the time to the last of them.\n\n"
             + table(["program / case", "median", "p90", "max", "keys", "frames per key", "last frame (median)"],
                     rows))
 
