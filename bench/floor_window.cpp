@@ -7,6 +7,10 @@
 //
 // The steps mirror the editor's shell up to its first frame, without ImGui,
 // fonts or any document, so that the difference is what the editor adds.
+//
+// With --repaint-per-key it is the floor of the key-to-pixels benchmark: every
+// key press clears the window to a new colour and presents it, once; nothing
+// else is drawn between keys. Its WM_CLASS is "tintaleaf-floor".
 #include <SDL.h>
 
 #include <GL/gl.h>
@@ -16,18 +20,25 @@
 
 namespace {
 
-bool exit_after_first_frame(int argc, char** argv) {
+bool has_flag(int argc, char** argv, const char* flag) {
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--exit-after-first-frame") == 0) return true;
+    if (std::strcmp(argv[i], flag) == 0) return true;
+  return false;
+}
+
+bool exit_after_first_frame(int argc, char** argv) {
+  if (has_flag(argc, argv, "--exit-after-first-frame")) return true;
   const char* v = std::getenv("TINTALEAF_BENCH_EXIT_AFTER_FIRST_FRAME");
   return v && v[0] == '1';
 }
 
-void draw(SDL_Window* window) {
+// A grey that changes with every key, so that each key changes every pixel.
+void draw(SDL_Window* window, int keys) {
+  const float grey = 0.1f + 0.05f * static_cast<float>(keys % 8);
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
   glViewport(0, 0, w, h);
-  glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+  glClearColor(grey, grey, grey, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
 }
@@ -36,6 +47,8 @@ void draw(SDL_Window* window) {
 
 int main(int argc, char** argv) {
   const bool exit_early = exit_after_first_frame(argc, argv);
+  const bool repaint_per_key = has_flag(argc, argv, "--repaint-per-key");
+  setenv("SDL_VIDEO_X11_WMCLASS", "tintaleaf-floor", 0);
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
   if (SDL_VideoInit("x11") != 0) {
     SDL_Quit();
@@ -63,7 +76,8 @@ int main(int argc, char** argv) {
   SDL_GL_MakeCurrent(window, gl);
   SDL_GL_SetSwapInterval(1);
 
-  draw(window);
+  int keys = 0;
+  draw(window, keys);
   glFinish();  // as the editor does before it leaves after its first frame
 
   bool running = !exit_early;
@@ -71,7 +85,8 @@ int main(int argc, char** argv) {
     SDL_Event event;
     if (!SDL_WaitEvent(&event)) break;
     if (event.type == SDL_QUIT) running = false;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) draw(window);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) draw(window, keys);
+    if (repaint_per_key && event.type == SDL_KEYDOWN && !event.key.repeat) draw(window, ++keys);
   }
 
   SDL_GL_DeleteContext(gl);

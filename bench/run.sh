@@ -4,10 +4,11 @@
 #
 # Steps: generate the Markdown documents (into BUILD_DIR/bench-data), parse
 # throughput, frame costs through the headless harness, the editor widget and
-# the preview alone, then start-up time, resident memory and idle CPU of the
-# real window against a bare SDL2 + GL window, on a private Xvfb with a fresh
-# HOME and TMPDIR. The whole run takes about three minutes. Any failing step stops the run with a message and a
-# non-zero status, and leaves the previous report untouched.
+# the preview alone, then, on a private Xvfb with a fresh HOME and TMPDIR, the
+# time from a key press to changed pixels, and start-up time, resident memory
+# and idle CPU of the real window, each against a bare SDL2 + GL window. The
+# whole run takes about four minutes. Any failing step stops the run with a
+# message and a non-zero status, and leaves the previous report untouched.
 set -euo pipefail
 
 BUILD_ARG=${1:?usage: bench/run.sh BUILD_DIR}
@@ -21,6 +22,8 @@ JOBS=${JOBS:-$(nproc)}
 STARTUP_RUNS=${STARTUP_RUNS:-7}
 TYPED_CHARS=${TYPED_CHARS:-1000}
 IDLE_SECONDS=${IDLE_SECONDS:-30}
+LATENCY_KEYS_1MB=${LATENCY_KEYS_1MB:-40}
+LATENCY_KEYS_10MB=${LATENCY_KEYS_10MB:-20}
 
 WORK=""
 XVFB_PID=""
@@ -94,7 +97,8 @@ cmake --build "$BUILD" --target benches -j "$JOBS" >"$WORK/build.log" 2>&1 || {
 EDITOR="$BUILD/tintaleaf"
 FLOOR="$BENCH_BIN/floor_window"
 PROBE="$BENCH_BIN/libfirst_swap_probe.so"
-for f in "$EDITOR" "$FLOOR" "$PROBE" "$BENCH_BIN/parse_speed" "$BENCH_BIN/frame_costs" \
+KEY_LATENCY="$BENCH_BIN/key_latency"
+for f in "$EDITOR" "$FLOOR" "$PROBE" "$KEY_LATENCY" "$BENCH_BIN/parse_speed" "$BENCH_BIN/frame_costs" \
   "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames"; do
   [ -e "$f" ] || die "$f was not built"
 done
@@ -146,6 +150,27 @@ done
 export DISPLAY=":$display"
 xdpyinfo >/dev/null 2>&1 || die "display $DISPLAY does not answer"
 
+step "key to pixels under Xvfb ($DISPLAY)"
+# key_latency starts each program, waits for its window to go idle, types into
+# it and kills it. The editor takes its view from the settings it stores; the
+# keys it was sent leave a recovery journal, which must not greet the next run.
+# Its caret blinks every 500 ms after a key: no key may meet a blink's frame.
+settings_dir="$XDG_CONFIG_HOME/tintaleaf"
+run_step 120 "$RESULTS" "$KEY_LATENCY" --label floor --keys "$LATENCY_KEYS_1MB" -- "$FLOOR" --repaint-per-key
+for size in 1MB 10MB; do
+  keys=$LATENCY_KEYS_1MB
+  [ "$size" = 10MB ] && keys=$LATENCY_KEYS_10MB
+  for view in Editor Split; do
+    rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
+    mkdir -p "$settings_dir"
+    printf 'tintaleaf.settings\t(theme_choice:None,view:%s,recent:[],last_dir:None)\n' "$view" >"$settings_dir/storage.txt"
+    run_step 300 "$RESULTS" "$KEY_LATENCY" --label "${view,,}_$size" --keys "$keys" --timer-period-ms 500 \
+      -- "$EDITOR" "$DATA/doc-$size.md"
+  done
+done
+# The steps below run the editor with its default settings.
+rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
+
 step "start-up, memory and idle CPU under Xvfb ($DISPLAY)"
 run_step 480 "$RESULTS" "$PYTHON" "$ROOT/bench/window_bench.py" --editor "$EDITOR" --floor "$FLOOR" --probe "$PROBE" \
   --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --typed-chars "$TYPED_CHARS" --idle-doc 10MB \
@@ -155,6 +180,7 @@ step "writing the report"
 cp "$RESULTS" "$BUILD/bench-results.txt"
 "$PYTHON" "$ROOT/bench/write_report.py" --results "$RESULTS" --build-dir "$BUILD" --output "$WORK/REPORT.md" \
   --doc "${docs[0]}" --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --idle empty --idle 10MB \
+  --latency-doc 1MB --latency-doc 10MB \
   --started "$STARTED" --load "$LOAD" \
   --appendix "Editor widget alone (bench/editor_frames, raw output)=$WORK/editor_frames.txt" \
   --appendix "Preview alone (bench/preview_frames, raw output)=$WORK/preview_frames.txt"

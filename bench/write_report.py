@@ -123,6 +123,32 @@ def mib(kib):
 # --- sections -----------------------------------------------------------------------
 
 
+def latency_section(r, docs):
+    cases = [("floor", "floor (bare SDL2 + GL window, one repaint per key)")]
+    for doc in docs:
+        cases += [("editor_%s" % doc, "editor, %s document, Editor view" % pretty(doc)),
+                  ("split_%s" % doc, "editor, %s document, Split view" % pretty(doc))]
+    rows = []
+    for key, label in cases:
+        base = "latency." + key
+        keys = int(r.num(base + ".keys"))
+        timeouts = int(r.num(base + ".timeouts"))
+        rows.append((label, ms(r.num(base + ".median_ms")), ms(r.num(base + ".p90_ms")), ms(r.num(base + ".max_ms")),
+                     "%d" % keys + (" (+%d timed out)" % timeouts if timeouts else ""),
+                     "%.0f (max %.0f)" % (r.num(base + ".frames_median"), r.num(base + ".frames_max")),
+                     ms(r.num(base + ".last_median_ms"))))
+    return ("## Key to pixels\n\n"
+            "What typing feels like: from an XTEST key press (the letter a, into the editor pane) to the first "
+            "XDamage report on the program's window, i.e. the first new frame presented, on Xvfb with Mesa "
+            "llvmpipe rendering in software (`bench/key_latency`). Each program starts with the document open "
+            "and the caret at its start, and is left to go idle first; between keys it must be idle again "
+            "(150 ms without damage), and no key is sent from 50 ms before to 100 ms after a due blink of the "
+            "caret; a key with no damage within 2 s counts as timed out. Frames per key are the damage reports "
+            "from the key until idle again; the last column is the time to the last of them.\n\n"
+            + table(["program / case", "median", "p90", "max", "keys", "frames per key", "last frame (median)"],
+                    rows))
+
+
 def startup_section(r, docs):
     floor = r.num("startup.floor.median_ms")
     rows = [("floor (bare SDL2 + GL window)", ms(floor), "%s – %s" % (ms(r.num("startup.floor.min_ms")),
@@ -283,6 +309,8 @@ def main(argv):
     parser.add_argument("--doc", action="append", default=[], metavar="LABEL=FILE", help="in increasing size")
     parser.add_argument("--typed-doc")
     parser.add_argument("--idle", action="append", default=[], metavar="KEY")
+    parser.add_argument("--latency-doc", action="append", default=[], metavar="LABEL",
+                        help="a document the key-to-pixels step typed into")
     parser.add_argument("--started")
     parser.add_argument("--load")
     parser.add_argument("--appendix", action="append", default=[], metavar="TITLE=FILE")
@@ -298,6 +326,7 @@ def main(argv):
             "Written by `make bench` (`bench/run.sh`), regenerated on every run: all figures below come from "
             "one run on the machine described here. Documents are generated Markdown (`bench/gen_markdown.py`, "
             "fixed seed): %s.\n" % ", ".join("%s = %s bytes" % (pretty(d), format(doc_bytes[d], ",")) for d in docs),
+            latency_section(r, args.latency_doc),
             "## Machine\n\n" + table(["", "value"], machine_rows(args, r)),
             startup_section(r, window_docs),
             memory_section(r, window_docs, doc_bytes, args.typed_doc),
