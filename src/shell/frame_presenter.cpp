@@ -54,7 +54,7 @@ FramePresenter::Shown FramePresenter::show(ImDrawData& data) {
   next_.take(data, w, h);
   const DamageRect whole{0, 0, w, h};
   std::vector<DamageRect> rects;
-  if (!first_ && shown_.valid() && next_.same_size(shown_)) {
+  if (!first_ && !lost_ && shown_.valid() && next_.same_size(shown_)) {
     rects = next_.changed_since(shown_);
     if (rects.empty()) {
       ++counts_.skipped;
@@ -78,6 +78,7 @@ FramePresenter::Shown FramePresenter::show(ImDrawData& data) {
     shown = rects.size() == 1 && rects.front() == whole ? Shown::Whole : Shown::Parts;
   }
   first_ = false;
+  lost_ = false;
   std::swap(shown_, next_);
   return shown;
 }

@@ -22,6 +22,9 @@ class FramePresenter {
   // it. The first frame is always swapped whole (the start-up benchmark
   // waits for that swap).
   Shown show(ImDrawData& data);
+  // The window's pixels were lost (uncovered, shown again, resized): the
+  // next frame is presented whole, even when it draws what was shown.
+  void invalidate() { lost_ = true; }
 
   // Counts for the benchmark's log.
   struct Counts {
@@ -38,6 +41,7 @@ class FramePresenter {
   FrameSignature shown_, next_;
   bool back_buffer_whole_ = false;  // the back buffer holds the frame on screen
   bool first_ = true;
+  bool lost_ = false;
   Counts counts_;
 };
 

@@ -54,6 +54,22 @@ std::optional<RunError> init_video() {
   return RunError{"nenhuma sessão gráfica encontrada (" + details + ")", "VideoInit { " + details + " }"};
 }
 
+// The window system may have dropped what the window showed: frames that
+// draw the same as before must still be presented.
+bool loses_pixels(const SDL_Event& e, Uint32 window_id) {
+  if (e.type != SDL_WINDOWEVENT || e.window.windowID != window_id) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void set_env_default(const char* name, const std::string& value) {
   if (!std::getenv(name)) setenv(name, value.c_str(), 0);
 }
@@ -97,12 +113,14 @@ class ShellLoop {
         int timeout = wait <= 0 ? 0 : wait > 1e6 ? 1000000000 : static_cast<int>(std::ceil(wait * 1000));
         if (SDL_WaitEventTimeout(&event, timeout)) {
           terminating |= is_termination_event(event);
+          if (loses_pixels(event, window_id_)) presenter_.invalidate();
           ImGui_ImplSDL2_ProcessEvent(&event);
           wants_frame |= translate_event(event, window_id_, input);
         }
       }
       while (SDL_PollEvent(&event)) {
         terminating |= is_termination_event(event);
+        if (loses_pixels(event, window_id_)) presenter_.invalidate();
         ImGui_ImplSDL2_ProcessEvent(&event);
         wants_frame |= translate_event(event, window_id_, input);
       }
