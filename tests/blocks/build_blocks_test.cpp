@@ -194,5 +194,15 @@ const Case entity_cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Entities, BuildBlocks, testing::ValuesIn(entity_cases), case_name);
 
+// A parse told to stop gives no blocks; one never told gives them all.
+TEST(BuildBlocksStop, AStoppedParseGivesNothing) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "# Título\n\nUm parágrafo.\n\n";
+  const std::atomic<bool> stop{true}, go{false};
+  EXPECT_TRUE(build_blocks(text, &stop).empty());
+  EXPECT_EQ(build_blocks(text, &go).size(), 2000u);
+  EXPECT_EQ(build_blocks(text, &go), build_blocks(text));
+}
+
 }  // namespace
 }  // namespace tl::test

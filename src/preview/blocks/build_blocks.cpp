@@ -9,36 +9,43 @@
 namespace tl {
 namespace {
 
-BlockBuilder& builder_of(void* userdata) { return *static_cast<BlockBuilder*>(userdata); }
+struct Parse {
+  BlockBuilder builder;
+  const std::atomic<bool>* stop = nullptr;
+  // Non-zero ends md4c's parse.
+  int go_on() const { return stop && stop->load(std::memory_order_relaxed) ? 1 : 0; }
+};
+
+Parse& parse_of(void* userdata) { return *static_cast<Parse*>(userdata); }
 
 int on_enter_block(MD_BLOCKTYPE type, void* detail, void* userdata) {
-  builder_of(userdata).enter_block(type, detail);
-  return 0;
+  parse_of(userdata).builder.enter_block(type, detail);
+  return parse_of(userdata).go_on();
 }
 
 int on_leave_block(MD_BLOCKTYPE type, void*, void* userdata) {
-  builder_of(userdata).leave_block(type);
-  return 0;
+  parse_of(userdata).builder.leave_block(type);
+  return parse_of(userdata).go_on();
 }
 
 int on_enter_span(MD_SPANTYPE type, void* detail, void* userdata) {
-  builder_of(userdata).enter_span(type, detail);
+  parse_of(userdata).builder.enter_span(type, detail);
   return 0;
 }
 
 int on_leave_span(MD_SPANTYPE type, void*, void* userdata) {
-  builder_of(userdata).leave_span(type);
+  parse_of(userdata).builder.leave_span(type);
   return 0;
 }
 
 int on_text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata) {
-  builder_of(userdata).text(type, std::string_view(text, size));
+  parse_of(userdata).builder.text(type, std::string_view(text, size));
   return 0;
 }
 
 }  // namespace
 
-std::vector<Block> build_blocks(std::string_view text) {
+std::vector<Block> build_blocks(std::string_view text, const std::atomic<bool>* stop) {
   MD_PARSER parser{};
   // Raw HTML stays on, as CommonMark has it: the builder drops HTML blocks and
   // shows inline tags literally.
@@ -53,9 +60,11 @@ std::vector<Block> build_blocks(std::string_view text) {
   constexpr std::size_t max_size = std::numeric_limits<MD_SIZE>::max();
   if (text.size() > max_size) text = text.substr(0, max_size);
 
-  BlockBuilder builder;
-  md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &builder);
-  return builder.finish();
+  Parse parse;
+  parse.stop = stop;
+  const int status = md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &parse);
+  if (status != 0 && parse.go_on() != 0) return {};
+  return parse.builder.finish();
 }
 
 }  // namespace tl

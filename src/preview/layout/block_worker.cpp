@@ -42,6 +42,7 @@ BlockWorker::~BlockWorker() {
     stopping_ = true;
     waiting_.reset();
   }
+  stop_parse_ = true;  // a parse under way ends early
   wake_.notify_all();
   thread_.join();
 }
@@ -107,7 +108,7 @@ void BlockWorker::run() {
     built.text_hash = XXH3_64bits(text.data(), text.size());
     built.unchanged = job->shown_hash == built.text_hash;
     if (!built.unchanged) {
-      built.blocks = build_blocks(text);
+      built.blocks = build_blocks(text, &stop_parse_);
       built.hashes = block_hashes(built.blocks);
       built.characters = characters_of(built.blocks);
     }

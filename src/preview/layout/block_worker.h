@@ -7,6 +7,7 @@
 // One job at a time: a job posted while another waits replaces it (only the
 // newest text matters), and the newest result replaces one not taken yet.
 // The frame never waits: it posts, and takes a result when there is one.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,7 @@ class BlockWorker {
   std::optional<BuiltBlocks> result_;
   std::vector<std::vector<Block>> discarded_;
   bool parsing_ = false, stopping_ = false;
+  std::atomic<bool> stop_parse_{false};  // read by the parse, outside the lock
   std::uint64_t parses_ = 0;
   std::thread thread_;  // last: it starts once everything above exists
 };
