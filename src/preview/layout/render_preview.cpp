@@ -3,6 +3,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@
 #include "imgui_internal.h"
 #include "preview/blocks/build_blocks.h"
 #include "preview/layout/block_characters.h"
+#include "preview/layout/block_heights.h"
 #include "preview/layout/block_view.h"
 #include "preview/layout/code_listing_view.h"
 #include "preview/layout/preview_metrics.h"
@@ -39,19 +41,10 @@ bool copy_requested(const PreviewOptions& options) {
   return io.KeyCtrl && !io.KeyAlt && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_C), false);
 }
 
-void sum_tops(PreviewLayout& layout) {
-  layout.tops.resize(layout.heights.size() + 1);
-  double y = 0;
-  for (std::size_t i = 0; i < layout.heights.size(); ++i) {
-    layout.tops[i] = y;
-    y += layout.heights[i];
-  }
-  layout.tops.back() = y;
-}
-
-// Brings the measured heights up to date with the width, the spacing and the
-// font atlas; only blocks without a valid height are measured.
-void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet& fonts) {
+// Drops the heights that no longer hold for the blocks, the width, the
+// spacing and the font atlas, and sums the tops. Nothing is measured here:
+// the frame measures what it shows, and the rest a little per frame.
+void ensure_layout(PreviewCache& cache, float width, float item_spacing) {
   PreviewLayout& layout = cache.layout;
   const std::size_t n = cache.blocks.size();
   if (layout.heights.size() != n || layout.code_widths.size() != n) {
@@ -59,33 +52,27 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
     layout.code_widths.assign(n, -1.0f);
     layout.tops.clear();
   }
+  if (layout.counts.size() != n || layout.counted_build != cache.build_count) {
+    layout.counts.assign(n, {});
+    layout.counted_build = cache.build_count;
+    layout.tops.clear();
+  }
   std::uint64_t key = preview::atlas_key(ImGui::GetIO().Fonts);
   if (key != layout.atlas_key) {
     std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
     std::fill(layout.code_widths.begin(), layout.code_widths.end(), -1.0f);
     layout.tops.clear();
+    layout.scale.restart();
     layout.atlas_key = key;
   }
   if (width != layout.width || item_spacing != layout.item_spacing) {
     std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
     layout.tops.clear();
+    layout.scale.restart();
     layout.width = width;
     layout.item_spacing = item_spacing;
   }
-  if (layout.tops.size() == n + 1) return;  // everything measured and summed
-
-  for (std::size_t i = 0; i < n; ++i) {
-    const Block& block = cache.blocks[i];
-    if (layout.code_widths[i] < 0) {
-      const auto* listing = std::get_if<CodeListing>(&block);
-      layout.code_widths[i] = listing ? preview::code_width(*listing, fonts) : 0.0f;
-    }
-    if (layout.heights[i] < 0) {
-      layout.heights[i] = preview::measure_block(block, width, layout.code_widths[i], fonts, item_spacing);
-      ++cache.measured_blocks;
-    }
-  }
-  sum_tops(layout);
+  if (layout.tops.size() != n + 1) preview::sum_tops(layout, cache.blocks);
 }
 
 // Shows `blocks` in place of the cached ones; the old ones are freed on the
@@ -182,23 +169,48 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   }
 
   const float item_spacing = ImGui::GetStyle().ItemSpacing.y;
-  ensure_layout(cache, width, item_spacing, fonts);
+  ensure_layout(cache, width, item_spacing);
   PreviewLayout& layout = cache.layout;
   cache.views.begin_frame({cache.blocks.data(), cache.build_count, layout.atlas_key});
   text_env.views = &cache.views;
   const std::size_t n = cache.blocks.size();
 
   // The part of the content that shows in the scroll area.
-  const ImVec2 origin = ImGui::GetCursorScreenPos();
+  ImVec2 origin = ImGui::GetCursorScreenPos();
   ImDrawList* list = ImGui::GetWindowDrawList();
-  const double visible_top = static_cast<double>(list->GetClipRectMin().y) - origin.y;
-  const double visible_bottom = static_cast<double>(list->GetClipRectMax().y) - origin.y;
+  const float clip_top = list->GetClipRectMin().y, clip_bottom = list->GetClipRectMax().y;
+  double visible_top = static_cast<double>(clip_top) - origin.y;
+  double visible_bottom = static_cast<double>(clip_bottom) - origin.y;
+
+  // The blocks in view, and a view's height above and below, are measured
+  // now; others while the frame's time for it lasts.
+  const std::size_t anchor = preview::block_at(layout, visible_top);
+  const double anchor_top = layout.tops[anchor];
+  const std::uint64_t measured_before = cache.measured_blocks;
+  const double margin = visible_bottom - visible_top;
+  const preview::BlockSpan near =
+      preview::measure_span(cache, anchor, visible_top - margin, visible_bottom + margin, fonts);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(layout.measure_budget));
+  const bool all_measured = preview::measure_outward(cache, near, deadline, fonts);
+  if (cache.measured_blocks != measured_before) preview::sum_tops(layout, cache.blocks);
+  if (!all_measured && layout.request_frame) layout.request_frame();
+
+  // Measured blocks above the first one in view moved it: the scroll
+  // position follows, in this frame, so that what shows stays where it was.
+  // ImGui's own scroll request would wait for the next frame.
+  if (const float shift = static_cast<float>(layout.tops[anchor] - anchor_top); shift != 0) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->Scroll.y += shift;
+    window->DC.CursorStartPos.y -= shift;
+    origin.y -= shift;
+    visible_top = static_cast<double>(clip_top) - origin.y;
+    visible_bottom = static_cast<double>(clip_bottom) - origin.y;
+  }
 
   BlockEnv env{text_env, options.clipboard, copy_requested(options), item_spacing};
-  auto after = std::upper_bound(layout.tops.begin(), layout.tops.end() - 1, visible_top);
-  std::size_t first = after == layout.tops.begin() ? 0 : static_cast<std::size_t>(after - layout.tops.begin()) - 1;
   bool resized = false;
-  for (std::size_t i = first; i < n && layout.tops[i] < visible_bottom; ++i) {
+  for (std::size_t i = preview::block_at(layout, visible_top); i < n && layout.tops[i] < visible_bottom; ++i) {
     const Block& block = cache.blocks[i];
     if (options.trace) {
       options.trace->current_block = i;
@@ -218,7 +230,7 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
       resized = true;
     }
   }
-  if (resized) sum_tops(layout);
+  if (resized) preview::sum_tops(layout, cache.blocks);
 
   // Everything after the last drawn block still takes its room, so the
   // scroll range covers the whole document.

@@ -1,0 +1,103 @@
+#include "preview/layout/height_estimate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "preview/layout/code_text.h"
+#include "preview/layout/preview_metrics.h"
+
+namespace tl::preview {
+namespace {
+
+// Average advance of a character as a share of the type size (DejaVu Sans
+// over running Portuguese text); what it misses, the learned factor mends.
+constexpr float kAverageAdvance = 0.5f;
+constexpr float kBoldAverageAdvance = 0.58f;
+// Room taken by a quote's bar at the left of a quoted block.
+constexpr float kQuoteBarRoom = 10.0f;
+
+std::uint32_t clamp32(std::size_t n) {
+  return static_cast<std::uint32_t>(std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::uint32_t bytes_of(const std::vector<TextRun>& runs) {
+  std::size_t n = 0;
+  for (const TextRun& r : runs) n += r.content.size();
+  return clamp32(n);
+}
+
+// Lines that `bytes` of text at `size` take in `room` points.
+float lines_of(std::uint32_t bytes, float size, float advance, float room) {
+  const float per_line = std::max(1.0f, std::floor(room / (size * advance)));
+  return std::max(1.0f, std::ceil(static_cast<float>(bytes) / per_line));
+}
+
+}  // namespace
+
+BlockCounts count_block(const Block& block) {
+  BlockCounts c;
+  c.counted = true;
+  c.kind = static_cast<std::uint8_t>(block.index());
+  std::visit(
+      [&](const auto& b) {
+        using T = std::decay_t<decltype(b)>;
+        if constexpr (std::is_same_v<T, HeadingBlock>) {
+          c.level = static_cast<std::uint16_t>(b.level);
+          c.bytes = bytes_of(b.runs);
+        } else if constexpr (std::is_same_v<T, TextBlock>) {
+          c.level = static_cast<std::uint16_t>(std::min(b.indent_level + (b.marker ? 1u : 0u), 1000u));
+          c.quoted = b.quoted;
+          c.bytes = bytes_of(b.runs);
+        } else if constexpr (std::is_same_v<T, CodeListing>) {
+          c.lines = clamp32(count_lines(b.code));
+          c.labelled = b.language.has_value();
+        } else if constexpr (std::is_same_v<T, TableBlock>) {
+          c.lines = clamp32(b.rows.size() + 1);
+        }
+      },
+      block);
+  return c;
+}
+
+float estimate_height(const BlockCounts& c, float width, float sp) {
+  switch (c.kind) {
+    case 0: {  // heading
+      const float size = heading_size(c.level);
+      float h = (c.level == 1 ? kHeadingGapBeforeTop : kHeadingGapBefore) +
+                lines_of(c.bytes, size, kBoldAverageAdvance, width) * line_height(size) + sp + kHeadingGapAfter;
+      if (c.level == 1) h += kHeadingRuleGap + kSeparatorThickness + sp;
+      return h;
+    }
+    case 1: {  // text
+      const float room = width - static_cast<float>(c.level) * kIndentPerLevel - (c.quoted ? kQuoteBarRoom : 0.0f);
+      return lines_of(c.bytes, kBodySize, kAverageAdvance, room) * line_height(kBodySize) + sp + kTextGapAfter;
+    }
+    case 2: {  // code listing
+      float h = kListingGapBefore + kListingMarginTop + kListingMarginBottom +
+                static_cast<float>(c.lines) * line_height(kCodeListingSize) + sp + kListingGapAfter;
+      if (c.labelled) h += line_height(kLanguageLabelSize) + sp;
+      return h;
+    }
+    case 3:  // rule
+      return kRuleGap + kSeparatorThickness + sp + kRuleGap;
+    default:  // table
+      return kTableGapBefore + static_cast<float>(c.lines) * (line_height(kTableSize) + 2 * kTableCellPadY) + sp +
+             kTableGapAfter;
+  }
+}
+
+void EstimateScale::learn(std::uint8_t kind, float measured, float estimated) {
+  if (kind >= kBlockKinds || estimated <= 0) return;
+  measured_[kind] += measured;
+  estimated_[kind] += estimated;
+  factor_[kind] = static_cast<float>(measured_[kind] / estimated_[kind]);
+}
+
+void EstimateScale::restart() {
+  measured_.fill(0);
+  estimated_.fill(0);
+}
+
+}  // namespace tl::preview

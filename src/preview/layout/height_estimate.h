@@ -1,0 +1,51 @@
+#pragma once
+// A block's height guessed from counts that cost next to nothing to take
+// (bytes of text, lines of code, rows of a table), for blocks that have not
+// been laid out yet; and the correction that measuring teaches it, per kind
+// of block. Laying out a large document's every block takes a fifth of a
+// second; guessing them all takes well under a millisecond.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <variant>
+
+#include "preview/blocks/block.h"
+
+namespace tl::preview {
+
+inline constexpr std::size_t kBlockKinds = std::variant_size_v<Block>;
+
+struct BlockCounts {
+  bool counted = false;
+  std::uint8_t kind = 0;     // the block's alternative in Block
+  bool quoted = false;       // text blocks: inside a block quote
+  bool labelled = false;     // code listings: a language label above the code
+  std::uint16_t level = 0;   // headings: 1..6; text blocks: indent steps (a list marker is one)
+  std::uint32_t bytes = 0;   // of the inline text (headings and text blocks)
+  std::uint32_t lines = 0;   // lines of code; rows of a table, the header included
+};
+
+BlockCounts count_block(const Block& block);
+
+// The guess for a block at `width`, before any correction; at least one line.
+float estimate_height(const BlockCounts& counts, float width, float item_spacing);
+
+// Measured over guessed height per kind of block, from the blocks measured at
+// the current width. A new width starts the sums over, but keeps the factors
+// learned at the old one until the first measurements at the new one.
+class EstimateScale {
+ public:
+  void learn(std::uint8_t kind, float measured, float estimated);
+  float scaled(std::uint8_t kind, float estimated) const { return estimated * factor_[kind]; }
+  void restart();
+
+ private:
+  std::array<double, kBlockKinds> measured_{}, estimated_{};
+  std::array<float, kBlockKinds> factor_ = [] {
+    std::array<float, kBlockKinds> ones{};
+    ones.fill(1.0f);
+    return ones;
+  }();
+};
+
+}  // namespace tl::preview
