@@ -1,9 +1,12 @@
 #include "preview/layout/block_heights.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <variant>
 
 #include "preview/layout/block_view.h"
+#include "preview/layout/preview_metrics.h"
 
 namespace tl::preview {
 namespace {
@@ -40,11 +43,52 @@ void sum_tops(PreviewLayout& layout, std::span<const Block> blocks) {
     if (h >= 0) {
       y += h;
     } else {
+      // Whole points, as measured heights are: the scroll position follows
+      // the estimates that measuring replaces, and ImGui keeps it whole.
       const float estimate = estimate_of(layout, blocks, i);
-      y += layout.scale.scaled(layout.counts[i].kind, estimate);
+      y += std::round(layout.scale.scaled(layout.counts[i].kind, estimate));
     }
   }
   layout.tops.back() = y;
+}
+
+void ask_for_fonts(std::span<const BlockCounts> counts, FontSet& fonts) {
+  // Faces used at each text size, then one request per face and size.
+  std::array<std::uint8_t, 7> headings{};  // by level
+  std::uint8_t text = 0, markers = 0, tables = 0;
+  bool quoted = false, listings = false, labels = false;
+  for (const BlockCounts& c : counts) {
+    if (!c.counted) continue;
+    switch (c.kind) {
+      case 0: headings[std::min<std::size_t>(c.level, 6)] |= c.faces; break;
+      case 1:
+        text |= c.faces;
+        markers |= c.marker_faces;
+        quoted |= c.quoted;
+        break;
+      case 2:
+        listings = true;
+        labels |= c.labelled;
+        break;
+      case 4: tables |= c.faces; break;
+      default: break;
+    }
+  }
+  auto ask = [&](std::uint8_t faces, float size) {
+    for (unsigned f = 0; f <= static_cast<unsigned>(Face::MonoBold); ++f) {
+      if (!(faces & (1u << f))) continue;
+      const Face face = static_cast<Face>(f);
+      // Code spans are set a little smaller than the text around them.
+      fonts.font(face, face == Face::Mono || face == Face::MonoBold ? size - kCodeSpanShrink : size);
+    }
+  };
+  for (unsigned level = 1; level <= 6; ++level) ask(headings[level], heading_size(level));
+  ask(text, kBodySize);
+  ask(markers, kMarkerSize);
+  ask(tables, kTableSize);
+  if (quoted) fonts.font(Face::Regular, kBodySize);
+  if (listings) fonts.font(Face::Mono, kCodeListingSize);
+  if (labels) fonts.font(Face::Regular, kLanguageLabelSize);
 }
 
 std::size_t block_at(const PreviewLayout& layout, double y) {

@@ -7,6 +7,7 @@
 
 #include "preview/layout/code_text.h"
 #include "preview/layout/preview_metrics.h"
+#include "preview/layout/run_look.h"
 
 namespace tl::preview {
 namespace {
@@ -22,10 +23,16 @@ std::uint32_t clamp32(std::size_t n) {
   return static_cast<std::uint32_t>(std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::uint32_t bytes_of(const std::vector<TextRun>& runs) {
+std::uint8_t face_bit(Face face) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(face)); }
+
+// Bytes of the runs' text; their faces go into `faces`.
+std::size_t bytes_of(const std::vector<TextRun>& runs, bool bold, std::uint8_t& faces) {
   std::size_t n = 0;
-  for (const TextRun& r : runs) n += r.content.size();
-  return clamp32(n);
+  for (const TextRun& r : runs) {
+    n += r.content.size();
+    faces |= face_bit(face_of(r, bold));
+  }
+  return n;
 }
 
 // Lines that `bytes` of text at `size` take in `room` points.
@@ -44,17 +51,21 @@ BlockCounts count_block(const Block& block) {
       [&](const auto& b) {
         using T = std::decay_t<decltype(b)>;
         if constexpr (std::is_same_v<T, HeadingBlock>) {
-          c.level = static_cast<std::uint16_t>(b.level);
-          c.bytes = bytes_of(b.runs);
+          c.level = static_cast<std::uint16_t>(std::min(b.level, 6u));
+          c.bytes = clamp32(bytes_of(b.runs, true, c.faces));
         } else if constexpr (std::is_same_v<T, TextBlock>) {
           c.level = static_cast<std::uint16_t>(std::min(b.indent_level + (b.marker ? 1u : 0u), 1000u));
           c.quoted = b.quoted;
-          c.bytes = bytes_of(b.runs);
+          c.bytes = clamp32(bytes_of(b.runs, false, c.faces));
+          if (b.marker) c.marker_faces = face_bit(is_ballot_marker(*b.marker) ? Face::Regular : Face::Bold);
         } else if constexpr (std::is_same_v<T, CodeListing>) {
           c.lines = clamp32(count_lines(b.code));
           c.labelled = b.language.has_value();
         } else if constexpr (std::is_same_v<T, TableBlock>) {
           c.lines = clamp32(b.rows.size() + 1);
+          for (const Cell& cell : b.header) bytes_of(cell, true, c.faces);
+          for (const auto& row : b.rows)
+            for (const Cell& cell : row) bytes_of(cell, false, c.faces);
         }
       },
       block);

@@ -23,6 +23,10 @@ struct BlockCounts {
   std::uint16_t level = 0;   // headings: 1..6; text blocks: indent steps (a list marker is one)
   std::uint32_t bytes = 0;   // of the inline text (headings and text blocks)
   std::uint32_t lines = 0;   // lines of code; rows of a table, the header included
+  // Bits (1 << Face) of the faces the block's text runs are set in, and of
+  // its list marker: the fonts it will ask for when it is measured.
+  std::uint8_t faces = 0;
+  std::uint8_t marker_faces = 0;
 };
 
 BlockCounts count_block(const Block& block);

@@ -41,6 +41,7 @@ struct PreviewLayout {
   // Time a frame may spend measuring blocks out of view, in seconds; the
   // blocks in view are measured whatever it takes.
   double measure_budget = 0.004;
+  bool all_measured = false;  // no height is left to measure
   // Called while blocks are left to measure, for another frame (absent:
   // the caller draws frames of its own accord).
   std::function<void()> request_frame;

@@ -44,7 +44,7 @@ bool copy_requested(const PreviewOptions& options) {
 // Drops the heights that no longer hold for the blocks, the width, the
 // spacing and the font atlas, and sums the tops. Nothing is measured here:
 // the frame measures what it shows, and the rest a little per frame.
-void ensure_layout(PreviewCache& cache, float width, float item_spacing) {
+void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet& fonts) {
   PreviewLayout& layout = cache.layout;
   const std::size_t n = cache.blocks.size();
   if (layout.heights.size() != n || layout.code_widths.size() != n) {
@@ -72,7 +72,11 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing) {
     layout.width = width;
     layout.item_spacing = item_spacing;
   }
-  if (layout.tops.size() != n + 1) preview::sum_tops(layout, cache.blocks);
+  if (layout.tops.size() != n + 1) {
+    preview::sum_tops(layout, cache.blocks);
+    preview::ask_for_fonts(layout.counts, fonts);
+    layout.all_measured = false;  // heights were dropped, or blocks came in
+  }
 }
 
 // Shows `blocks` in place of the cached ones; the old ones are freed on the
@@ -158,6 +162,7 @@ void draw_empty_message(float width, const RichTextEnv& env) {
 
 void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, const Palette& palette,
                     const PreviewOptions& options) {
+  const auto frame_start = std::chrono::steady_clock::now();
   update_blocks(cache, text, options.text_revision, fonts);
 
   RichTextEnv text_env{fonts, palette, options.clicked_link, options.trace};
@@ -169,7 +174,7 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   }
 
   const float item_spacing = ImGui::GetStyle().ItemSpacing.y;
-  ensure_layout(cache, width, item_spacing);
+  ensure_layout(cache, width, item_spacing, fonts);
   PreviewLayout& layout = cache.layout;
   cache.views.begin_frame({cache.blocks.data(), cache.build_count, layout.atlas_key});
   text_env.views = &cache.views;
@@ -183,18 +188,21 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   double visible_bottom = static_cast<double>(clip_bottom) - origin.y;
 
   // The blocks in view, and a view's height above and below, are measured
-  // now; others while the frame's time for it lasts.
+  // now; others while the frame's time for it lasts, counted from its start,
+  // so that a frame that took new blocks does no more.
   const std::size_t anchor = preview::block_at(layout, visible_top);
   const double anchor_top = layout.tops[anchor];
   const std::uint64_t measured_before = cache.measured_blocks;
   const double margin = visible_bottom - visible_top;
   const preview::BlockSpan near =
       preview::measure_span(cache, anchor, visible_top - margin, visible_bottom + margin, fonts);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                              std::chrono::duration<double>(layout.measure_budget));
-  const bool all_measured = preview::measure_outward(cache, near, deadline, fonts);
+  if (!layout.all_measured) {
+    const auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(layout.measure_budget));
+    layout.all_measured = preview::measure_outward(cache, near, frame_start + budget, fonts);
+    if (!layout.all_measured && layout.request_frame) layout.request_frame();
+  }
   if (cache.measured_blocks != measured_before) preview::sum_tops(layout, cache.blocks);
-  if (!all_measured && layout.request_frame) layout.request_frame();
 
   // Measured blocks above the first one in view moved it: the scroll
   // position follows, in this frame, so that what shows stays where it was.
