@@ -43,7 +43,8 @@ bool copy_requested(const PreviewOptions& options) {
 
 // Drops the heights that no longer hold for the blocks, the width, the
 // spacing and the font atlas, and sums the tops. Nothing is measured here:
-// the frame measures what it shows, and the rest a little per frame.
+// the frame measures what it shows, and the rest a little per frame; the
+// fonts all of that will need are asked for now, to be baked at once.
 void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet& fonts) {
   PreviewLayout& layout = cache.layout;
   const std::size_t n = cache.blocks.size();
