@@ -194,5 +194,49 @@ TEST(BlockHeights, TextInViewStaysPutWhileTheBlocksAboveItAreMeasured) {
   }
 }
 
+struct Relayout {
+  const char* name;
+  std::function<void(PreviewHarness&)> change;  // before a frame
+};
+
+const Relayout kRelayouts[] = {
+    {"a narrower pane", [](PreviewHarness& h) { h.set_pane({450, 400}); }},
+    {"the font atlas baked again", [](PreviewHarness& h) { h.ctx.fonts().require(U'\u2603'); }},
+};
+
+std::optional<float> first_line_y(const PreviewHarness& h, std::size_t block) {
+  for (const auto& t : h.trace.texts)
+    if (t.block == block) return t.min.y;
+  return std::nullopt;
+}
+
+TEST(BlockHeights, TheBlockAtTheTopOfTheViewStaysPutWhenEveryHeightIsDropped) {
+  for (const Document& doc : kDocuments) {
+    for (const Relayout& relayout : kRelayouts) {
+      PreviewHarness h({600, 400});
+      const std::string text = doc.text();
+      h.settle(text);
+      const std::size_t block = h.cache.blocks.size() / 2;
+      h.scroll_to(static_cast<float>(h.cache.layout.tops[block]));
+      h.frame(text);
+      h.frame(text);
+      const std::optional<float> before = first_line_y(h, block);
+      ASSERT_TRUE(before) << doc.name << ", " << relayout.name;
+      const std::uint64_t atlas = h.cache.layout.atlas_key;
+      const float width = h.cache.layout.width;
+
+      h.cache.layout.measure_budget = 0;
+      relayout.change(h);
+      h.frame(text);
+      ASSERT_TRUE(h.cache.layout.atlas_key != atlas || h.cache.layout.width != width)
+          << doc.name << ", " << relayout.name << ": the heights were dropped";
+      ASSERT_FALSE(h.cache.layout.all_measured) << doc.name << ", " << relayout.name;
+      const std::optional<float> after = first_line_y(h, block);
+      ASSERT_TRUE(after) << doc.name << ", " << relayout.name;
+      EXPECT_NEAR(*after, *before, 0.5f) << doc.name << ", " << relayout.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tl::test

@@ -96,15 +96,15 @@ std::size_t block_at(const PreviewLayout& layout, double y) {
   return after == layout.tops.begin() ? 0 : static_cast<std::size_t>(after - layout.tops.begin()) - 1;
 }
 
-BlockSpan measure_span(PreviewCache& cache, std::size_t anchor, double top, double bottom, FontSet& fonts) {
+BlockSpan measure_span(PreviewCache& cache, std::size_t anchor, double from, double to, FontSet& fonts) {
   PreviewLayout& layout = cache.layout;
   const std::size_t n = layout.heights.size();
   BlockSpan span{anchor, anchor};
-  for (double y = layout.tops[anchor]; span.end < n && y < bottom; ++span.end) {
+  for (double y = 0; span.end < n && y < to; ++span.end) {
     if (layout.heights[span.end] < 0) measure(cache, span.end, fonts);
     y += layout.heights[span.end];
   }
-  for (double y = layout.tops[anchor]; span.begin > 0 && y > top;) {
+  for (double y = 0; span.begin > 0 && y > from;) {
     --span.begin;
     if (layout.heights[span.begin] < 0) measure(cache, span.begin, fonts);
     y -= layout.heights[span.begin];

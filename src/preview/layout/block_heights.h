@@ -31,10 +31,10 @@ void ask_for_fonts(std::span<const BlockCounts> counts, FontSet& fonts);
 // The block whose room holds `y` (the last block for a `y` past the end).
 std::size_t block_at(const PreviewLayout& layout, double y);
 
-// Measures the blocks that cover [top, bottom) of the content when they are
-// laid out from block `anchor`'s current top, and returns their span. The
-// tops are left to be summed again.
-BlockSpan measure_span(PreviewCache& cache, std::size_t anchor, double top, double bottom, FontSet& fonts);
+// Measures the blocks that cover [from, to) of the content, in points from
+// block `anchor`'s top, and returns their span. The tops are left to be
+// summed again.
+BlockSpan measure_span(PreviewCache& cache, std::size_t anchor, double from, double to, FontSet& fonts);
 
 // Measures blocks not measured yet, nearest to `around` first, after and
 // before it in turn, until `deadline`. True when none is left to measure.

@@ -42,6 +42,14 @@ struct PreviewLayout {
   // blocks in view are measured whatever it takes.
   double measure_budget = 0.004;
   bool all_measured = false;  // no height is left to measure
+  // The first block in view at the end of the last frame, its top and the
+  // view's top then, for the blocks of build `anchor_build`. When the
+  // heights are dropped (a new width or font atlas), estimates would put
+  // another block in view: this one is kept where it was instead.
+  std::size_t anchor_block = 0;
+  double anchor_top = 0, anchor_view_top = 0;
+  std::uint64_t anchor_build = 0;
+  bool heights_dropped = false;  // in this frame
   // Called while blocks are left to measure, for another frame (absent:
   // the caller draws frames of its own accord).
   std::function<void()> request_frame;

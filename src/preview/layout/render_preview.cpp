@@ -58,8 +58,10 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
     layout.counted_build = cache.build_count;
     layout.tops.clear();
   }
+  layout.heights_dropped = false;
   std::uint64_t key = preview::atlas_key(ImGui::GetIO().Fonts);
   if (key != layout.atlas_key) {
+    layout.heights_dropped = true;
     std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
     std::fill(layout.code_widths.begin(), layout.code_widths.end(), -1.0f);
     layout.tops.clear();
@@ -67,6 +69,7 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
     layout.atlas_key = key;
   }
   if (width != layout.width || item_spacing != layout.item_spacing) {
+    layout.heights_dropped = true;
     std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
     layout.tops.clear();
     layout.scale.restart();
@@ -188,15 +191,24 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   double visible_top = static_cast<double>(clip_top) - origin.y;
   double visible_bottom = static_cast<double>(clip_bottom) - origin.y;
 
+  // The block that holds the view's top stays where it is on screen: the
+  // first one in view, or, when the heights were just dropped, the one that
+  // was first in view on the last frame (unless the view went far from it).
+  const double margin = visible_bottom - visible_top;
+  std::size_t anchor = preview::block_at(layout, visible_top);
+  double anchor_top = layout.tops[anchor];
+  if (layout.heights_dropped && layout.anchor_build == cache.build_count && layout.anchor_block < n &&
+      std::fabs(visible_top - layout.anchor_view_top) <= margin) {
+    anchor = layout.anchor_block;
+    anchor_top = layout.anchor_top;
+  }
+
   // The blocks in view, and a view's height above and below, are measured
   // now; others while the frame's time for it lasts, counted from its start,
   // so that a frame that took new blocks does no more.
-  const std::size_t anchor = preview::block_at(layout, visible_top);
-  const double anchor_top = layout.tops[anchor];
   const std::uint64_t measured_before = cache.measured_blocks;
-  const double margin = visible_bottom - visible_top;
-  const preview::BlockSpan near =
-      preview::measure_span(cache, anchor, visible_top - margin, visible_bottom + margin, fonts);
+  const preview::BlockSpan near = preview::measure_span(cache, anchor, visible_top - margin - anchor_top,
+                                                        visible_bottom + margin - anchor_top, fonts);
   if (!layout.all_measured) {
     const auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(layout.measure_budget));
@@ -205,9 +217,9 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   }
   if (cache.measured_blocks != measured_before) preview::sum_tops(layout, cache.blocks);
 
-  // Measured blocks above the first one in view moved it: the scroll
-  // position follows, in this frame, so that what shows stays where it was.
-  // ImGui's own scroll request would wait for the next frame.
+  // Blocks measured above the anchor, or estimated anew, moved it: the
+  // scroll position follows, in this frame, so that what shows stays where
+  // it was. ImGui's own scroll request would wait for the next frame.
   if (const float shift = static_cast<float>(layout.tops[anchor] - anchor_top); shift != 0) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     window->Scroll.y += shift;
@@ -217,9 +229,15 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
     visible_bottom = static_cast<double>(clip_bottom) - origin.y;
   }
 
+  const std::size_t first = preview::block_at(layout, visible_top);
+  layout.anchor_block = first;
+  layout.anchor_top = layout.tops[first];
+  layout.anchor_view_top = visible_top;
+  layout.anchor_build = cache.build_count;
+
   BlockEnv env{text_env, options.clipboard, copy_requested(options), item_spacing};
   bool resized = false;
-  for (std::size_t i = preview::block_at(layout, visible_top); i < n && layout.tops[i] < visible_bottom; ++i) {
+  for (std::size_t i = first; i < n && layout.tops[i] < visible_bottom; ++i) {
     const Block& block = cache.blocks[i];
     if (options.trace) {
       options.trace->current_block = i;
