@@ -57,11 +57,15 @@ std::string mixed(std::size_t count) {
 struct Document {
   const char* name;
   std::function<std::string()> text;
+  // How near the estimated height of the whole is to the measured one, as
+  // a share, once the blocks in view are measured. The mixed blocks are
+  // few of each kind in view.
+  double estimate_within;
 };
 
 const Document kDocuments[] = {
-    {"paragraphs", [] { return paragraphs(kManyBlocks); }},
-    {"mixed blocks", [] { return mixed(kManyBlocks); }},
+    {"paragraphs", [] { return paragraphs(kManyBlocks); }, 0.03},
+    {"mixed blocks", [] { return mixed(kManyBlocks); }, 0.1},
 };
 
 // The blocks of `text` shown, the fonts baked, and nothing measured out of
@@ -106,7 +110,7 @@ TEST(BlockHeights, TheFirstFramesMeasureOnlyTheBlocksNearTheView) {
   }
 }
 
-TEST(BlockHeights, LaterFramesMeasureEveryBlockExactlyAndThenAskForNoMoreFrames) {
+TEST(BlockHeights, LaterFramesMeasureEveryBlockExactlyNearTheEstimateAndThenAskForNoMoreFrames) {
   for (const Document& doc : kDocuments) {
     PreviewHarness h({600, 400});
     int requests = 0;
@@ -114,6 +118,7 @@ TEST(BlockHeights, LaterFramesMeasureEveryBlockExactlyAndThenAskForNoMoreFrames)
     const std::string text = doc.text();
     show_without_measuring_more(h, text);
     EXPECT_GT(requests, 0) << doc.name << ": blocks are left to measure";
+    const double estimated = h.cache.layout.tops.back();
 
     h.cache.layout.measure_budget = 0.004;
     EXPECT_GT(h.measure_all(text), 0) << doc.name;
@@ -122,6 +127,8 @@ TEST(BlockHeights, LaterFramesMeasureEveryBlockExactlyAndThenAskForNoMoreFrames)
     double total = 0;
     for (float height : h.cache.layout.heights) total += height;
     EXPECT_DOUBLE_EQ(h.cache.layout.tops.back(), total) << doc.name;
+    EXPECT_NEAR(estimated / total, 1.0, doc.estimate_within)
+        << doc.name << ": the estimate learnt from the blocks in view only";
 
     const int before = requests;
     const std::uint64_t measured = h.cache.measured_blocks;

@@ -60,18 +60,18 @@ void ask_for_fonts(std::span<const BlockCounts> counts, FontSet& fonts) {
   for (const BlockCounts& c : counts) {
     if (!c.counted) continue;
     switch (c.kind) {
-      case 0: headings[std::min<std::size_t>(c.level, 6)] |= c.faces; break;
-      case 1:
+      case BlockKind::Heading: headings[std::min<std::size_t>(c.level, 6)] |= c.faces; break;
+      case BlockKind::Text:
         text |= c.faces;
         markers |= c.marker_faces;
         quoted |= c.quoted;
         break;
-      case 2:
+      case BlockKind::Listing:
         listings = true;
         labels |= c.labelled;
         break;
-      case 4: tables |= c.faces; break;
-      default: break;
+      case BlockKind::Table: tables |= c.faces; break;
+      case BlockKind::Rule: break;
     }
   }
   auto ask = [&](std::uint8_t faces, float size) {

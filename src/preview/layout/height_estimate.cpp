@@ -12,8 +12,9 @@
 namespace tl::preview {
 namespace {
 
-// Average advance of a character as a share of the type size (DejaVu Sans
-// over running Portuguese text); what it misses, the learned factor mends.
+// Average advance per byte of text as a share of the type size (DejaVu Sans
+// over running Portuguese text, where most characters take one byte); what
+// it misses, the learned factor mends.
 constexpr float kAverageAdvance = 0.5f;
 constexpr float kBoldAverageAdvance = 0.58f;
 // Room taken by a quote's bar at the left of a quoted block.
@@ -46,7 +47,7 @@ float lines_of(std::uint32_t bytes, float size, float advance, float room) {
 BlockCounts count_block(const Block& block) {
   BlockCounts c;
   c.counted = true;
-  c.kind = static_cast<std::uint8_t>(block.index());
+  c.kind = static_cast<BlockKind>(block.index());
   std::visit(
       [&](const auto& b) {
         using T = std::decay_t<decltype(b)>;
@@ -74,36 +75,38 @@ BlockCounts count_block(const Block& block) {
 
 float estimate_height(const BlockCounts& c, float width, float sp) {
   switch (c.kind) {
-    case 0: {  // heading
+    case BlockKind::Heading: {
       const float size = heading_size(c.level);
       float h = (c.level == 1 ? kHeadingGapBeforeTop : kHeadingGapBefore) +
                 lines_of(c.bytes, size, kBoldAverageAdvance, width) * line_height(size) + sp + kHeadingGapAfter;
       if (c.level == 1) h += kHeadingRuleGap + kSeparatorThickness + sp;
       return h;
     }
-    case 1: {  // text
+    case BlockKind::Text: {
       const float room = width - static_cast<float>(c.level) * kIndentPerLevel - (c.quoted ? kQuoteBarRoom : 0.0f);
       return lines_of(c.bytes, kBodySize, kAverageAdvance, room) * line_height(kBodySize) + sp + kTextGapAfter;
     }
-    case 2: {  // code listing
+    case BlockKind::Listing: {
       float h = kListingGapBefore + kListingMarginTop + kListingMarginBottom +
                 static_cast<float>(c.lines) * line_height(kCodeListingSize) + sp + kListingGapAfter;
       if (c.labelled) h += line_height(kLanguageLabelSize) + sp;
       return h;
     }
-    case 3:  // rule
+    case BlockKind::Rule:
       return kRuleGap + kSeparatorThickness + sp + kRuleGap;
-    default:  // table
-      return kTableGapBefore + static_cast<float>(c.lines) * (line_height(kTableSize) + 2 * kTableCellPadY) + sp +
-             kTableGapAfter;
+    case BlockKind::Table:
+      break;
   }
+  return kTableGapBefore + static_cast<float>(c.lines) * (line_height(kTableSize) + 2 * kTableCellPadY) + sp +
+         kTableGapAfter;
 }
 
-void EstimateScale::learn(std::uint8_t kind, float measured, float estimated) {
-  if (kind >= kBlockKinds || estimated <= 0) return;
-  measured_[kind] += measured;
-  estimated_[kind] += estimated;
-  factor_[kind] = static_cast<float>(measured_[kind] / estimated_[kind]);
+void EstimateScale::learn(BlockKind kind, float measured, float estimated) {
+  const auto k = static_cast<std::size_t>(kind);
+  if (k >= kBlockKinds || estimated <= 0) return;
+  measured_[k] += measured;
+  estimated_[k] += estimated;
+  factor_[k] = static_cast<float>(measured_[k] / estimated_[k]);
 }
 
 void EstimateScale::restart() {

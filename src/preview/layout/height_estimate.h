@@ -2,22 +2,29 @@
 // A block's height guessed from counts that cost next to nothing to take
 // (bytes of text, lines of code, rows of a table), for blocks that have not
 // been laid out yet; and the correction that measuring teaches it, per kind
-// of block. Laying out a large document's every block takes a fifth of a
-// second; guessing them all takes well under a millisecond.
+// of block. Laying out every block of a 10 MB document takes most of a
+// hundred milliseconds; counting them all, a few.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <variant>
 
 #include "preview/blocks/block.h"
 
 namespace tl::preview {
 
+// The alternatives of Block, in its order.
+enum class BlockKind : std::uint8_t { Heading, Text, Listing, Rule, Table };
 inline constexpr std::size_t kBlockKinds = std::variant_size_v<Block>;
+static_assert(std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(BlockKind::Listing), Block>,
+                             CodeListing> &&
+              std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(BlockKind::Table), Block>, TableBlock> &&
+              kBlockKinds == 5);
 
 struct BlockCounts {
   bool counted = false;
-  std::uint8_t kind = 0;     // the block's alternative in Block
+  BlockKind kind = BlockKind::Heading;
   bool quoted = false;       // text blocks: inside a block quote
   bool labelled = false;     // code listings: a language label above the code
   std::uint16_t level = 0;   // headings: 1..6; text blocks: indent steps (a list marker is one)
@@ -39,8 +46,8 @@ float estimate_height(const BlockCounts& counts, float width, float item_spacing
 // learned at the old one until the first measurements at the new one.
 class EstimateScale {
  public:
-  void learn(std::uint8_t kind, float measured, float estimated);
-  float scaled(std::uint8_t kind, float estimated) const { return estimated * factor_[kind]; }
+  void learn(BlockKind kind, float measured, float estimated);
+  float scaled(BlockKind kind, float estimated) const { return estimated * factor_[static_cast<std::size_t>(kind)]; }
   void restart();
 
  private:
