@@ -10,6 +10,11 @@
 // and once per document, the first frame after it was loaded. In Split also:
 //   preview_ready  from loading until the preview shows the document (its
 //                  blocks of a large text are built on the block worker)
+//   blocks_frame   the frame that takes those blocks and measures the ones
+//                  in view
+//   estimate_error how far the estimated height of the whole document was
+//                  from its measured height, in per cent, and the frames
+//                  it took to measure every block (a few milliseconds each)
 //   preview_latency from the last of a few keys typed 30 ms apart until the
 //                  preview shows the text with them, frames drawn every
 //                  millisecond meanwhile (the window draws when the worker
@@ -181,9 +186,28 @@ void bench_document(const std::string& label, const std::string& text, tl::ViewM
   std::printf("frame.%s.%s.first_ms %.4f\n", mode_name(mode), label.c_str(), first);
   std::fprintf(stderr, "  %-7s %-6s %-15s %8.3f ms\n", mode_name(mode), label.c_str(), "load+first", first);
   if (mode == tl::ViewMode::Split) {
-    const double ready = ms_since(start) + run.until_preview_shows_text(in_editor);
+    double blocks_frame = 0;
+    const double ready = ms_since(start) + run.until_preview_shows_text(in_editor, &blocks_frame);
     std::printf("frame.%s.%s.preview_ready_ms %.4f\n", mode_name(mode), label.c_str(), ready);
     std::fprintf(stderr, "  %-7s %-6s %-15s %8.3f ms\n", mode_name(mode), label.c_str(), "preview_ready", ready);
+    std::printf("frame.%s.%s.blocks_frame_ms %.4f\n", mode_name(mode), label.c_str(), blocks_frame);
+    std::fprintf(stderr, "  %-7s %-6s %-15s %8.3f ms\n", mode_name(mode), label.c_str(), "blocks_frame", blocks_frame);
+    // The fonts the blocks asked for are baked by the next frame, which
+    // measures again; the estimate is read after it.
+    run.frame({}, in_editor);
+    const tl::PreviewLayout& layout = app.preview_cache.layout;
+    auto total = [&] { return layout.tops.empty() ? 0.0 : layout.tops.back(); };
+    auto all_measured = [&] {
+      return std::none_of(layout.heights.begin(), layout.heights.end(), [](float h) { return h < 0; });
+    };
+    const double estimated = total();
+    int frames = 0;
+    for (; !all_measured() && frames < 100000; ++frames) run.frame({}, in_editor);
+    const double error = total() > 0 ? 100.0 * (estimated - total()) / total() : 0.0;
+    std::printf("frame.%s.%s.estimate_error_pct %.3f\n", mode_name(mode), label.c_str(), error);
+    std::printf("frame.%s.%s.measuring_frames %d\n", mode_name(mode), label.c_str(), frames);
+    std::fprintf(stderr, "  %-7s %-6s %-15s %+8.3f %%  (estimated %.0f, measured %.0f; %d frames to measure all)\n",
+                 mode_name(mode), label.c_str(), "estimate_error", error, estimated, total(), frames);
   }
 
   // The caret in the middle of the document, with keyboard focus.

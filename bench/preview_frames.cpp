@@ -8,12 +8,15 @@
 //   preview_frames blocks [N] only the single large blocks, N frames each
 //
 // Reported per document: the first frames (the text handed to the block
-// worker, then its blocks measured, then after the atlas rebake); frames
+// worker, then the frame that takes its blocks and measures those in view,
+// then after the atlas rebake); the estimated height of the whole document
+// against its measured height, and the frames it takes to measure every
+// block (a few milliseconds of each); frames
 // with the text unchanged, at the top and in the middle of the document
 // (median and 99th percentile of render_preview alone and of the whole
 // ImGui frame); frames right after a one-character change in the middle and
 // the frames that take the new blocks from the block worker; a
-// frame after the pane changed width (every block measured again); and, for
+// frame after the pane changed width (the view measured again); and, for
 // scale, one hash of the text and one build_blocks of it.
 //
 // The single large blocks are documents of one block whose drawing must cost
@@ -204,6 +207,11 @@ class Bench {
   }
   void set_pane(ImVec2 pane) { pane_ = pane; }
   const tl::PreviewCache& cache() const { return cache_; }
+  bool all_measured() const {
+    const std::vector<float>& h = cache_.layout.heights;
+    return std::none_of(h.begin(), h.end(), [](float v) { return v < 0; });
+  }
+  double total_height() const { return cache_.layout.tops.empty() ? 0 : cache_.layout.tops.back(); }
   void wait_for_worker() { tl::wait_for_worker(cache_); }
 
  private:
@@ -245,9 +253,24 @@ void run(std::size_t megabytes) {
   double posted = bench.frame(text);
   bench.wait_for_worker();
   double first = bench.frame(text);
+  const std::uint64_t measured_first = bench.cache().measured_blocks;
   double second = bench.frame(text);  // fonts the first frame asked for are baked now: measured again
-  std::printf("  first frame %.1f ms (the text handed to the block worker); with its blocks %.1f ms (measure all);"
-              " after the atlas rebake %.1f ms\n", posted, first, second);
+  std::printf("  first frame %.1f ms (the text handed to the block worker); with its blocks %.1f ms (%llu blocks"
+              " measured); after the atlas rebake %.1f ms\n",
+              posted, first, static_cast<unsigned long long>(measured_first), second);
+  const double estimated = bench.total_height();
+  int frames = 0;
+  double measuring_ms = 0, slowest = 0;
+  while (!bench.all_measured()) {
+    const double ms = bench.frame(text);
+    measuring_ms += ms;
+    slowest = std::max(slowest, ms);
+    ++frames;
+  }
+  const double measured = bench.total_height();
+  std::printf("  estimated height %.0f, measured %.0f (%+.2f %%); every block measured after %d more frames"
+              " (%.1f ms in all, %.1f ms at most)\n",
+              estimated, measured, 100.0 * (estimated - measured) / measured, frames, measuring_ms, slowest);
   for (int i = 0; i < 3; ++i) bench.frame(text);
 
   report_unchanged(bench, text, "top", 300);
@@ -276,8 +299,10 @@ void run(std::size_t megabytes) {
               static_cast<double>(bench.cache().measured_blocks - measured_before) / changes);
 
   bench.set_pane(ImVec2(500, 700));
+  const std::uint64_t measured_resize = bench.cache().measured_blocks;
   double resized = bench.frame(text);
-  std::printf("  frame after the pane width changed: %.1f ms (every block measured again)\n\n", resized);
+  std::printf("  frame after the pane width changed: %.1f ms (%llu blocks measured)\n\n", resized,
+              static_cast<unsigned long long>(bench.cache().measured_blocks - measured_resize));
 }
 
 std::string links_paragraph(std::size_t links) {

@@ -284,6 +284,21 @@ def frame_section(r, docs):
                  "Result frame: the frame that takes the worker's blocks.\n\n"
                  + table(["document", "ready", "latency median", "latency max", "result frame median",
                           "result frame max"], rows))
+    rows = []
+    for doc in docs:
+        base = "frame.split.%s." % doc
+        if not r.has(base + "estimate_error_pct"):
+            continue
+        error = r.num(base + "estimate_error_pct")
+        rows.append((pretty(doc), ms(r.num(base + "blocks_frame_ms")), "%+.2f %%" % error,
+                     "%d" % r.num(base + "measuring_frames"), "≤ 5 %", verdict(abs(error) <= 5.0)))
+    if rows:
+        text += ("\n### Block heights in the preview\n\nThe frame that takes a document's blocks measures only "
+                 "those in view; the others stand in with an estimated height, and later frames measure them a "
+                 "few milliseconds at a time. Blocks frame: the frame that takes the blocks on loading. Estimate: "
+                 "the document's estimated height against its measured height. Frames: how many it took to "
+                 "measure every block.\n\n"
+                 + table(["document", "blocks frame", "estimate", "frames", "target", "result"], rows))
     return text
 
 

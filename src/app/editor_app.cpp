@@ -38,6 +38,7 @@ Settings load_settings(KeyValueStorage* storage, bool& from_storage) {
 EditorApp::EditorApp(FontSet& fonts_, const Services& services_, std::optional<std::string> startup_path)
     : editor_id(ImHashStr("tintaleaf-editor")), recovery(services_.journal), fonts(fonts_), services(services_) {
   preview_cache.parsing.on_result = services.request_frame;
+  preview_cache.layout.request_frame = services.request_frame;
   bool from_storage = false;
   settings = load_settings(services.storage, from_storage);
   if (from_storage) prune_recent(settings.recent);

@@ -237,6 +237,32 @@ TEST(Frame, TheBlocksOfALargeTextComeFromTheWorkerWhichAsksForAFrame) {
   EXPECT_EQ(h.app().preview_cache.blocks.size(), 2000u);
 }
 
+TEST(Frame, ThePreviewAsksForFramesUntilItHasMeasuredEveryBlock) {
+  AppHarness h;
+  h.frame();
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "Parágrafo " + std::to_string(i) + " de um documento grande.\n\n";
+  h.app().load_text(text);
+  PreviewCache& cache = h.app().preview_cache;
+  cache.layout.measure_budget = 0;  // only the blocks in view
+  h.frame();
+  wait_for_worker(cache);
+  for (int i = 0; i < 10000 && h.frame_requests == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  h.frame();
+  ASSERT_EQ(cache.blocks.size(), 2000u);
+  int requests = h.frame_requests;
+  h.frame();
+  EXPECT_GT(h.frame_requests, requests) << "blocks are left to measure";
+
+  cache.layout.measure_budget = 60;  // seconds: all the rest in one frame
+  h.frame();
+  ASSERT_TRUE(cache.layout.all_measured);
+  requests = h.frame_requests;
+  h.frame();
+  h.frame();
+  EXPECT_EQ(h.frame_requests, requests) << "the window may go idle";
+}
+
 TEST(Frame, RecentDropDownAbsentWhenEmpty) {
   AppHarness h;
   h.frame();

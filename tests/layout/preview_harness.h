@@ -21,13 +21,21 @@ class PreviewHarness {
 
   // One frame showing the preview of `text`.
   void frame(std::string_view text);
-  // Enough frames for the blocks of a large text to come from the worker
-  // and for the fonts the text asks for to be baked.
+  // Enough frames for the blocks of a large text to come from the worker,
+  // for the fonts the text asks for to be baked and for every block to be
+  // measured.
   void settle(std::string_view text) {
     for (int i = 0; i < 4; ++i) {
       frame(text);
       wait_for_worker(cache);
     }
+    measure_all(text);
+  }
+  // Frames until no block is left to measure; how many it took.
+  int measure_all(std::string_view text) {
+    int frames = 0;
+    for (; !cache.blocks.empty() && !cache.layout.all_measured && frames < 100000; ++frames) frame(text);
+    return frames;
   }
   // Mouse at `pos`, button held or not, for the next frame.
   void mouse(ImVec2 pos, bool down) {

@@ -1,9 +1,9 @@
 #pragma once
 // What the preview keeps between frames: the blocks of the last text it saw
-// (rebuilt only when the text changes), the measured height of every block at
-// the current pane width (so that blocks outside the visible part of the
-// scroll area are skipped, not laid out), the code selection, and the parse
-// of a large text under way on the block worker.
+// (rebuilt only when the text changes), the height of every block at the
+// current pane width, measured or, until it is, estimated (so that blocks
+// outside the visible part of the scroll area are skipped, not laid out), the
+// code selection, and the parse of a large text under way on the block worker.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +13,7 @@
 
 #include "preview/blocks/block.h"
 #include "preview/layout/block_worker.h"
+#include "preview/layout/height_estimate.h"
 #include "preview/layout/view_cache.h"
 
 namespace tl {
@@ -28,9 +29,30 @@ struct PreviewLayout {
   // Widest line of each code listing (0 for other blocks, -1 not measured);
   // it does not depend on the width.
   std::vector<float> code_widths;
-  // tops[i] is the top of block i; tops[blocks] is the total height.
-  // Empty when a height changed since it was summed.
+  // tops[i] is the top of block i; tops[blocks] is the total height, with
+  // estimates standing in for the heights not measured yet. Empty when a
+  // height changed since it was summed.
   std::vector<double> tops;
+  // Per block, what its estimate is made of; taken when first needed, and
+  // dropped when the blocks are rebuilt (build `counted_build`).
+  std::vector<preview::BlockCounts> counts;
+  std::uint64_t counted_build = 0;
+  preview::EstimateScale scale;
+  // Time a frame may spend measuring blocks out of view, in seconds; the
+  // blocks in view are measured whatever it takes.
+  double measure_budget = 0.004;
+  bool all_measured = false;  // no height is left to measure
+  // The first block in view at the end of the last frame, its top and the
+  // view's top then, for the blocks of build `anchor_build`. When the
+  // heights are dropped (a new width or font atlas), estimates would put
+  // another block in view: this one is kept where it was instead.
+  std::size_t anchor_block = 0;
+  double anchor_top = 0, anchor_view_top = 0;
+  std::uint64_t anchor_build = 0;
+  bool heights_dropped = false;  // in this frame
+  // Called while blocks are left to measure, for another frame (absent:
+  // the caller draws frames of its own accord).
+  std::function<void()> request_frame;
   // The listing or table ordinal of each block (1 for the first of its
   // kind; 0 for other kinds): what their ImGui identities derive from.
   std::vector<std::uint32_t> ordinals;

@@ -3,6 +3,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@
 #include "imgui_internal.h"
 #include "preview/blocks/build_blocks.h"
 #include "preview/layout/block_characters.h"
+#include "preview/layout/block_heights.h"
 #include "preview/layout/block_view.h"
 #include "preview/layout/code_listing_view.h"
 #include "preview/layout/preview_metrics.h"
@@ -39,18 +41,10 @@ bool copy_requested(const PreviewOptions& options) {
   return io.KeyCtrl && !io.KeyAlt && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_C), false);
 }
 
-void sum_tops(PreviewLayout& layout) {
-  layout.tops.resize(layout.heights.size() + 1);
-  double y = 0;
-  for (std::size_t i = 0; i < layout.heights.size(); ++i) {
-    layout.tops[i] = y;
-    y += layout.heights[i];
-  }
-  layout.tops.back() = y;
-}
-
-// Brings the measured heights up to date with the width, the spacing and the
-// font atlas; only blocks without a valid height are measured.
+// Drops the heights that no longer hold for the blocks, the width, the
+// spacing and the font atlas, and sums the tops. Nothing is measured here:
+// the frame measures what it shows, and the rest a little per frame; the
+// fonts all of that will need are asked for now, to be baked at once.
 void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet& fonts) {
   PreviewLayout& layout = cache.layout;
   const std::size_t n = cache.blocks.size();
@@ -59,33 +53,34 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
     layout.code_widths.assign(n, -1.0f);
     layout.tops.clear();
   }
+  if (layout.counts.size() != n || layout.counted_build != cache.build_count) {
+    layout.counts.assign(n, {});
+    layout.counted_build = cache.build_count;
+    layout.tops.clear();
+  }
+  layout.heights_dropped = false;
   std::uint64_t key = preview::atlas_key(ImGui::GetIO().Fonts);
   if (key != layout.atlas_key) {
+    layout.heights_dropped = true;
     std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
     std::fill(layout.code_widths.begin(), layout.code_widths.end(), -1.0f);
     layout.tops.clear();
+    layout.scale.restart();
     layout.atlas_key = key;
   }
   if (width != layout.width || item_spacing != layout.item_spacing) {
+    layout.heights_dropped = true;
     std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
     layout.tops.clear();
+    layout.scale.restart();
     layout.width = width;
     layout.item_spacing = item_spacing;
   }
-  if (layout.tops.size() == n + 1) return;  // everything measured and summed
-
-  for (std::size_t i = 0; i < n; ++i) {
-    const Block& block = cache.blocks[i];
-    if (layout.code_widths[i] < 0) {
-      const auto* listing = std::get_if<CodeListing>(&block);
-      layout.code_widths[i] = listing ? preview::code_width(*listing, fonts) : 0.0f;
-    }
-    if (layout.heights[i] < 0) {
-      layout.heights[i] = preview::measure_block(block, width, layout.code_widths[i], fonts, item_spacing);
-      ++cache.measured_blocks;
-    }
+  if (layout.tops.size() != n + 1) {
+    preview::sum_tops(layout, cache.blocks);
+    preview::ask_for_fonts(layout.counts, fonts);
+    layout.all_measured = false;  // heights were dropped, or blocks came in
   }
-  sum_tops(layout);
 }
 
 // Shows `blocks` in place of the cached ones; the old ones are freed on the
@@ -171,6 +166,7 @@ void draw_empty_message(float width, const RichTextEnv& env) {
 
 void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, const Palette& palette,
                     const PreviewOptions& options) {
+  const auto frame_start = std::chrono::steady_clock::now();
   update_blocks(cache, text, options.text_revision, fonts);
 
   RichTextEnv text_env{fonts, palette, options.clicked_link, options.trace};
@@ -189,14 +185,57 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   const std::size_t n = cache.blocks.size();
 
   // The part of the content that shows in the scroll area.
-  const ImVec2 origin = ImGui::GetCursorScreenPos();
+  ImVec2 origin = ImGui::GetCursorScreenPos();
   ImDrawList* list = ImGui::GetWindowDrawList();
-  const double visible_top = static_cast<double>(list->GetClipRectMin().y) - origin.y;
-  const double visible_bottom = static_cast<double>(list->GetClipRectMax().y) - origin.y;
+  const float clip_top = list->GetClipRectMin().y, clip_bottom = list->GetClipRectMax().y;
+  double visible_top = static_cast<double>(clip_top) - origin.y;
+  double visible_bottom = static_cast<double>(clip_bottom) - origin.y;
+
+  // The block that holds the view's top stays where it is on screen: the
+  // first one in view, or, when the heights were just dropped, the one that
+  // was first in view on the last frame (unless the view went far from it).
+  const double margin = visible_bottom - visible_top;
+  std::size_t anchor = preview::block_at(layout, visible_top);
+  double anchor_top = layout.tops[anchor];
+  if (layout.heights_dropped && layout.anchor_build == cache.build_count && layout.anchor_block < n &&
+      std::fabs(visible_top - layout.anchor_view_top) <= margin) {
+    anchor = layout.anchor_block;
+    anchor_top = layout.anchor_top;
+  }
+
+  // The blocks in view, and a view's height above and below, are measured
+  // now; others while the frame's time for it lasts, counted from its start,
+  // so that a frame that took new blocks does no more.
+  const std::uint64_t measured_before = cache.measured_blocks;
+  const preview::BlockSpan near = preview::measure_span(cache, anchor, visible_top - margin - anchor_top,
+                                                        visible_bottom + margin - anchor_top, fonts);
+  if (!layout.all_measured) {
+    const auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(layout.measure_budget));
+    layout.all_measured = preview::measure_outward(cache, near, frame_start + budget, fonts);
+    if (!layout.all_measured && layout.request_frame) layout.request_frame();
+  }
+  if (cache.measured_blocks != measured_before) preview::sum_tops(layout, cache.blocks);
+
+  // Blocks measured above the anchor, or estimated anew, moved it: the
+  // scroll position follows, in this frame, so that what shows stays where
+  // it was. ImGui's own scroll request would wait for the next frame.
+  if (const float shift = static_cast<float>(layout.tops[anchor] - anchor_top); shift != 0) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->Scroll.y += shift;
+    window->DC.CursorStartPos.y -= shift;
+    origin.y -= shift;
+    visible_top = static_cast<double>(clip_top) - origin.y;
+    visible_bottom = static_cast<double>(clip_bottom) - origin.y;
+  }
+
+  const std::size_t first = preview::block_at(layout, visible_top);
+  layout.anchor_block = first;
+  layout.anchor_top = layout.tops[first];
+  layout.anchor_view_top = visible_top;
+  layout.anchor_build = cache.build_count;
 
   BlockEnv env{text_env, options.clipboard, copy_requested(options), item_spacing};
-  auto after = std::upper_bound(layout.tops.begin(), layout.tops.end() - 1, visible_top);
-  std::size_t first = after == layout.tops.begin() ? 0 : static_cast<std::size_t>(after - layout.tops.begin()) - 1;
   bool resized = false;
   for (std::size_t i = first; i < n && layout.tops[i] < visible_bottom; ++i) {
     const Block& block = cache.blocks[i];
@@ -218,7 +257,7 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
       resized = true;
     }
   }
-  if (resized) sum_tops(layout);
+  if (resized) preview::sum_tops(layout, cache.blocks);
 
   // Everything after the last drawn block still takes its room, so the
   // scroll range covers the whole document.

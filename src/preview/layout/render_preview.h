@@ -8,7 +8,8 @@
 // frame goes on showing the blocks it has; the frame never waits for it.
 // Block heights are measured once per pane width and kept, so a frame lays
 // out and draws only the blocks that show in the scroll area and stands in
-// for the others with their measured height.
+// for the others with their height: measured, or estimated until a later
+// frame measures it (block_heights.h).
 #include <string>
 #include <string_view>
 #include <vector>
