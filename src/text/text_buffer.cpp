@@ -163,7 +163,6 @@ void TextBuffer::count_lines() {
 }
 
 void TextBuffer::apply(std::size_t pos, std::size_t removed, std::string_view inserted) {
-  const std::size_t old_size = text_.size();
   const auto [lo, hi] = word_window(pos, pos + removed);
   const std::size_t words_before = tl::stats(std::string_view(text_).substr(lo, hi - lo)).words;
   text_.replace(pos, removed, inserted);
