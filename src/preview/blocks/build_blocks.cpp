@@ -9,36 +9,69 @@
 namespace tl {
 namespace {
 
-BlockBuilder& builder_of(void* userdata) { return *static_cast<BlockBuilder*>(userdata); }
+// The builder, and what is needed to spot the marking paragraph: md4c's
+// open blocks (the document counts as one), and the plain text of the open
+// top-level paragraph.
+struct Parse {
+  BlockBuilder builder;
+  std::string_view mark;
+  bool watching = false;
+  unsigned depth = 0;
+  bool in_top_paragraph = false;
+  bool paragraph_plain = false;
+  std::string paragraph_text;
+  std::vector<std::size_t> mark_blocks;
+};
+
+Parse& parse_of(void* userdata) { return *static_cast<Parse*>(userdata); }
 
 int on_enter_block(MD_BLOCKTYPE type, void* detail, void* userdata) {
-  builder_of(userdata).enter_block(type, detail);
+  Parse& p = parse_of(userdata);
+  if (p.watching && p.depth == 1 && type == MD_BLOCK_P) {
+    p.in_top_paragraph = true;
+    p.paragraph_plain = true;
+    p.paragraph_text.clear();
+  }
+  ++p.depth;
+  p.builder.enter_block(type, detail);
   return 0;
 }
 
 int on_leave_block(MD_BLOCKTYPE type, void*, void* userdata) {
-  builder_of(userdata).leave_block(type);
+  Parse& p = parse_of(userdata);
+  p.builder.leave_block(type);
+  --p.depth;
+  if (p.in_top_paragraph && p.depth == 1) {
+    p.in_top_paragraph = false;
+    if (p.paragraph_plain && p.paragraph_text == p.mark && !p.builder.blocks.empty())
+      p.mark_blocks.push_back(p.builder.blocks.size() - 1);
+  }
   return 0;
 }
 
 int on_enter_span(MD_SPANTYPE type, void* detail, void* userdata) {
-  builder_of(userdata).enter_span(type, detail);
+  Parse& p = parse_of(userdata);
+  p.paragraph_plain = false;
+  p.builder.enter_span(type, detail);
   return 0;
 }
 
 int on_leave_span(MD_SPANTYPE type, void*, void* userdata) {
-  builder_of(userdata).leave_span(type);
+  parse_of(userdata).builder.leave_span(type);
   return 0;
 }
 
 int on_text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata) {
-  builder_of(userdata).text(type, std::string_view(text, size));
+  Parse& p = parse_of(userdata);
+  if (p.in_top_paragraph) {
+    if (type != MD_TEXT_NORMAL) p.paragraph_plain = false;
+    p.paragraph_text.append(text, size);
+  }
+  p.builder.text(type, std::string_view(text, size));
   return 0;
 }
 
-}  // namespace
-
-std::vector<Block> build_blocks(std::string_view text) {
+void run(std::string_view text, Parse& parse) {
   MD_PARSER parser{};
   // Raw HTML stays on, as CommonMark has it: the builder drops HTML blocks and
   // shows inline tags literally.
@@ -53,9 +86,24 @@ std::vector<Block> build_blocks(std::string_view text) {
   constexpr std::size_t max_size = std::numeric_limits<MD_SIZE>::max();
   if (text.size() > max_size) text = text.substr(0, max_size);
 
-  BlockBuilder builder;
-  md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &builder);
-  return builder.finish();
+  md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &parse);
+}
+
+}  // namespace
+
+std::vector<Block> build_blocks(std::string_view text) {
+  Parse parse;
+  run(text, parse);
+  return parse.builder.finish();
+}
+
+MarkedBlocks build_marked_blocks(std::string_view text, std::string_view mark) {
+  Parse parse;
+  parse.mark = mark;
+  parse.watching = true;
+  run(text, parse);
+  std::vector<Block> blocks = parse.builder.finish();
+  return MarkedBlocks{std::move(blocks), std::move(parse.mark_blocks)};
 }
 
 }  // namespace tl

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -9,5 +10,15 @@ namespace tl {
 // The preview's blocks for a Markdown text (UTF-8): CommonMark with tables,
 // strikethrough, task lists and math spans. Every text is valid input.
 std::vector<Block> build_blocks(std::string_view text);
+
+// The blocks of `text`, and the indexes of the blocks that came from a
+// top-level paragraph made of just `mark` (a plain word). Whoever parses a
+// piece of a document appends such a line to learn whether the piece left
+// md4c in its starting state.
+struct MarkedBlocks {
+  std::vector<Block> blocks;
+  std::vector<std::size_t> mark_blocks;
+};
+MarkedBlocks build_marked_blocks(std::string_view text, std::string_view mark);
 
 }  // namespace tl
