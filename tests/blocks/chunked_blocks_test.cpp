@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <random>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +22,12 @@ struct Script {
   std::string markdown;
   std::size_t chunk_bytes;
   std::uint32_t seed;
-  int steps;
+  int scripts;  // each starts again from `markdown`
+  int steps;    // edits per script
+  // The share of edits that must stay local, in percent: those near a link
+  // definition do not, and long scripts gather definitions. A text that
+  // always fell back would test nothing.
+  int local_percent;
 };
 
 void PrintTo(const Script& s, std::ostream* os) { *os << s.name; }
@@ -53,30 +56,27 @@ TEST_P(ChunkedEdits, MatchWholeParseAfterEveryEdit) {
   const Script& script = GetParam();
   std::mt19937 rng(script.seed);
   auto choose = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-  std::string text = script.markdown;
-  ChunkedBlocks chunked = ChunkedBlocks::build(text, script.chunk_bytes);
-  ASSERT_EQ(chunked.blocks(), build_blocks(text));
   int incremental = 0;
-  for (int step = 0; step < script.steps; ++step) {
-    std::string before = text;
-    if (std::getenv("CHUNKED_DUMP") && step == std::atoi(std::getenv("CHUNKED_DUMP"))) {
-      FILE* f = std::fopen("/tmp/chunked_before.md", "wb");
-      std::fwrite(text.data(), 1, text.size(), f);
-      std::fclose(f);
+  for (int run = 0; run < script.scripts; ++run) {
+    std::string text = script.markdown;
+    ChunkedBlocks chunked = ChunkedBlocks::build(text, script.chunk_bytes);
+    ASSERT_TRUE(chunked.blocks() == build_blocks(text));
+    for (int step = 0; step < script.steps; ++step) {
+      std::string before = text;
+      SourceEdit edit = random_edit(text, choose);
+      if (chunked.edit(text, edit)) {
+        ++incremental;
+      } else {
+        chunked = ChunkedBlocks::build(text, script.chunk_bytes);
+      }
+      std::vector<Block> whole = build_blocks(text);
+      ASSERT_TRUE(chunked.blocks() == whole)
+          << first_difference(chunked.blocks(), whole) << "\nscript " << run << ", step " << step
+          << ", edit at " << edit.pos << " -" << edit.removed << " +" << edit.inserted << "\nbefore:\n"
+          << testing::PrintToString(before) << "\nafter:\n" << testing::PrintToString(text);
     }
-    SourceEdit edit = random_edit(text, choose);
-    if (chunked.edit(text, edit)) {
-      ++incremental;
-    } else {
-      chunked = ChunkedBlocks::build(text, script.chunk_bytes);
-    }
-    std::vector<Block> whole = build_blocks(text);
-    ASSERT_TRUE(chunked.blocks() == whole)
-        << first_difference(chunked.blocks(), whole) << "\nstep " << step << ", edit at " << edit.pos << " -" << edit.removed << " +" << edit.inserted
-        << "\nbefore:\n" << before << "\nafter:\n" << text;
   }
-  // Most edits stay local; a text that always fell back would test nothing.
-  EXPECT_GT(incremental, script.steps / 2);
+  EXPECT_GT(incremental * 100, script.scripts * script.steps * script.local_percent);
 }
 
 const std::string kSample(kSampleMarkdown);
@@ -89,12 +89,56 @@ const std::string kDefinitionsAtTheEnd =
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ChunkedEdits,
-    testing::Values(Script{"SampleEveryRestartPoint", kSample, 1, 1, 1200},
-                    Script{"SampleSmallChunks", kSample, 64, 2, 600},
-                    Script{"NoDefinitions", kNoDefinitions, 1, 3, 1200},
-                    Script{"NoDefinitionsDefaultChunks", kNoDefinitions, ChunkedBlocks::kChunkBytes, 4, 300},
-                    Script{"DefinitionsAtTheEnd", kDefinitionsAtTheEnd, 1, 5, 800}),
+    testing::Values(Script{"SampleEveryRestartPoint", kSample, 1, 1, 400, 20, 50},
+                    Script{"SampleSmallChunks", kSample, 64, 2, 200, 20, 33},
+                    Script{"SampleLongScripts", kSample, 1, 3, 20, 200, 20},
+                    Script{"NoDefinitions", kNoDefinitions, 1, 4, 300, 20, 50},
+                    Script{"NoDefinitionsDefaultChunks", kNoDefinitions, ChunkedBlocks::kChunkBytes, 5, 100, 20, 50},
+                    Script{"DefinitionsAtTheEnd", kDefinitionsAtTheEnd, 1, 6, 200, 20, 50}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
+
+// Single edits at the places where a local parse could go wrong; each must
+// give the blocks of a whole parse, and say truthfully whether it stayed local.
+struct EditCase {
+  const char* name;
+  std::string before;
+  std::size_t pos;
+  std::size_t removed;
+  std::string inserted;
+  bool local;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class ChunkedEdit : public testing::TestWithParam<EditCase> {};
+
+TEST_P(ChunkedEdit, GivesTheWholeParse) {
+  const EditCase& c = GetParam();
+  ChunkedBlocks chunked = ChunkedBlocks::build(c.before, 1);
+  std::string after = c.before;
+  after.replace(c.pos, c.removed, c.inserted);
+  bool local = chunked.edit(after, SourceEdit{c.pos, c.removed, c.inserted.size()});
+  EXPECT_EQ(local, c.local);
+  if (!local) chunked = ChunkedBlocks::build(after, 1);
+  std::vector<Block> whole = build_blocks(after);
+  EXPECT_TRUE(chunked.blocks() == whole) << first_difference(chunked.blocks(), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ChunkedEdit,
+    testing::Values(
+        EditCase{"TypingInAParagraph", "a\n\nb\n\nc\n", 3, 0, "x", true},
+        EditCase{"FenceSwallowsTheRest", "a\n\nb\n\nc\n", 3, 0, "```\n", true},
+        EditCase{"FenceClosedLater", "a\n\nb\n\n```\nc\n", 3, 0, "```\n", true},
+        EditCase{"BlankLineBetweenChunksRemoved", "a\n\nb\n\nc\n", 1, 1, "", true},
+        EditCase{"ListMarkerAtAChunkStart", "- a\n\nb\n\nc\n", 3, 0, "- ", true},
+        EditCase{"IndentAtAChunkStart", "- a\n\nb\n", 3, 0, "  ", true},
+        EditCase{"CommentOpenedOnTheLastLine", "a\n\n>", 4, 0, "<!--", true},
+        EditCase{"ReferenceToALaterDefinition", "[x] a\n\nb\n\n[x]: /u\n", 1, 0, "y", true},
+        EditCase{"DefinitionTyped", "[x] a\n\nb\n\nc\n", 8, 0, "[x]: /u", false},
+        EditCase{"DefinitionUnmade", "[x] a\n\nb\n\n[x]: /u\n", 9, 0, "q", false},
+        EditCase{"DefinitionHiddenInAFence", "[x]\n\n```\n[x]: /u\n```\n", 5, 3, "", false}),
+    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tl::test

@@ -135,6 +135,7 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
         start = end;
         break;
       }
+      if (last) return parse_whole();  // cannot happen: the text's end needs no clean end
       // Not clean there (an open fence, an HTML block): try twice as far,
       // so a text that never comes clean costs a few parses, not one per line.
       want = start + 2 * (end - start);
