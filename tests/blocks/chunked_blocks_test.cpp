@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -64,8 +65,15 @@ TEST_P(ChunkedEdits, MatchWholeParseAfterEveryEdit) {
     for (int step = 0; step < script.steps; ++step) {
       std::string before = text;
       SourceEdit edit = random_edit(text, choose);
+      std::vector<Block> old_blocks = chunked.blocks();
       if (chunked.edit(text, edit)) {
         ++incremental;
+        BlockSplice splice = chunked.last_splice();
+        ASSERT_EQ(old_blocks.size() - splice.removed + splice.inserted, chunked.blocks().size());
+        auto got = chunked.blocks().begin();
+        ASSERT_TRUE(std::equal(old_blocks.begin(), old_blocks.begin() + splice.first, got));
+        ASSERT_TRUE(std::equal(old_blocks.begin() + splice.first + splice.removed, old_blocks.end(),
+                               got + splice.first + splice.inserted));
       } else {
         chunked = ChunkedBlocks::build(text, script.chunk_bytes);
       }

@@ -251,6 +251,7 @@ bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t
     } else {
       blocks_.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(old_blocks));
     }
+    last_splice_ = BlockSplice{first_block, old_blocks, parsed->size()};
     Chunk merged{to - from, parsed->size(), false};
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                   chunks_.begin() + static_cast<std::ptrdiff_t>(last) + 1);

@@ -28,6 +28,14 @@ struct SourceEdit {
   std::size_t inserted = 0;
 };
 
+// Which blocks an edit replaced: `removed` blocks from `first` on gave way to
+// `inserted` new ones there; the blocks before and after are the old ones.
+struct BlockSplice {
+  std::size_t first = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+};
+
 class ChunkedBlocks {
  public:
   // Chunks reach at least `chunk_bytes` past their start where the text
@@ -47,6 +55,9 @@ class ChunkedBlocks {
   bool edit(std::string_view new_text, SourceEdit edit, std::size_t max_bytes = kEditBytes);
 
   const std::vector<Block>& blocks() const { return blocks_; }
+  // The blocks the last successful edit replaced, for a view that keeps
+  // something per block (measured heights) to splice alike.
+  BlockSplice last_splice() const { return last_splice_; }
   std::size_t chunk_count() const { return chunks_.size(); }
   std::size_t text_size() const { return text_size_; }
 
@@ -60,6 +71,7 @@ class ChunkedBlocks {
   std::vector<Block> blocks_;
   std::vector<Chunk> chunks_;  // in text order, covering it exactly
   std::size_t text_size_ = 0;
+  BlockSplice last_splice_;
   // Set when the text had to be parsed whole: every edit asks for a whole parse.
   bool whole_ = false;
 };
