@@ -62,6 +62,9 @@ TEST_P(ChunkedEdits, MatchWholeParseAfterEveryEdit) {
     std::string text = script.markdown;
     ChunkedBlocks chunked = ChunkedBlocks::build(text, script.chunk_bytes);
     ASSERT_TRUE(chunked.blocks() == build_blocks(text));
+    // A twin whose blocks a view keeps, spliced as the edits say.
+    ChunkedBlocks twin = ChunkedBlocks::build(text, script.chunk_bytes);
+    std::vector<Block> view = twin.take_blocks();
     for (int step = 0; step < script.steps; ++step) {
       std::string before = text;
       SourceEdit edit = random_edit(text, choose);
@@ -77,7 +80,14 @@ TEST_P(ChunkedEdits, MatchWholeParseAfterEveryEdit) {
       } else {
         chunked = ChunkedBlocks::build(text, script.chunk_bytes);
       }
+      if (twin.edit(text, edit)) {
+        splice(view, twin.last_splice(), twin.take_fresh_blocks());
+      } else {
+        twin = ChunkedBlocks::build(text, script.chunk_bytes);
+        view = twin.take_blocks();
+      }
       std::vector<Block> whole = build_blocks(text);
+      ASSERT_TRUE(view == whole) << "the view's blocks, " << first_difference(view, whole);
       ASSERT_TRUE(chunked.blocks() == whole)
           << first_difference(chunked.blocks(), whole) << "\nscript " << run << ", step " << step
           << ", edit at " << edit.pos << " -" << edit.removed << " +" << edit.inserted << "\nbefore:\n"

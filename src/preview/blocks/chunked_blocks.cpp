@@ -104,6 +104,20 @@ std::optional<std::vector<Block>> parse_stretch(std::string_view stretch, const 
 
 }  // namespace
 
+void splice(std::vector<Block>& blocks, BlockSplice where, std::vector<Block> fresh) {
+  auto at = blocks.begin() + static_cast<std::ptrdiff_t>(where.first);
+  // Typing changes a block into one block: moved into place, nothing shifts.
+  std::size_t kept = std::min(where.removed, fresh.size());
+  std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept), at);
+  if (fresh.size() > where.removed) {
+    blocks.insert(at + static_cast<std::ptrdiff_t>(kept),
+                  std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(kept)),
+                  std::make_move_iterator(fresh.end()));
+  } else {
+    blocks.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(where.removed));
+  }
+}
+
 ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_bytes) {
   ChunkedBlocks result;
   result.text_size_ = text.size();
@@ -182,6 +196,11 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
   return result;
 }
 
+std::vector<Block> ChunkedBlocks::take_blocks() {
+  keeps_blocks_ = false;
+  return std::move(blocks_);
+}
+
 bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t max_bytes) {
   if (whole_ || chunks_.empty()) return false;
   if (edit.pos > text_size_ || edit.removed > text_size_ - edit.pos) return false;
@@ -241,18 +260,13 @@ bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t
     for (std::size_t i = 0; i < first; ++i) first_block += chunks_[i].block_count;
     std::size_t old_blocks = 0;
     for (std::size_t i = first; i <= last; ++i) old_blocks += chunks_[i].block_count;
-    auto at = blocks_.begin() + static_cast<std::ptrdiff_t>(first_block);
-    std::size_t kept = std::min(old_blocks, parsed->size());
-    std::move(parsed->begin(), parsed->begin() + static_cast<std::ptrdiff_t>(kept), at);
-    if (parsed->size() > old_blocks) {
-      blocks_.insert(at + static_cast<std::ptrdiff_t>(kept),
-                     std::make_move_iterator(parsed->begin() + static_cast<std::ptrdiff_t>(kept)),
-                     std::make_move_iterator(parsed->end()));
-    } else {
-      blocks_.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(old_blocks));
-    }
     last_splice_ = BlockSplice{first_block, old_blocks, parsed->size()};
-    Chunk merged{to - from, parsed->size(), false};
+    if (keeps_blocks_) {
+      splice(blocks_, last_splice_, std::move(*parsed));
+    } else {
+      fresh_ = std::move(*parsed);
+    }
+    Chunk merged{to - from, last_splice_.inserted, false};
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                   chunks_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
     chunks_[first] = merged;

@@ -36,6 +36,10 @@ struct BlockSplice {
   std::size_t inserted = 0;
 };
 
+// Puts `fresh` in place of the `where.removed` blocks from `where.first` on
+// (where.inserted is fresh's size).
+void splice(std::vector<Block>& blocks, BlockSplice where, std::vector<Block> fresh);
+
 class ChunkedBlocks {
  public:
   // Chunks reach at least `chunk_bytes` past their start where the text
@@ -58,6 +62,12 @@ class ChunkedBlocks {
   // The blocks the last successful edit replaced, for a view that keeps
   // something per block (measured heights) to splice alike.
   BlockSplice last_splice() const { return last_splice_; }
+
+  // Hands the blocks over to a view that keeps its own list (so a document's
+  // blocks are not held twice). From then on an edit leaves the new blocks
+  // of its splice to `take_fresh_blocks` instead of splicing them in here.
+  std::vector<Block> take_blocks();
+  std::vector<Block> take_fresh_blocks() { return std::move(fresh_); }
   std::size_t chunk_count() const { return chunks_.size(); }
   std::size_t text_size() const { return text_size_; }
 
@@ -72,6 +82,8 @@ class ChunkedBlocks {
   std::vector<Chunk> chunks_;  // in text order, covering it exactly
   std::size_t text_size_ = 0;
   BlockSplice last_splice_;
+  bool keeps_blocks_ = true;
+  std::vector<Block> fresh_;  // the last edit's new blocks, when the view keeps them
   // Set when the text had to be parsed whole: every edit asks for a whole parse.
   bool whole_ = false;
 };
