@@ -14,6 +14,7 @@
 // whose old or new text may hold a definition asks for a whole parse.
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "preview/blocks/block.h"
@@ -68,16 +69,17 @@ class ChunkedBlocks {
   // of its splice to `take_fresh_blocks` instead of splicing them in here.
   std::vector<Block> take_blocks();
   std::vector<Block> take_fresh_blocks() { return std::move(fresh_); }
+
   std::size_t chunk_count() const { return chunks_.size(); }
   std::size_t text_size() const { return text_size_; }
 
+ private:
   struct Chunk {
-    std::size_t size = 0;         // bytes of text
-    std::size_t block_count = 0;  // its blocks, in order, in blocks_
-    bool holds_definitions = false;
+    std::size_t size = 0;            // bytes of text
+    std::size_t block_count = 0;     // its blocks, in order, in blocks_
+    bool holds_definitions = false;  // its text has a "]:", so it may
   };
 
- private:
   std::vector<Block> blocks_;
   std::vector<Chunk> chunks_;  // in text order, covering it exactly
   std::size_t text_size_ = 0;
