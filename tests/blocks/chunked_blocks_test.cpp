@@ -133,6 +133,7 @@ class ChunkedEdit : public testing::TestWithParam<EditCase> {};
 TEST_P(ChunkedEdit, GivesTheWholeParse) {
   const EditCase& c = GetParam();
   ChunkedBlocks chunked = ChunkedBlocks::build(c.before, 1);
+  ASSERT_TRUE(chunked.blocks() == build_blocks(c.before));
   std::string after = c.before;
   after.replace(c.pos, c.removed, c.inserted);
   bool local = chunked.edit(after, SourceEdit{c.pos, c.removed, c.inserted.size()});
@@ -151,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"BlankLineBetweenChunksRemoved", "a\n\nb\n\nc\n", 1, 1, "", true},
         EditCase{"ListMarkerAtAChunkStart", "- a\n\nb\n\nc\n", 3, 0, "- ", true},
         EditCase{"IndentAtAChunkStart", "- a\n\nb\n", 3, 0, "  ", true},
+        EditCase{"FenceLineAfterAFenceOpenInAList", "- ~~~a\n\n~~~  b~~~c\n\nd\n", 18, 0, "x", true},
         EditCase{"CommentOpenedOnTheLastLine", "a\n\n>", 4, 0, "<!--", true},
         EditCase{"ReferenceToALaterDefinition", "[x] a\n\nb\n\n[x]: /u\n", 1, 0, "y", true},
         EditCase{"DefinitionTyped", "[x] a\n\nb\n\nc\n", 8, 0, "[x]: /u", false},

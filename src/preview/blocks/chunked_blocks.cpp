@@ -23,10 +23,12 @@ bool is_blank(std::string_view line) {
 
 // The characters that, at the start of a line after a blank line, may still
 // belong to what came before: list items and their continuations, quotes,
-// tables. A line feed or carriage return would make the line blank itself.
+// tables, and fences (md4c closes a fence left open in a list item with a
+// fence line in column 0, where a fresh parse would open one). A line feed
+// or carriage return would make the line blank itself.
 bool may_continue(char c) {
-  return c == ' ' || c == '\t' || c == '-' || c == '+' || c == '*' || c == '>' || c == '|' ||
-         (c >= '0' && c <= '9') || c == '\n' || c == '\r';
+  return c == ' ' || c == '\t' || c == '-' || c == '+' || c == '*' || c == '>' || c == '|' || c == '`' ||
+         c == '~' || (c >= '0' && c <= '9') || c == '\n' || c == '\r';
 }
 
 // Whether a chunk may start at `offset`: the text's start, or the start of a

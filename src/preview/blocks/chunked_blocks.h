@@ -4,7 +4,7 @@
 //
 // Chunks meet at restart points: the start of a line after a blank line that
 // begins with none of the characters that could continue a list, quote,
-// table or indented block, where md4c has closed everything it had open.
+// table, fence or indented block, where md4c has closed everything it had open.
 // md4c is asked rather than second-guessed: a stretch is parsed followed by a
 // blank line and a marking word, and the stretch ends clean when that word
 // comes back as a plain top-level paragraph. The blocks of each chunk are
