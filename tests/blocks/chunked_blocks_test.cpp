@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"ListMarkerAtAChunkStart", "- a\n\nb\n\nc\n", 3, 0, "- ", true},
         EditCase{"IndentAtAChunkStart", "- a\n\nb\n", 3, 0, "  ", true},
         EditCase{"FenceLineAfterAFenceOpenInAList", "- ~~~a\n\n~~~  b~~~c\n\nd\n", 18, 0, "x", true},
+        EditCase{"TheMarkingWordInTheText", "a\n\ntintaleafmark\n\nb\n\nc\n", 16, 0, "\n<!--", true},
         EditCase{"CommentOpenedOnTheLastLine", "a\n\n>", 4, 0, "<!--", true},
         EditCase{"ReferenceToALaterDefinition", "[x] a\n\nb\n\n[x]: /u\n", 1, 0, "y", true},
         EditCase{"DefinitionTyped", "[x] a\n\nb\n\nc\n", 8, 0, "[x]: /u", false},

@@ -11,11 +11,14 @@
 namespace tl {
 namespace {
 
-// Appended after a stretch to see whether md4c closed everything: a word no
-// document is likely to hold as a paragraph of its own (if one does, the
-// check only fails more often).
-constexpr std::string_view kMark = "tintaleafq7zx3restart";
-constexpr std::string_view kMarkLine = "\n\ntintaleafq7zx3restart\n\n";
+// Appended after a stretch, on a line of its own after a blank line, to see
+// whether md4c closed everything: a word the parsed text does not hold, so
+// that a paragraph of just that word can only be the one appended.
+std::string mark_for(std::string_view text) {
+  std::string mark = "tintaleafmark";
+  for (unsigned n = 0; text.find(mark) != std::string_view::npos; ++n) mark = "tintaleafmark" + std::to_string(n);
+  return mark;
+}
 
 bool is_blank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -85,7 +88,7 @@ struct Surroundings {
 // a paragraph there, an HTML block anywhere else).
 std::optional<std::vector<Block>> parse_stretch(std::string_view stretch, const Surroundings& around, bool last) {
   std::string input;
-  input.reserve(around.before.size() + stretch.size() + kMarkLine.size() + around.after.size());
+  input.reserve(around.before.size() + stretch.size() + around.after.size() + 64);
   input.append(around.before).append(stretch);
   if (last && around.after.empty()) {
     std::vector<Block> all = build_blocks(input);
@@ -93,8 +96,10 @@ std::optional<std::vector<Block>> parse_stretch(std::string_view stretch, const 
     all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(around.before_blocks));
     return all;
   }
-  input.append(kMarkLine).append(around.after);
-  MarkedBlocks parsed = build_marked_blocks(input, kMark);
+  std::string mark = mark_for(input);
+  if (around.after.find(mark) != std::string::npos) mark = mark_for(std::string(input).append(around.after));
+  input.append("\n\n").append(mark).append("\n\n").append(around.after);
+  MarkedBlocks parsed = build_marked_blocks(input, mark);
   std::vector<Block>& all = parsed.blocks;
   if (all.size() < around.before_blocks + around.after_blocks + 1) return std::nullopt;
   std::size_t mark_index = all.size() - around.after_blocks - 1;
