@@ -81,6 +81,12 @@ void preview_pane(WindowPanels& panels, FrameInput& input, ImVec2 size, bool cap
   options.clipboard = panels.clipboard;
   options.events = &input.events;
   options.text_revision = panels.buffer.revision();
+  options.edits_since = [&buffer = panels.buffer](std::uint64_t revision) -> std::optional<SourceEdit> {
+    auto changes = buffer.changes_since(revision);
+    if (!changes) return std::nullopt;
+    const editor::TextChange edit = editor::TextBuffer::covering(*changes);
+    return SourceEdit{edit.pos, edit.removed, edit.inserted};
+  };
   std::optional<std::string> clicked_link;
   options.clicked_link = &clicked_link;
   render_preview(panels.preview_cache, panels.buffer.text(), panels.fonts, palette, options);

@@ -2,6 +2,7 @@
 // Frames of the preview in a real ImGui context: a window with a vertical
 // scroll area of a given size in which render_preview draws, with fakes for
 // the clipboard, the links clicked and a trace of what was drawn.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,6 +56,9 @@ class PreviewHarness {
   FakeClipboard clipboard;
   std::vector<InputEvent> events;  // handed to the next frame, then cleared
   std::function<void()> inside;    // run in the scroll area after the preview
+  // Handed to the preview with each frame (absent by default).
+  std::optional<std::uint64_t> revision;
+  std::function<std::optional<SourceEdit>(std::uint64_t)> edits_since;
   preview::PreviewTrace trace;
   const Palette& palette = dark_palette();
 

@@ -103,5 +103,106 @@ TEST(PreviewOfALargeText, TheCacheGoesSafelyWhileTheWorkerParses) {
   SUCCEED();
 }
 
+// A text that remembers its edits by revision, as the editor's text buffer
+// does, for the preview to ask what changed.
+struct EditedText {
+  std::string text;
+  std::uint64_t revision = 1;
+  std::vector<std::pair<std::uint64_t, SourceEdit>> edits;  // each with the revision it made
+
+  void replace(std::size_t pos, std::size_t removed, std::string_view inserted) {
+    text.replace(pos, removed, inserted);
+    edits.emplace_back(++revision, SourceEdit{pos, removed, inserted.size()});
+  }
+  // Only single edits are covered here: enough for a frame per edit.
+  std::optional<SourceEdit> since(std::uint64_t from) const {
+    if (from == revision) return SourceEdit{};
+    if (edits.empty() || edits.back().first != from + 1) return std::nullopt;
+    return edits.back().second;
+  }
+  void attach(PreviewHarness& h) {
+    h.edits_since = [this](std::uint64_t from) { return since(from); };
+  }
+  void frame(PreviewHarness& h) {
+    h.revision = revision;
+    h.frame(text);
+  }
+};
+
+TEST(PreviewOfALargeText, ALocalEditShowsOnItsOwnFrameAndKeepsTheOtherHeights) {
+  PreviewHarness h;
+  EditedText doc{large_text()};
+  doc.attach(h);
+  for (int i = 0; i < 4; ++i) {
+    doc.frame(h);
+    wait_for_worker(h.cache);
+  }
+  const std::uint64_t parses = h.cache.parsing.worker->parses(), measured = h.cache.measured_blocks;
+  doc.replace(doc.text.find("Parágrafo 700") + 1, 0, "X");
+  doc.frame(h);
+  EXPECT_FALSE(parse_pending(h.cache));
+  EXPECT_TRUE(shows(h.cache, doc.text));
+  EXPECT_EQ(h.cache.parsing.worker->parses(), parses) << "the worker was not asked";
+  EXPECT_EQ(h.cache.measured_blocks, measured + 1) << "only the changed paragraph is measured again";
+}
+
+TEST(PreviewOfALargeText, EditsThatAreNotLocalGoToTheWorker) {
+  struct Case {
+    const char* name;
+    std::string_view find;
+    std::string_view inserted;
+  };
+  for (const Case& c : {Case{"a fence that swallows the rest", "Parágrafo 10 ", "```\n"},
+                        Case{"a link definition", "Parágrafo 10 ", "[a]: /u\n\n"}}) {
+    SCOPED_TRACE(c.name);
+    PreviewHarness h;
+    EditedText doc{large_text()};
+    doc.attach(h);
+    doc.frame(h);
+    wait_for_worker(h.cache);
+    doc.frame(h);
+    doc.replace(doc.text.find(c.find), 0, c.inserted);
+    doc.frame(h);
+    EXPECT_TRUE(parse_pending(h.cache));
+    wait_for_worker(h.cache);
+    doc.frame(h);
+    EXPECT_TRUE(shows(h.cache, doc.text));
+  }
+}
+
+TEST(PreviewOfALargeText, AnEditNotKnownAnyMoreGoesToTheWorker) {
+  PreviewHarness h;
+  EditedText doc{large_text()};
+  doc.attach(h);
+  doc.frame(h);
+  wait_for_worker(h.cache);
+  doc.frame(h);
+  doc.replace(0, 0, "A");
+  doc.replace(0, 0, "B");  // two edits: this text's record reaches back only one
+  doc.frame(h);
+  EXPECT_TRUE(parse_pending(h.cache));
+  wait_for_worker(h.cache);
+  doc.frame(h);
+  EXPECT_TRUE(shows(h.cache, doc.text));
+}
+
+TEST(PreviewOfALargeText, AfterTheWorkerEditsAreLocalAgainWithTheDefinitionsItFound) {
+  PreviewHarness h;
+  EditedText doc{large_text()};
+  doc.attach(h);
+  doc.frame(h);
+  wait_for_worker(h.cache);
+  doc.frame(h);
+  doc.replace(doc.text.size(), 0, "[a]: /u\n");  // a definition: the worker parses it
+  doc.frame(h);
+  wait_for_worker(h.cache);
+  doc.frame(h);
+  ASSERT_FALSE(parse_pending(h.cache));
+  doc.replace(doc.text.find("Parágrafo 3 "), 0, "[a] ");  // a reference to it, far away
+  doc.frame(h);
+  EXPECT_FALSE(parse_pending(h.cache));
+  EXPECT_TRUE(shows(h.cache, doc.text));
+}
+
 }  // namespace
 }  // namespace tl::test

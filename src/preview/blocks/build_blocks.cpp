@@ -9,8 +9,18 @@
 namespace tl {
 namespace {
 
+// The builder, and what is needed to spot the marking paragraph: md4c's
+// open blocks (the document counts as one), and the plain text of the open
+// top-level paragraph.
 struct Parse {
   BlockBuilder builder;
+  std::string_view mark;
+  bool watching = false;
+  unsigned depth = 0;
+  bool in_top_paragraph = false;
+  bool paragraph_plain = false;
+  std::string paragraph_text;
+  std::vector<std::size_t> mark_blocks;
   const std::atomic<bool>* stop = nullptr;
   // Non-zero ends md4c's parse.
   int go_on() const { return stop && stop->load(std::memory_order_relaxed) ? 1 : 0; }
@@ -19,17 +29,33 @@ struct Parse {
 Parse& parse_of(void* userdata) { return *static_cast<Parse*>(userdata); }
 
 int on_enter_block(MD_BLOCKTYPE type, void* detail, void* userdata) {
-  parse_of(userdata).builder.enter_block(type, detail);
-  return parse_of(userdata).go_on();
+  Parse& p = parse_of(userdata);
+  if (p.watching && p.depth == 1 && type == MD_BLOCK_P) {
+    p.in_top_paragraph = true;
+    p.paragraph_plain = true;
+    p.paragraph_text.clear();
+  }
+  ++p.depth;
+  p.builder.enter_block(type, detail);
+  return p.go_on();
 }
 
 int on_leave_block(MD_BLOCKTYPE type, void*, void* userdata) {
-  parse_of(userdata).builder.leave_block(type);
-  return parse_of(userdata).go_on();
+  Parse& p = parse_of(userdata);
+  p.builder.leave_block(type);
+  --p.depth;
+  if (p.in_top_paragraph && p.depth == 1) {
+    p.in_top_paragraph = false;
+    if (p.paragraph_plain && p.paragraph_text == p.mark && !p.builder.blocks.empty())
+      p.mark_blocks.push_back(p.builder.blocks.size() - 1);
+  }
+  return p.go_on();
 }
 
 int on_enter_span(MD_SPANTYPE type, void* detail, void* userdata) {
-  parse_of(userdata).builder.enter_span(type, detail);
+  Parse& p = parse_of(userdata);
+  p.paragraph_plain = false;
+  p.builder.enter_span(type, detail);
   return 0;
 }
 
@@ -39,13 +65,16 @@ int on_leave_span(MD_SPANTYPE type, void*, void* userdata) {
 }
 
 int on_text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata) {
-  parse_of(userdata).builder.text(type, std::string_view(text, size));
+  Parse& p = parse_of(userdata);
+  if (p.in_top_paragraph) {
+    if (type != MD_TEXT_NORMAL) p.paragraph_plain = false;
+    p.paragraph_text.append(text, size);
+  }
+  p.builder.text(type, std::string_view(text, size));
   return 0;
 }
 
-}  // namespace
-
-std::vector<Block> build_blocks(std::string_view text, const std::atomic<bool>* stop) {
+void run(std::string_view text, Parse& parse) {
   MD_PARSER parser{};
   // Raw HTML stays on, as CommonMark has it: the builder drops HTML blocks and
   // shows inline tags literally.
@@ -60,11 +89,26 @@ std::vector<Block> build_blocks(std::string_view text, const std::atomic<bool>* 
   constexpr std::size_t max_size = std::numeric_limits<MD_SIZE>::max();
   if (text.size() > max_size) text = text.substr(0, max_size);
 
+  md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &parse);
+}
+
+}  // namespace
+
+std::vector<Block> build_blocks(std::string_view text, const std::atomic<bool>* stop) {
   Parse parse;
   parse.stop = stop;
-  const int status = md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &parse);
-  if (status != 0 && parse.go_on() != 0) return {};
+  run(text, parse);
+  if (parse.go_on() != 0) return {};
   return parse.builder.finish();
+}
+
+MarkedBlocks build_marked_blocks(std::string_view text, std::string_view mark) {
+  Parse parse;
+  parse.mark = mark;
+  parse.watching = true;
+  run(text, parse);
+  std::vector<Block> blocks = parse.builder.finish();
+  return MarkedBlocks{std::move(blocks), std::move(parse.mark_blocks)};
 }
 
 }  // namespace tl

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -12,5 +13,15 @@ namespace tl {
 // When `stop` becomes true the parse ends early with no blocks (a worker
 // closing down need not finish a parse of a hundred megabytes).
 std::vector<Block> build_blocks(std::string_view text, const std::atomic<bool>* stop = nullptr);
+
+// The blocks of `text`, and the indexes of the blocks that came from a
+// top-level paragraph made of just `mark` (a plain word). Whoever parses a
+// piece of a document appends such a line to learn whether the piece left
+// md4c in its starting state.
+struct MarkedBlocks {
+  std::vector<Block> blocks;
+  std::vector<std::size_t> mark_blocks;
+};
+MarkedBlocks build_marked_blocks(std::string_view text, std::string_view mark);
 
 }  // namespace tl

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <utility>
 
-#include "preview/blocks/build_blocks.h"
 #include "preview/layout/block_characters.h"
 #include "preview/layout/block_hash.h"
 
@@ -108,7 +107,8 @@ void BlockWorker::run() {
     built.text_hash = XXH3_64bits(text.data(), text.size());
     built.unchanged = job->shown_hash == built.text_hash;
     if (!built.unchanged) {
-      built.blocks = build_blocks(text, &stop_parse_);
+      built.chunks = ChunkedBlocks::build(text, ChunkedBlocks::kChunkBytes, &stop_parse_);
+      built.blocks = built.chunks->take_blocks();
       built.hashes = block_hashes(built.blocks);
       built.characters = characters_of(built.blocks);
     }

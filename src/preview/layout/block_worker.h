@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "preview/blocks/block.h"
+#include "preview/blocks/chunked_blocks.h"
 
 namespace tl::preview {
 
@@ -37,6 +38,9 @@ struct BuiltBlocks {
   std::vector<std::uint64_t> hashes;  // of each block (block_hash.h)
   std::vector<char32_t> characters;   // that the blocks show (block_characters.h)
   bool unchanged = false;  // the text had the shown hash; `blocks` is empty
+  // The text's chunks, their blocks handed over to `blocks`: what lets the
+  // frame re-parse a local edit itself.
+  std::optional<ChunkedBlocks> chunks;
 };
 
 class BlockWorker {

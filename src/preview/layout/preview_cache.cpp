@@ -19,6 +19,15 @@ std::vector<std::uint32_t> ordinals_of(const std::vector<Block>& blocks) {
   return out;
 }
 
+// Puts `count` copies of `value` in place of `where.removed` values from
+// `where.first` on.
+template <typename T>
+void splice_values(std::vector<T>& values, BlockSplice where, std::size_t count, T value) {
+  auto at = values.begin() + static_cast<std::ptrdiff_t>(where.first);
+  values.erase(at, at + static_cast<std::ptrdiff_t>(where.removed));
+  values.insert(values.begin() + static_cast<std::ptrdiff_t>(where.first), count, value);
+}
+
 }  // namespace
 
 bool parse_pending(const PreviewCache& cache) { return cache.parsing.awaited != 0 || cache.parsing.text_waiting; }
@@ -64,6 +73,48 @@ BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks, std::v
   cache.block_hashes = std::move(hashes);
   cache.selection = {};
   return {prefix, n_new - suffix};
+}
+
+std::optional<BlockRange> splice_blocks(PreviewCache& cache, BlockSplice where, std::vector<Block> fresh) {
+  PreviewLayout& layout = cache.layout;
+  const std::size_t n_old = cache.blocks.size();
+  if (where.first > n_old || where.removed > n_old - where.first || where.inserted != fresh.size())
+    return std::nullopt;
+  std::vector<std::uint64_t> hashes = preview::block_hashes(fresh);
+  const bool measured = cache.block_hashes.size() == n_old && layout.heights.size() == n_old &&
+                        layout.code_widths.size() == n_old;
+
+  // Within the splice, blocks alike at its start and end keep their heights.
+  std::size_t prefix = 0, suffix = 0;
+  if (measured) {
+    const std::size_t limit = std::min(where.removed, where.inserted);
+    const std::uint64_t* old = cache.block_hashes.data() + where.first;
+    while (prefix < limit && old[prefix] == hashes[prefix]) ++prefix;
+    while (suffix < limit - prefix && old[where.removed - 1 - suffix] == hashes[where.inserted - 1 - suffix])
+      ++suffix;
+  }
+  // Only the blocks between are spliced; those alike stay where they are.
+  BlockSplice changed{where.first + prefix, where.removed - prefix - suffix, where.inserted - prefix - suffix};
+  fresh.erase(fresh.end() - static_cast<std::ptrdiff_t>(suffix), fresh.end());
+  fresh.erase(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(prefix));
+  hashes.erase(hashes.end() - static_cast<std::ptrdiff_t>(suffix), hashes.end());
+  hashes.erase(hashes.begin(), hashes.begin() + static_cast<std::ptrdiff_t>(prefix));
+
+  splice(cache.blocks, changed, std::move(fresh));
+  if (measured) {
+    auto at = cache.block_hashes.begin() + static_cast<std::ptrdiff_t>(changed.first);
+    cache.block_hashes.erase(at, at + static_cast<std::ptrdiff_t>(changed.removed));
+    cache.block_hashes.insert(cache.block_hashes.begin() + static_cast<std::ptrdiff_t>(changed.first),
+                              hashes.begin(), hashes.end());
+    splice_values(layout.heights, changed, changed.inserted, -1.0f);
+    splice_values(layout.code_widths, changed, changed.inserted, -1.0f);
+  } else {
+    cache.block_hashes = preview::block_hashes(cache.blocks);
+  }
+  layout.tops.clear();
+  layout.ordinals = ordinals_of(cache.blocks);
+  cache.selection = {};
+  return BlockRange{changed.first, changed.first + changed.inserted};
 }
 
 }  // namespace tl

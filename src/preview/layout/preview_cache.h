@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "preview/blocks/block.h"
+#include "preview/blocks/chunked_blocks.h"
 #include "preview/layout/block_worker.h"
 #include "preview/layout/height_estimate.h"
 #include "preview/layout/view_cache.h"
@@ -75,6 +76,7 @@ struct BlockParsing {
   std::uint64_t sequence = 0;       // of the last job posted
   std::uint64_t awaited = 0;        // the job whose blocks will be shown; 0: none
   bool text_waiting = false;        // the text changed since the last job was posted
+  std::optional<std::uint64_t> awaited_revision;  // the caller's revision of the awaited job's text
 };
 
 struct PreviewCache {
@@ -90,6 +92,11 @@ struct PreviewCache {
   CodeSelection selection;
   preview::ViewCache views;  // flows and table grids of the blocks drawn lately
   BlockParsing parsing;
+  // The chunks of the text the blocks were built from (by the worker) and
+  // that text's revision: a local edit of a large text re-parses only the
+  // chunks it touches. Absent when the blocks came from elsewhere.
+  std::optional<ChunkedBlocks> chunks;
+  std::optional<std::uint64_t> chunks_revision;
 };
 
 // True while the blocks shown are not those of the text of the last frame:
@@ -112,5 +119,13 @@ struct BlockRange {
 // old blocks go to `replaced` when given (to be freed elsewhere).
 BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<std::uint64_t> hashes = {},
                           std::vector<Block>* replaced = nullptr);
+
+// Puts `fresh` in place of the blocks `where` names (an edit's splice,
+// chunked_blocks.h). The blocks around keep their measurements, and so do
+// spliced blocks alike at the start and the end of the splice; the rest are
+// left to be measured. Returns the range of the new blocks that differ;
+// nothing, and no change, when the splice does not fit the blocks. Clears
+// the code selection.
+std::optional<BlockRange> splice_blocks(PreviewCache& cache, BlockSplice where, std::vector<Block> fresh);
 
 }  // namespace tl

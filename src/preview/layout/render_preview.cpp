@@ -99,11 +99,40 @@ void show_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<std
   if (cache.parsing.worker) cache.parsing.worker->discard(std::move(old));
 }
 
+// A large text's local edit, shown on its own frame: the chunks it touches
+// are parsed again (at most kFrameParseLimit bytes of them) and their blocks
+// spliced in. False when the edit is not local or not known; the worker
+// parses the whole text then, and brings new chunks.
+bool edit_locally(PreviewCache& cache, std::string_view text, std::uint64_t revision,
+                  const PreviewOptions& options, FontSet& fonts) {
+  const bool known = options.edits_since && cache.chunks && cache.chunks_revision;
+  std::optional<SourceEdit> edit = known ? options.edits_since(*cache.chunks_revision) : std::nullopt;
+  std::optional<BlockRange> changed;
+  if (edit && cache.chunks->edit(text, *edit, kFrameParseLimit))
+    changed = splice_blocks(cache, cache.chunks->last_splice(), cache.chunks->take_fresh_blocks());
+  if (!changed) {
+    cache.chunks.reset();
+    cache.chunks_revision.reset();
+    return false;
+  }
+  cache.chunks_revision = revision;
+  const auto fresh = std::span<const Block>(cache.blocks).subspan(changed->begin, changed->end - changed->begin);
+  for (char32_t c : preview::characters_of(fresh)) fonts.require(c);
+  ++cache.build_count;
+  // The blocks are newer than any job under way; the text was not hashed.
+  cache.parsing.awaited = 0;
+  cache.parsing.text_waiting = false;
+  cache.text_hash.reset();
+  return true;
+}
+
 // Brings the blocks up to date with `text` as far as the frame can without
-// waiting: a small text is parsed here; a large one goes to the worker,
-// and the blocks shown stay those of an older text until its result comes.
-void update_blocks(PreviewCache& cache, std::string_view text, std::optional<std::uint64_t> revision,
-                   FontSet& fonts) {
+// waiting: a small text is parsed here; a local edit of a large one, when
+// the caller tells the edits, too; otherwise a large text goes to the
+// worker, and the blocks shown stay those of an older text until its result
+// comes.
+void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOptions& options, FontSet& fonts) {
+  const std::optional<std::uint64_t> revision = options.text_revision;
   BlockParsing& parsing = cache.parsing;
   // Only the result of the newest job is shown: an older one, or one that a
   // parse on the frame has overtaken, would take the preview back in time.
@@ -111,8 +140,12 @@ void update_blocks(PreviewCache& cache, std::string_view text, std::optional<std
     std::optional<preview::BuiltBlocks> built = parsing.worker->take();
     if (built && built->sequence == parsing.awaited) {
       parsing.awaited = 0;
-      if (!built->unchanged)
+      if (!built->unchanged) {
         show_blocks(cache, std::move(built->blocks), std::move(built->hashes), &built->characters, fonts);
+        cache.chunks = std::move(built->chunks);
+      }
+      // An unchanged text keeps the chunks it had (of the same text).
+      cache.chunks_revision = cache.chunks ? parsing.awaited_revision : std::nullopt;
       cache.text_hash = built->text_hash;
     } else if (built && !built->unchanged) {
       parsing.worker->discard(std::move(built->blocks));
@@ -136,8 +169,14 @@ void update_blocks(PreviewCache& cache, std::string_view text, std::optional<std
     if (!hash) hash = XXH3_64bits(text.data(), text.size());
     parsing.awaited = 0;  // a job under way is for an older text
     parsing.text_waiting = false;
-    if (cache.text_hash != hash) show_blocks(cache, build_blocks(text), {}, nullptr, fonts);
+    if (cache.text_hash != hash) {
+      show_blocks(cache, build_blocks(text), {}, nullptr, fonts);
+      cache.chunks.reset();
+      cache.chunks_revision.reset();
+    }
     cache.text_hash = hash;
+  } else if (changed && revision && edit_locally(cache, text, *revision, options, fonts)) {
+    // shown
   } else if (changed) {
     parsing.text_waiting = true;
   }
@@ -147,6 +186,7 @@ void update_blocks(PreviewCache& cache, std::string_view text, std::optional<std
   if (parsing.text_waiting && !(parsing.worker && parsing.worker->busy())) {
     if (!parsing.worker) parsing.worker = std::make_unique<preview::BlockWorker>(parsing.on_result);
     parsing.awaited = ++parsing.sequence;
+    parsing.awaited_revision = revision;
     parsing.worker->post({parsing.awaited, std::make_shared<const std::string>(text), cache.text_hash});
     parsing.text_waiting = false;
   }
@@ -167,7 +207,7 @@ void draw_empty_message(float width, const RichTextEnv& env) {
 void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, const Palette& palette,
                     const PreviewOptions& options) {
   const auto frame_start = std::chrono::steady_clock::now();
-  update_blocks(cache, text, options.text_revision, fonts);
+  update_blocks(cache, text, options, fonts);
 
   RichTextEnv text_env{fonts, palette, options.clicked_link, options.trace};
   const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);

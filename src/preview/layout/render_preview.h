@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 // The preview pane's content: the document's Markdown drawn as blocks, inside
 // the pane's vertical scroll area.
 //
@@ -9,7 +8,12 @@
 // Block heights are measured once per pane width and kept, so a frame lays
 // out and draws only the blocks that show in the scroll area and stands in
 // for the others with their height: measured, or estimated until a later
-// frame measures it (block_heights.h).
+// frame measures it (block_heights.h). A local edit of a large text is shown
+// on its own frame when the caller can say what changed: only the paragraphs
+// around it are parsed again (chunked_blocks.h).
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "contracts/frame_input.h"
 #include "look/font_set.h"
 #include "look/palette.h"
+#include "preview/blocks/chunked_blocks.h"
 #include "preview/layout/preview_cache.h"
 #include "preview/layout/preview_trace.h"
 
@@ -33,6 +38,10 @@ struct PreviewOptions {
   // text is not hashed to find out whether it changed (a 10 MB text takes
   // most of a millisecond to hash).
   std::optional<std::uint64_t> text_revision;
+  // One edit covering every change of the text since `revision` (an earlier
+  // text_revision), or nothing when that is no longer known. Given with
+  // text_revision, it lets a large text's local edits skip the worker.
+  std::function<std::optional<SourceEdit>(std::uint64_t revision)> edits_since;
   // Receives the destination of a link clicked in this frame (absent: links
   // lead nowhere). The preview opens nothing itself.
   std::optional<std::string>* clicked_link = nullptr;

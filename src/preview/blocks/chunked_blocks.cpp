@@ -1,0 +1,286 @@
+#include "preview/blocks/chunked_blocks.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "preview/blocks/build_blocks.h"
+
+namespace tl {
+namespace {
+
+// Appended after a stretch, on a line of its own after a blank line, to see
+// whether md4c closed everything: a word the parsed text does not hold, so
+// that a paragraph of just that word can only be the one appended.
+std::string mark_for(std::string_view text) {
+  std::string mark = "tintaleafmark";
+  for (unsigned n = 0; text.find(mark) != std::string_view::npos; ++n) mark = "tintaleafmark" + std::to_string(n);
+  return mark;
+}
+
+bool is_blank(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+// The characters that, at the start of a line after a blank line, may still
+// belong to what came before: list items and their continuations, quotes,
+// tables, and fences (md4c closes a fence left open in a list item with a
+// fence line in column 0, where a fresh parse would open one). A line feed
+// or carriage return would make the line blank itself.
+bool may_continue(char c) {
+  return c == ' ' || c == '\t' || c == '-' || c == '+' || c == '*' || c == '>' || c == '|' || c == '`' ||
+         c == '~' || (c >= '0' && c <= '9') || c == '\n' || c == '\r';
+}
+
+// Whether a chunk may start at `offset`: the text's start, or the start of a
+// line in column 0 after a blank line, with a first character that closes
+// whatever a blank line left open. (Whether md4c did close it is checked by
+// parsing.) A line ending in a carriage return counts as blank only without
+// other carriage returns, which md4c would take for line ends.
+bool is_restart_point(std::string_view text, std::size_t offset) {
+  if (offset == 0) return true;
+  if (offset >= text.size() || text[offset - 1] != '\n' || may_continue(text[offset])) return false;
+  std::size_t line_end = offset - 1;
+  if (line_end > 0 && text[line_end - 1] == '\r') --line_end;
+  std::size_t line_start = text.rfind('\n', line_end == 0 ? std::string_view::npos : line_end - 1);
+  line_start = line_start == std::string_view::npos ? 0 : line_start + 1;
+  if (line_start > line_end) return false;
+  return is_blank(text.substr(line_start, line_end - line_start));
+}
+
+// The first restart point at or after `from`, or the text's size when there
+// is none.
+std::size_t next_restart_point(std::string_view text, std::size_t from) {
+  std::size_t at = from;
+  if (at > 0 && at < text.size() && text[at - 1] != '\n') {
+    at = text.find('\n', at);
+    at = at == std::string_view::npos ? text.size() : at + 1;
+  }
+  while (at < text.size()) {
+    if (is_restart_point(text, at)) return at;
+    at = text.find('\n', at);
+    at = at == std::string_view::npos ? text.size() : at + 1;
+  }
+  return text.size();
+}
+
+// A definition needs a label closed right before a colon; a stretch without
+// "]:" neither holds one nor can become one.
+bool may_define(std::string_view text) { return text.find("]:") != std::string_view::npos; }
+
+// The chunks holding definitions around the stretch being parsed: their
+// text, in order, before it and after it, and how many blocks each side
+// gives (their own, which the parse drops again).
+struct Surroundings {
+  std::string before;
+  std::size_t before_blocks = 0;
+  std::string after;
+  std::size_t after_blocks = 0;
+};
+
+// The blocks of `stretch` as a parse of the whole text would give them.
+// Nothing when the stretch does not end clean and more text follows (the
+// caller widens it), or when the surroundings did not parse as they should.
+// The stretch at the text's end is parsed as it is, without the marking
+// line: md4c reads a last line without a line feed differently ("<!--" is
+// a paragraph there, an HTML block anywhere else).
+std::optional<std::vector<Block>> parse_stretch(std::string_view stretch, const Surroundings& around, bool last) {
+  std::string input;
+  input.reserve(around.before.size() + stretch.size() + around.after.size() + 64);
+  input.append(around.before).append(stretch);
+  if (last && around.after.empty()) {
+    std::vector<Block> all = build_blocks(input);
+    if (all.size() < around.before_blocks) return std::nullopt;
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(around.before_blocks));
+    return all;
+  }
+  std::string mark = mark_for(input);
+  if (around.after.find(mark) != std::string::npos) mark = mark_for(std::string(input).append(around.after));
+  input.append("\n\n").append(mark).append("\n\n").append(around.after);
+  MarkedBlocks parsed = build_marked_blocks(input, mark);
+  std::vector<Block>& all = parsed.blocks;
+  if (all.size() < around.before_blocks + around.after_blocks + 1) return std::nullopt;
+  std::size_t mark_index = all.size() - around.after_blocks - 1;
+  if (std::find(parsed.mark_blocks.begin(), parsed.mark_blocks.end(), mark_index) == parsed.mark_blocks.end())
+    return std::nullopt;
+  return std::vector<Block>(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(around.before_blocks)),
+                            std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(mark_index)));
+}
+
+}  // namespace
+
+void splice(std::vector<Block>& blocks, BlockSplice where, std::vector<Block> fresh) {
+  auto at = blocks.begin() + static_cast<std::ptrdiff_t>(where.first);
+  // Typing changes a block into one block: moved into place, nothing shifts.
+  std::size_t kept = std::min(where.removed, fresh.size());
+  std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept), at);
+  if (fresh.size() > where.removed) {
+    blocks.insert(at + static_cast<std::ptrdiff_t>(kept),
+                  std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(kept)),
+                  std::make_move_iterator(fresh.end()));
+  } else {
+    blocks.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(where.removed));
+  }
+}
+
+ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_bytes, const std::atomic<bool>* stop) {
+  ChunkedBlocks result;
+  result.text_size_ = text.size();
+  auto parse_whole = [&] {
+    result.blocks_ = build_blocks(text, stop);
+    result.chunks_.clear();
+    result.whole_ = true;
+    return std::move(result);
+  };
+  // md4c measures in 32 bits; such a text is parsed whole (and cut short there).
+  if (text.size() >= (std::size_t{1} << 31)) return parse_whole();
+
+  // First the chunks, each parsed on its own: md4c's blocks do not depend
+  // on definitions elsewhere, only their links do.
+  std::vector<std::size_t> starts;
+  std::size_t start = 0;
+  do {
+    if (stop && stop->load(std::memory_order_relaxed)) return ChunkedBlocks{};
+    std::size_t want = start + std::max<std::size_t>(chunk_bytes, 1);
+    while (true) {
+      std::size_t end = next_restart_point(text, want);
+      bool last = end >= text.size();
+      std::optional<std::vector<Block>> parsed = parse_stretch(text.substr(start, end - start), Surroundings{}, last);
+      if (parsed) {
+        starts.push_back(start);
+        Chunk chunk{end - start, parsed->size(), may_define(text.substr(start, end - start))};
+        result.chunks_.push_back(chunk);
+        result.blocks_.insert(result.blocks_.end(), std::make_move_iterator(parsed->begin()),
+                              std::make_move_iterator(parsed->end()));
+        start = end;
+        break;
+      }
+      if (last) return parse_whole();  // cannot happen: the text's end needs no clean end
+      // Not clean there (an open fence, an HTML block): try twice as far,
+      // so a text that never comes clean costs a few parses, not one per line.
+      want = start + 2 * (end - start);
+    }
+  } while (start < text.size());
+
+  // Then the chunks that may refer to a definition, again with the chunks
+  // holding definitions around them.
+  std::size_t defining_bytes = 0;
+  for (std::size_t i = 0; i < result.chunks_.size(); ++i)
+    if (result.chunks_[i].holds_definitions) defining_bytes += result.chunks_[i].size;
+  if (defining_bytes == 0) return result;
+  if (defining_bytes > kEditBytes / 2) return parse_whole();
+  std::vector<Block> blocks;
+  std::size_t first_block = 0;
+  for (std::size_t i = 0; i < result.chunks_.size(); ++i) {
+    const Chunk& chunk = result.chunks_[i];
+    std::string_view own = text.substr(starts[i], chunk.size);
+    auto first = result.blocks_.begin() + static_cast<std::ptrdiff_t>(first_block);
+    first_block += chunk.block_count;
+    if (own.find('[') == std::string_view::npos) {
+      blocks.insert(blocks.end(), std::make_move_iterator(first),
+                    std::make_move_iterator(first + static_cast<std::ptrdiff_t>(chunk.block_count)));
+      continue;
+    }
+    Surroundings around;
+    for (std::size_t k = 0; k < result.chunks_.size(); ++k) {
+      if (k == i || !result.chunks_[k].holds_definitions) continue;
+      std::string_view other = text.substr(starts[k], result.chunks_[k].size);
+      if (k < i) {
+        around.before.append(other);
+        around.before_blocks += result.chunks_[k].block_count;
+      } else {
+        around.after.append(other);
+        around.after_blocks += result.chunks_[k].block_count;
+      }
+    }
+    std::optional<std::vector<Block>> parsed = parse_stretch(own, around, i + 1 == result.chunks_.size());
+    if (!parsed || parsed->size() != chunk.block_count) return parse_whole();
+    blocks.insert(blocks.end(), std::make_move_iterator(parsed->begin()),
+                  std::make_move_iterator(parsed->end()));
+  }
+  result.blocks_ = std::move(blocks);
+  return result;
+}
+
+std::vector<Block> ChunkedBlocks::take_blocks() {
+  keeps_blocks_ = false;
+  return std::move(blocks_);
+}
+
+bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t max_bytes) {
+  if (whole_ || chunks_.empty()) return false;
+  if (edit.pos > text_size_ || edit.removed > text_size_ - edit.pos) return false;
+  if (new_text.size() != text_size_ - edit.removed + edit.inserted) return false;
+  if (new_text.size() >= (std::size_t{1} << 31)) return false;
+
+  // Old offsets of the chunk starts, and the last one.
+  std::vector<std::size_t> starts(chunks_.size() + 1);
+  for (std::size_t i = 0; i < chunks_.size(); ++i) starts[i + 1] = starts[i] + chunks_[i].size;
+  auto chunk_at = [&](std::size_t offset) {
+    auto after = std::upper_bound(starts.begin() + 1, starts.end() - 1, offset);
+    return static_cast<std::size_t>(after - (starts.begin() + 1));
+  };
+  std::size_t first = chunk_at(edit.pos);
+  std::size_t last = chunk_at(edit.pos + edit.removed);
+  const std::ptrdiff_t grown = static_cast<std::ptrdiff_t>(edit.inserted) - static_cast<std::ptrdiff_t>(edit.removed);
+
+  while (true) {
+    // The stretch's ends must still be restart points in the new text; the
+    // bytes before its start are unchanged, those after its end moved.
+    std::size_t from = starts[first];
+    if (!is_restart_point(new_text, from)) {
+      --first;  // the text's start always is one
+      continue;
+    }
+    bool at_end = last + 1 == chunks_.size();
+    std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts[last + 1]) + grown);
+    if (!at_end && !is_restart_point(new_text, to)) {
+      ++last;
+      continue;
+    }
+    if (to - from > max_bytes) return false;
+    for (std::size_t i = first; i <= last; ++i)
+      if (chunks_[i].holds_definitions) return false;
+    std::string_view stretch = new_text.substr(from, to - from);
+    if (may_define(stretch)) return false;
+
+    Surroundings around;
+    for (std::size_t k = 0; k < chunks_.size(); ++k) {
+      if ((k >= first && k <= last) || !chunks_[k].holds_definitions) continue;
+      std::size_t start = starts[k];
+      if (k > last) start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(start) + grown);
+      std::string_view other = new_text.substr(start, chunks_[k].size);
+      (k < first ? around.before : around.after).append(other);
+      (k < first ? around.before_blocks : around.after_blocks) += chunks_[k].block_count;
+    }
+    if (stretch.size() + around.before.size() + around.after.size() > max_bytes) return false;
+
+    std::optional<std::vector<Block>> parsed = parse_stretch(stretch, around, at_end);
+    if (!parsed) {
+      if (at_end) return false;
+      ++last;
+      continue;
+    }
+
+    std::size_t first_block = 0;
+    for (std::size_t i = 0; i < first; ++i) first_block += chunks_[i].block_count;
+    std::size_t old_blocks = 0;
+    for (std::size_t i = first; i <= last; ++i) old_blocks += chunks_[i].block_count;
+    last_splice_ = BlockSplice{first_block, old_blocks, parsed->size()};
+    if (keeps_blocks_) {
+      splice(blocks_, last_splice_, std::move(*parsed));
+    } else {
+      fresh_ = std::move(*parsed);
+    }
+    Chunk merged{to - from, last_splice_.inserted, false};
+    chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                  chunks_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    chunks_[first] = merged;
+    text_size_ = new_text.size();
+    return true;
+  }
+}
+
+}  // namespace tl

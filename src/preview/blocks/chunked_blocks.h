@@ -1,0 +1,96 @@
+#pragma once
+// The preview's blocks for a text kept as chunks, so that a local edit costs
+// a parse of the chunks it touches instead of the whole document.
+//
+// Chunks meet at restart points: the start of a line after a blank line that
+// begins with none of the characters that could continue a list, quote,
+// table, fence or indented block, where md4c has closed everything it had open.
+// md4c is asked rather than second-guessed: a stretch is parsed followed by a
+// blank line and a marking word, and the stretch ends clean when that word
+// comes back as a plain top-level paragraph. The blocks of each chunk are
+// then what a parse of the whole text gives at that place, except for link
+// reference definitions, which reach across the text: a chunk is parsed with
+// the chunks holding definitions around it, in the text's order, and an edit
+// whose old or new text may hold a definition asks for a whole parse.
+#include <atomic>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "preview/blocks/block.h"
+
+namespace tl {
+
+// Bytes [pos, pos + removed) of the old text were replaced by the `inserted`
+// bytes now at [pos, pos + inserted) of the new text.
+struct SourceEdit {
+  std::size_t pos = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+};
+
+// Which blocks an edit replaced: `removed` blocks from `first` on gave way to
+// `inserted` new ones there; the blocks before and after are the old ones.
+struct BlockSplice {
+  std::size_t first = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+};
+
+// Puts `fresh` in place of the `where.removed` blocks from `where.first` on
+// (where.inserted is fresh's size).
+void splice(std::vector<Block>& blocks, BlockSplice where, std::vector<Block> fresh);
+
+class ChunkedBlocks {
+ public:
+  // Chunks reach at least `chunk_bytes` past their start where the text
+  // allows (the last may be shorter): fewer chunks to walk, a little more
+  // to parse per edit.
+  static constexpr std::size_t kChunkBytes = 4 * 1024;
+  // The most an edit re-parses (the touched chunks plus the definitions
+  // given with them) before it asks for a whole parse instead.
+  static constexpr std::size_t kEditBytes = 256 * 1024;
+
+  // `stop`, when it becomes true, ends the work early with no blocks.
+  static ChunkedBlocks build(std::string_view text, std::size_t chunk_bytes = kChunkBytes,
+                             const std::atomic<bool>* stop = nullptr);
+
+  // Brings the blocks up to `new_text`, which is the old text with `edit`
+  // made. False when that needs a parse of the whole text (the edit reaches
+  // too far, touches a link definition, or the text could not be chunked):
+  // nothing changed then, and the caller builds afresh.
+  bool edit(std::string_view new_text, SourceEdit edit, std::size_t max_bytes = kEditBytes);
+
+  const std::vector<Block>& blocks() const { return blocks_; }
+  // The blocks the last successful edit replaced, for a view that keeps
+  // something per block (measured heights) to splice alike.
+  BlockSplice last_splice() const { return last_splice_; }
+
+  // Hands the blocks over to a view that keeps its own list (so a document's
+  // blocks are not held twice). From then on an edit leaves the new blocks
+  // of its splice to `take_fresh_blocks` instead of splicing them in here.
+  std::vector<Block> take_blocks();
+  std::vector<Block> take_fresh_blocks() { return std::move(fresh_); }
+
+  std::size_t chunk_count() const { return chunks_.size(); }
+  std::size_t text_size() const { return text_size_; }
+
+ private:
+  struct Chunk {
+    std::size_t size = 0;            // bytes of text
+    std::size_t block_count = 0;     // its blocks, in order, in blocks_
+    bool holds_definitions = false;  // its text has a "]:", so it may
+  };
+
+  std::vector<Block> blocks_;
+  std::vector<Chunk> chunks_;  // in text order, covering it exactly
+  std::size_t text_size_ = 0;
+  BlockSplice last_splice_;
+  bool keeps_blocks_ = true;
+  std::vector<Block> fresh_;  // the last edit's new blocks, when the view keeps them
+  // Set when the text had to be parsed whole: every edit asks for a whole parse.
+  bool whole_ = false;
+};
+
+}  // namespace tl
