@@ -129,6 +129,27 @@ struct EditedText {
   }
 };
 
+// Another document opened: until its blocks come, the preview shows nothing
+// rather than the document before it.
+TEST(PreviewOfALargeText, AWholeNewTextDoesNotShowTheOldOneMeanwhile) {
+  PreviewHarness h;
+  EditedText doc{large_text()};
+  doc.attach(h);
+  doc.frame(h);
+  wait_for_worker(h.cache);
+  doc.frame(h);
+  ASSERT_TRUE(shows(h.cache, doc.text));
+  std::string other = large_text();
+  other.replace(0, 1, "#");  // another text of about the same size
+  doc.replace(0, doc.text.size(), other);
+  doc.frame(h);
+  EXPECT_TRUE(h.cache.blocks.empty());
+  EXPECT_TRUE(parse_pending(h.cache));
+  wait_for_worker(h.cache);
+  doc.frame(h);
+  EXPECT_TRUE(shows(h.cache, doc.text));
+}
+
 TEST(PreviewOfALargeText, ALocalEditShowsOnItsOwnFrameAndKeepsTheOtherHeights) {
   PreviewHarness h;
   EditedText doc{large_text()};

@@ -162,6 +162,7 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
     hash = XXH3_64bits(text.data(), text.size());
     changed = cache.seen_hash != hash;
   }
+  const std::optional<std::uint64_t> previous = cache.text_revision;
   cache.text_revision = revision;
   cache.seen_hash = hash;
 
@@ -179,6 +180,17 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
     // shown
   } else if (changed) {
     parsing.text_waiting = true;
+    // A whole new text (another document opened): the old one's blocks are
+    // not shown while the worker parses it.
+    if (previous && options.edits_since) {
+      const std::optional<SourceEdit> edit = options.edits_since(*previous);
+      if (edit && edit->pos == 0 && edit->inserted == text.size() && !cache.blocks.empty()) {
+        show_blocks(cache, {}, {}, nullptr, fonts);
+        cache.chunks.reset();
+        cache.chunks_revision.reset();
+        cache.text_hash.reset();
+      }
+    }
   }
 
   // The text is copied only when the worker is free: while it parses, keys
