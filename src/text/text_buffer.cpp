@@ -195,8 +195,8 @@ void TextBuffer::apply(std::size_t pos, std::size_t removed, std::string_view in
 void TextBuffer::replace(ByteOffset at, std::size_t removed, std::string_view inserted, const EditNote& note) {
   const std::string_view text(text_);
   const std::size_t pos = floor_boundary(text, std::min(at.value, text.size()));
-  std::size_t end = std::min(at.value + std::min(removed, text.size()), text.size());
-  end = floor_boundary(text, std::max(end, pos));
+  std::size_t end = pos + std::min(removed, text.size() - pos);
+  end = floor_boundary(text, end);
   if (end == pos && inserted.empty()) return;
   TextEdit edit{pos, std::string(text.substr(pos, end - pos)), std::string(inserted)};
   apply(pos, end - pos, inserted);

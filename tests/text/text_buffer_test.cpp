@@ -178,6 +178,18 @@ TEST(TextBufferTest, EditsFarApartAreCleanOnlyWhenBothAreTakenBack) {
   EXPECT_FALSE(buffer.is_saved_text(buffer.text()));
 }
 
+// Positions past the end, lengths past the end and offsets inside a
+// character are taken in: nothing outside the text is touched.
+TEST(TextBufferTest, OutOfRangeEditsAreClamped) {
+  TextBuffer buffer;
+  buffer.load("ação");
+  buffer.replace(ByteOffset{SIZE_MAX}, SIZE_MAX, "!", typed(0, 0));
+  EXPECT_EQ(buffer.text(), "ação!");
+  buffer.replace(ByteOffset{2}, SIZE_MAX, "", typed(0, 0));  // inside "ç": from its start
+  EXPECT_EQ(buffer.text(), "a");
+  EXPECT_EQ(buffer.stats(), stats("a"));
+}
+
 TEST(TextBufferTest, TypingAChangeBackMakesTheTextClean) {
   TextBuffer buffer;
   buffer.load("olá mundo");
