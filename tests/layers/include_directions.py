@@ -25,6 +25,7 @@ MAY_INCLUDE = {
     "log": [],
     "document": ["contracts"],
     "text": ["document"],
+    "search": ["document"],
     "settings": ["contracts", "document"],
     "files": ["document", "log"],
     "recovery": ["document", "files"],
