@@ -24,10 +24,7 @@ struct SearchOptions {
   bool operator==(const SearchOptions&) const = default;
 };
 
-struct Match {
-  ByteOffset begin, end;
-  bool operator==(const Match&) const = default;
-};
+using Match = ByteRange;
 
 struct Slice {
   std::vector<Match> matches;

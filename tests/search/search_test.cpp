@@ -38,9 +38,9 @@ Marked unmark(std::string_view marked) {
 
 }  // namespace
 }  // namespace tl::test
-namespace tl::search {
-void PrintTo(const Match& m, std::ostream* os) { *os << "[" << m.begin.value << ", " << m.end.value << ")"; }
-}  // namespace tl::search
+namespace tl {
+void PrintTo(const ByteRange& m, std::ostream* os) { *os << "[" << m.begin.value << ", " << m.end.value << ")"; }
+}  // namespace tl
 namespace tl::test {
 namespace {
 
