@@ -10,7 +10,7 @@ namespace {
 
 // Bytes searched per frame: well under a frame's time, measured in
 // bench/search_speed.cpp.
-constexpr std::size_t kScanPerFrame = 1 << 20;
+constexpr std::size_t kScanPerFrame = 512 * 1024;
 constexpr std::size_t kSlice = 256 * 1024;
 // An edit wider than this (a replace all, a reload) starts the search over
 // in slices instead of searching its stretch at once.

@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace tl::search {
 namespace {
@@ -111,6 +112,7 @@ Searcher::Searcher(std::string_view query, SearchOptions options) : options_(opt
   }
   fold_.emplace(case_rule, accent_rule);
   query_ = fold_->of_text(query);
+  for (int c = 0; c < 128; ++c) ascii_fold_[c] = fold_->of(static_cast<char32_t>(c))[0];
 }
 
 Searcher::~Searcher() = default;
@@ -185,28 +187,14 @@ Slice Searcher::find_literal(std::string_view text, std::size_t from, std::size_
   const bool last_window = window_end >= text.size();
   const std::size_t accept_before = last_window ? text.size() : to;
 
-  folded_.clear();
-  origin_.clear();
-  for (std::size_t i = from; i < window_end;) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      folded_ += fold_->of(b)[0];
-      origin_.push_back(static_cast<std::uint32_t>(i - from));
-      ++i;
-      continue;
-    }
-    const Decoded d = decode_at(text, i);
-    const std::string_view piece = fold_->of(d.c);
-    folded_ += piece;
-    origin_.insert(origin_.end(), piece.size(), static_cast<std::uint32_t>(i - from));
-    i += d.length;
-  }
-
+  fold_window(text, from, window_end);
   const std::size_t n = folded_.size();
+  const std::boyer_moore_horspool_searcher finder(query_.begin(), query_.end());
   const auto origin_at = [&](std::size_t f) { return f < n ? from + origin_[f] : window_end; };
   for (std::size_t pos = 0;;) {
-    const std::size_t fs = folded_.find(query_, pos);
-    if (fs == std::string::npos) break;
+    const auto hit = std::search(folded_.begin() + static_cast<std::ptrdiff_t>(pos), folded_.end(), finder);
+    if (hit == folded_.end()) break;
+    const std::size_t fs = static_cast<std::size_t>(hit - folded_.begin());
     const std::size_t fe = fs + query_.size();
     const std::size_t begin = from + origin_[fs];
     if (begin >= accept_before) break;
@@ -226,6 +214,41 @@ Slice Searcher::find_literal(std::string_view text, std::size_t from, std::size_
   slice.done = last_window;
   slice.next = ByteOffset{last_window ? text.size() : std::max(to, last_end)};
   return slice;
+}
+
+void Searcher::fold_window(std::string_view text, std::size_t from, std::size_t to) {
+  // Written through pointers into buffers sized ahead: this loop is most of
+  // what a search ignoring case or accents costs. ASCII folds byte for byte;
+  // only a longer folded character (ß → ss, é → e + U+0301) makes room.
+  const auto room_for = [&](std::size_t k, std::size_t more) {
+    if (k + more <= folded_.size()) return;
+    const std::size_t size = (k + more) + (k + more) / 4 + 64;
+    folded_.resize(size);
+    origin_.resize(size);
+  };
+  folded_.resize(to - from + 64);
+  origin_.resize(to - from + 64);
+  std::size_t k = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = from; i < to;) {
+    char* out = folded_.data();
+    std::uint32_t* origin = origin_.data();
+    while (i < to && bytes[i] < 0x80) {
+      out[k] = ascii_fold_[bytes[i]];
+      origin[k++] = static_cast<std::uint32_t>(i - from);
+      ++i;
+    }
+    if (i >= to) break;
+    const Decoded d = decode_at(text, i);
+    const std::string_view piece = fold_->of(d.c);
+    room_for(k, piece.size() + (to - i));
+    std::copy(piece.begin(), piece.end(), folded_.begin() + static_cast<std::ptrdiff_t>(k));
+    std::fill_n(origin_.begin() + static_cast<std::ptrdiff_t>(k), piece.size(), static_cast<std::uint32_t>(i - from));
+    k += piece.size();
+    i += d.length;
+  }
+  folded_.resize(k);
+  origin_.resize(k);
 }
 
 Slice Searcher::find_regex(std::string_view text, std::size_t from, std::size_t to) {

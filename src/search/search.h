@@ -63,6 +63,7 @@ class Searcher {
   struct Regex;
   Slice find_literal(std::string_view text, std::size_t from, std::size_t to);
   Slice find_regex(std::string_view text, std::size_t from, std::size_t to);
+  void fold_window(std::string_view text, std::size_t from, std::size_t to);
   bool whole_word_at(std::string_view text, std::size_t begin, std::size_t end) const;
 
   SearchOptions options_;
@@ -74,6 +75,7 @@ class Searcher {
   // Scratch for the folded window, kept between slices.
   std::string folded_;
   std::vector<std::uint32_t> origin_;
+  char ascii_fold_[128] = {};
 };
 
 // The text with every match replaced, and how many were.
