@@ -2,6 +2,7 @@
 
 #include "app/editor_app.h"
 #include "app/file_operations.h"
+#include "app/find_session.h"
 #include "app/guard.h"
 #include "app/link_opening.h"
 #include "app/outside_changes.h"
@@ -58,6 +59,9 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    },
                    [&](const cmd::ShowAbout&) { app.show_about = true; },
                    [&](const cmd::OpenLink& c) { open_link(app, c.destination); },
+                   [&](const cmd::Find& c) { open_find(app, c.replace); },
+                   [&](const cmd::FindNext& c) { find_step(app, c.backwards); },
+                   [&](const cmd::GoToLine&) { open_go_to_line(app); },
                },
                command);
   }

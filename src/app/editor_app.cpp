@@ -109,6 +109,7 @@ void EditorApp::input_phase(FrameInput& input) {
 void EditorApp::draw_phase(FrameInput& input) {
   system_theme = services.system_theme ? services.system_theme->current() : SystemTheme::None;
   looks.update(system_theme);
+  update_find(*this);
   draw_panels(*this, input);
   if (!queue.empty()) {
     dispatch(*this, queue);
@@ -201,6 +202,7 @@ void EditorApp::save_hook(KeyValueStorage& storage) {
 }
 
 double EditorApp::next_wake_time() const {
+  if (find_busy(*this)) return now;  // a search goes on in slices
   return std::min(editor.next_wake_time(), recovery_wake_time(recovery));
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "app/find_session.h"
 #include "app/focus_regions.h"
 #include "app/outside_changes.h"
 #include "app/pending_action.h"
@@ -92,6 +93,7 @@ class EditorApp final : public App {
   std::optional<LinkQuestion> link_question;
   std::optional<ReplaceQuestion> replace_question;
   RecoveryState recovery;  // the journal of unsaved text, and texts left behind
+  FindSession find;        // the find bar and its search
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

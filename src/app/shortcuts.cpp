@@ -24,6 +24,11 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {true, false, Key::Num3, cmd::Format{FormatKind::heading(3)}},
       {true, true, Key::L, cmd::Format{FormatKind::BulletList}},
       {false, false, Key::F1, cmd::ShowAbout{}},
+      {true, false, Key::F, cmd::Find{}},
+      {true, false, Key::H, cmd::Find{.replace = true}},
+      {true, false, Key::G, cmd::GoToLine{}},
+      {false, true, Key::F3, cmd::FindNext{.backwards = true}},
+      {false, false, Key::F3, cmd::FindNext{}},
   };
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/editor_app.h"
+#include "app/find_session.h"
 #include "document/path_parts.h"
 #include "ui/window_layout.h"
 
@@ -43,6 +44,8 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .now = app.now,
       .selection = app.selection,
       .pending_selection = app.pending_selection,
+      .editor_bar = [&app](FrameInput& frame_input) { draw_find_bar(app, frame_input); },
+      .highlights = app.find.highlights(),
       .preview_cache = app.preview_cache,
       .top_height = app.panel_heights.top,
       .bottom_height = app.panel_heights.bottom,

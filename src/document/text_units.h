@@ -39,6 +39,12 @@ struct SelectionOf {
 };
 
 using ByteSelection = SelectionOf<ByteOffset>;
+
+// A stretch of the text in bytes, [begin, end).
+struct ByteRange {
+  ByteOffset begin, end;
+  friend constexpr bool operator==(const ByteRange&, const ByteRange&) = default;
+};
 using CharSelection = SelectionOf<CharIndex>;
 
 }  // namespace tl

@@ -51,7 +51,9 @@ void end_pane() {
 void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   const Palette& palette = panels.palette;
   begin_pane("##editor_pane", size, palette.editor_background, palette.pane_border, {12, 10});
+  if (panels.editor_bar) panels.editor_bar(input);
   TextEditorOptions options;
+  options.highlights = panels.highlights;
   options.placeholder = "Escreva seu Markdown aqui…";
   options.input_blocked = panels.dialog_open || !panels.text_has_keyboard;
   options.min_height = 28 * TextEditor::row_height(kMonoSize);

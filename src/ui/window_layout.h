@@ -5,6 +5,7 @@
 // and the state they change; nothing here knows the app.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,6 +54,10 @@ struct WindowPanels {
   // applied and cleared here.
   std::optional<CharSelection>& selection;
   std::optional<CharSelection>& pending_selection;
+  // Drawn at the top of the editor pane (the find bar), and the stretches
+  // of text the editor marks.
+  std::function<void(FrameInput&)> editor_bar;
+  TextHighlights highlights;
 
   // The preview pane.
   PreviewCache& preview_cache;

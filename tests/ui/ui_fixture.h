@@ -32,6 +32,9 @@ inline std::string describe(const Command& command) {
     std::string operator()(const cmd::CycleTheme&) const { return "CycleTheme"; }
     std::string operator()(const cmd::ShowAbout&) const { return "ShowAbout"; }
     std::string operator()(const cmd::OpenLink& c) const { return "OpenLink " + c.destination; }
+    std::string operator()(const cmd::Find& c) const { return c.replace ? "Replace" : "Find"; }
+    std::string operator()(const cmd::FindNext& c) const { return c.backwards ? "FindPrevious" : "FindNext"; }
+    std::string operator()(const cmd::GoToLine&) const { return "GoToLine"; }
   } visitor;
   return std::visit(visitor, command);
 }

@@ -66,6 +66,18 @@ void TextEditor::keep_cursor_range(CharSelection range) {
   requested_follow_ = false;
 }
 
+void TextEditor::show_cursor_range(CharSelection range) {
+  const bool focused = focused_;
+  set_cursor_range(range);
+  focused_ = focused;
+}
+
+void TextEditor::release_focus() {
+  if (focused_ && buffer_) buffer_->seal_undo();
+  focused_ = false;
+  drag_ = DragUnit::None;
+}
+
 void TextEditor::reset() {
   anchor_ = cursor_ = 0;
   anchor_chars_ = cursor_chars_ = 0;

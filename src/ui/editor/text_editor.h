@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +41,13 @@ struct KeyPress;
 struct MouseButtonEvent;
 struct Palette;
 
+// Stretches of the text to mark (the matches of a search), in order and not
+// overlapping, and the one to mark more strongly.
+struct TextHighlights {
+  std::span<const ByteRange> ranges;
+  std::optional<ByteRange> current;
+};
+
 struct TextEditorOptions {
   const char* placeholder = nullptr;  // shown in the weak text colour while the text is empty
   bool read_only = false;             // selection and copying only; no caret
@@ -47,6 +55,7 @@ struct TextEditorOptions {
   bool input_blocked = false;         // a modal dialog is open: no keys, no clicks
   float min_height = 0;               // the widget is at least this tall
   float font_size = kMonoSize;
+  TextHighlights highlights;          // only the visible rows look at them
 };
 
 // Where the caret is on screen, for the input method's candidate window.
@@ -84,6 +93,11 @@ class TextEditor {
   // where it was and the view where the user left it. Nothing when the
   // widget never had a caret.
   void keep_cursor_range(CharSelection range);
+  // Selects and scrolls to these character indices, leaving the keyboard
+  // where it is (a search shows its match while the query is typed).
+  void show_cursor_range(CharSelection range);
+  // Gives up the keyboard (another field takes it).
+  void release_focus();
   // A new document is in the buffer: caret at the start, view at the top.
   void reset();
 
@@ -157,6 +171,7 @@ class TextEditor {
   void set_scroll(Frame& f, float x, float y);
   void follow_caret(Frame& f);
   void draw_rows(Frame& f, const Palette& palette, FontSet& fonts);
+  void draw_highlights(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
   void draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour);
   bool caret_visible(double time, const TextEditorOptions& options) const;
 

@@ -243,6 +243,7 @@ void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
 
   ImGui::PushClipRect(view_min_, view_max_, true);
   const float text_dy = std::floor((row_h_ - f.font_size) / 2);
+  draw_highlights(f, palette, first, end);
   const std::size_t s = sel_begin(), e = sel_end();
   const float break_w = layout_.measure().ascii[' '];
   for (std::size_t r = first; r < end; ++r) {
@@ -286,6 +287,42 @@ void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
     }
   }
   ImGui::PopClipRect();
+}
+
+void TextEditor::draw_highlights(Frame& f, const Palette& palette, std::size_t first, std::size_t end) {
+  const TextHighlights& marks = f.options->highlights;
+  if ((marks.ranges.empty() && !marks.current) || first >= end) return;
+  const std::string_view text = f.view();
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  // The accent, faint for every match and stronger for the current one.
+  const ImU32 rgb = palette.accent & ~IM_COL32_A_MASK;
+  const ImU32 weak = rgb | (IM_COL32(0, 0, 0, 70) & IM_COL32_A_MASK);
+  const ImU32 strong = rgb | (IM_COL32(0, 0, 0, 150) & IM_COL32_A_MASK);
+  const std::size_t from = layout_.row(text, first).begin;
+  const std::size_t to = layout_.row(text, end - 1).end;
+  auto mark = [&](std::size_t b, std::size_t e, ImU32 colour) {
+    b = std::min(b, text.size());
+    e = std::min(e, text.size());
+    if (e <= b || e <= from || b >= to) return;
+    // From the first row of the line the range starts in.
+    const editor::LineIndex& index = layout_.index();
+    const std::size_t line_row = index.start<RowNumber>(index.line_at(ByteOffset{b})).value;
+    for (std::size_t r = std::max(first, line_row); r < end; ++r) {
+      const auto row = layout_.row(text, r);
+      if (row.begin >= e) break;
+      if (row.end <= b) continue;
+      const float x0 = layout_.x_in_row(text, row, std::clamp(b, row.begin, row.end));
+      const float x1 = layout_.x_in_row(text, row, std::clamp(e, row.begin, row.end));
+      if (x1 <= x0) continue;
+      const float y = origin_.y + static_cast<float>(r) * row_h_;
+      dl->AddRectFilled(ImVec2(origin_.x + x0, y), ImVec2(origin_.x + x1, y + row_h_), colour);
+    }
+  };
+  // The first range that ends inside the visible rows, by binary search.
+  const auto ranges = marks.ranges;
+  auto it = std::partition_point(ranges.begin(), ranges.end(), [&](const ByteRange& r) { return r.end.value <= from; });
+  for (; it != ranges.end() && it->begin.value < to; ++it) mark(it->begin.value, it->end.value, weak);
+  if (marks.current) mark(marks.current->begin.value, marks.current->end.value, strong);
 }
 
 void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour) {

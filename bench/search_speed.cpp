@@ -1,0 +1,191 @@
+// Search speed on a 10 MB Portuguese text: counting every match of a word
+// (accents and case ignored, exact, as a regular expression), the longest
+// stretch of scanning one frame does, replacing 100,000 matches, and the
+// frames of typing a query in the find bar over the whole document.
+//
+//   search_speed [--mb N]
+//
+// Prints "key value" lines for the report on standard output, and a
+// readable summary on standard error.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/app_harness.h"
+#include "search/search.h"
+#include "text/text_buffer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using tl::search::Searcher;
+using tl::search::SearchOptions;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Words of ordinary prose; every 13th word is the one counted, written in
+// four ways (as typed, capitals, without accents, decomposed).
+std::string make_text(std::size_t bytes) {
+  const char* words[] = {"a",      "casa",  "estava", "em",     "silêncio", "quando", "João",   "chegou", "com",
+                         "uma",    "notícia", "sobre", "o",     "navio",    "que",    "partiu", "ontem",  "à",
+                         "tarde",  "para",  "além",   "do",     "horizonte", "e",     "ninguém", "sabia",  "porquê"};
+  const char* target[] = {"coração", "CORAÇÃO", "coracao", "corac\xCC\xA7" "a\xCC\x83" "o"};
+  std::string text;
+  text.reserve(bytes + 100);
+  std::uint32_t seed = 12345;
+  std::size_t n = 0, column = 0;
+  while (text.size() < bytes) {
+    seed = seed * 1103515245u + 12345u;
+    const char* w = ++n % 13 == 0 ? target[(n / 13) % 4] : words[(seed >> 16) % std::size(words)];
+    text += w;
+    column += std::strlen(w) + 1;
+    if (column > 72) {
+      text += '\n';
+      column = 0;
+    } else {
+      text += ' ';
+    }
+  }
+  return text;
+}
+
+template <class F>
+double median_ms(int runs, F&& f) {
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    f();
+    t.push_back(ms_since(start));
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+// The longest time one frame's worth of scanning (1 MB) takes.
+double worst_frame_scan_ms(const std::string& text, const std::string& query, SearchOptions options) {
+  Searcher searcher(query, options);
+  double worst = 0;
+  tl::ByteOffset at{0};
+  for (;;) {
+    const auto start = Clock::now();
+    tl::search::Slice slice = searcher.find_slice(text, at, 1 << 20);
+    worst = std::max(worst, ms_since(start));
+    if (slice.done) break;
+    at = slice.next;
+  }
+  return worst;
+}
+
+long status_kib(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return 0;
+}
+
+void report(const char* key, double value, const char* unit) {
+  std::printf("%s %.3f\n", key, value);
+  std::fprintf(stderr, "  %-34s %10.3f %s\n", key, value, unit);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t mb = 10;
+  if (argc == 3 && std::strcmp(argv[1], "--mb") == 0) mb = std::strtoul(argv[2], nullptr, 10);
+  const std::string text = make_text(mb << 20);
+  std::fprintf(stderr, "search_speed: %zu MB of text\n", mb);
+
+  struct Case {
+    const char* key;
+    const char* query;
+    SearchOptions options;
+  } cases[] = {
+      {"search.loose", "coracao", {}},
+      {"search.exact_ascii", "coracao", {.match_case = true, .match_accents = true}},
+      {"search.exact_accented", "coração", {.match_case = true, .match_accents = true}},
+      {"search.regex", "cora[çc][ãa]o", {.regex = true}},
+      {"search.regex_word", "\\b\\w+ção\\b", {.regex = true}},
+  };
+  for (const Case& c : cases) {
+    std::size_t count = 0;
+    const double ms = median_ms(5, [&] {
+      Searcher searcher(c.query, c.options);
+      count = searcher.find_all(text).size();
+    });
+    const std::string key = c.key;
+    std::printf("%s.matches %zu\n", c.key, count);
+    report((key + ".count_ms").c_str(), ms, "ms");
+    report((key + ".frame_slice_max_ms").c_str(), worst_frame_scan_ms(text, c.query, c.options), "ms (1 MB)");
+  }
+
+  // Replace all: 100,000 matches or so (every 13th word, all four ways).
+  {
+    tl::editor::TextBuffer buffer;
+    buffer.load(text);
+    const long rss_before = status_kib("VmRSS:");
+    Searcher searcher("coracao", {});
+    const auto start = Clock::now();
+    const auto matches = searcher.find_all(buffer.text());
+    const double find_ms = ms_since(start);
+    const auto replace_start = Clock::now();
+    tl::search::Replaced done = tl::search::replace_matches(buffer.text(), matches, searcher, "amor");
+    const std::size_t count = done.count;
+    buffer.replace_all(std::move(done.text), {}, std::nullopt, 0);
+    const double replace_ms = ms_since(replace_start);
+    const long peak = status_kib("VmHWM:");
+    std::printf("replace_all.matches %zu\n", count);
+    report("replace_all.find_ms", find_ms, "ms");
+    report("replace_all.replace_ms", replace_ms, "ms (text built and put in the buffer, one undo step)");
+    report("replace_all.peak_growth_x_doc", static_cast<double>(peak - rss_before) * 1024.0 / static_cast<double>(text.size()),
+           "× the document (peak resident growth)");
+    buffer.undo();
+    if (buffer.text() != text) std::fprintf(stderr, "search_speed: undo did not restore the text\n");
+  }
+
+  // Typing a query in the find bar, one letter a frame, then the frames
+  // that finish the search.
+  {
+    // In the Editor view: the preview's own cost on a large text is measured
+    // by frame_costs.
+    tl::test::AppHarness h;
+    h.frame();
+    h.app().settings.view = tl::ViewMode::Editor;
+    h.app().load_text(text);
+    h.frame();
+    h.press(tl::Key::F, true);
+    std::vector<double> frames;
+    for (char c : std::string("coracao")) {
+      const auto start = Clock::now();
+      h.frame({tl::TextInput{std::string(1, c)}});
+      frames.push_back(ms_since(start));
+      for (int i = 0; i < 3; ++i) {
+        const auto next = Clock::now();
+        h.frame();
+        frames.push_back(ms_since(next));
+      }
+    }
+    for (int i = 0; i < 20 && !h.app().find.scan_done; ++i) {
+      const auto next = Clock::now();
+      h.frame();
+      frames.push_back(ms_since(next));
+    }
+    if (std::getenv("SEARCH_SPEED_FRAMES"))
+      for (double f : frames) std::fprintf(stderr, "    frame %.3f ms\n", f);
+    std::sort(frames.begin(), frames.end());
+    const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    std::printf("find_typing.frames %zu\n", frames.size());
+    report("find_typing.median_ms", frames[frames.size() / 2], "ms");
+    report("find_typing.p99_ms", p99, "ms");
+    report("find_typing.max_ms", frames.back(), "ms");
+    std::fprintf(stderr, "  (count shown: %s)\n", h.app().find.count_text().c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,363 @@
+#include "search/search.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace tl::search {
+namespace {
+
+// A literal match can stretch over at most this many bytes per folded byte
+// of the query (a character of up to 4 bytes folds to at least one), plus
+// room for the combining marks a folded search passes over.
+constexpr std::size_t kBytesPerFolded = 4;
+constexpr std::size_t kMarkRoom = 256;
+// An expression's slice ends at a line end, but never further than this
+// past the slice, so that one call never scans a whole long line.
+constexpr std::size_t kRegexLineReach = 64 * 1024;
+// Bounds for a pattern that backtracks without end, e.g. (a+)+b.
+constexpr std::uint32_t kMatchLimit = 5'000'000;
+constexpr std::uint32_t kDepthLimit = 10'000;
+constexpr std::uint32_t kHeapLimitKiB = 64 * 1024;
+
+bool is_continuation(std::string_view text, std::size_t pos) {
+  return pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80;
+}
+
+std::size_t to_char_start(std::string_view text, std::size_t pos) {
+  pos = std::min(pos, text.size());
+  while (is_continuation(text, pos)) ++pos;
+  return pos;
+}
+
+std::size_t next_char(std::string_view text, std::size_t pos) {
+  return pos < text.size() ? pos + decode_at(text, pos).length : pos + 1;
+}
+
+bool ascii_only(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::size_t chars_in(std::string_view s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string compile_message(int code, std::size_t offset, std::string_view pattern) {
+  const char* why = nullptr;
+  switch (code) {
+    case PCRE2_ERROR_END_BACKSLASH: why = "barra invertida no fim"; break;
+    case PCRE2_ERROR_MISSING_SQUARE_BRACKET: why = "falta fechar um colchete"; break;
+    case PCRE2_ERROR_QUANTIFIER_INVALID: why = "repetição sem nada para repetir"; break;
+    case PCRE2_ERROR_QUANTIFIER_OUT_OF_ORDER: why = "repetição com limites trocados"; break;
+    case PCRE2_ERROR_QUANTIFIER_TOO_BIG: why = "repetição grande demais"; break;
+    case PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS: why = "falta fechar um parêntese"; break;
+    case PCRE2_ERROR_UNMATCHED_CLOSING_PARENTHESIS: why = "parêntese fechado sem ter sido aberto"; break;
+    default: why = "erro de sintaxe"; break;
+  }
+  // PCRE2 points after the last character for what is missing at the end.
+  const std::size_t at = std::min(chars_in(pattern.substr(0, std::min(offset, pattern.size()))) + 1, chars_in(pattern));
+  return std::string("Expressão regular inválida: ") + why + " (caractere " + std::to_string(at) + ")";
+}
+
+}  // namespace
+
+struct Searcher::Regex {
+  pcre2_code* code = nullptr;
+  pcre2_match_data* data = nullptr;
+  pcre2_match_context* context = nullptr;
+  ~Regex() {
+    pcre2_match_context_free(context);
+    pcre2_match_data_free(data);
+    pcre2_code_free(code);
+  }
+  // The match's result: >= 0 found, PCRE2_ERROR_NOMATCH, or a limit hit.
+  int match(std::string_view text, std::size_t length, std::size_t start, std::uint32_t flags) const {
+    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), length, start, flags, data, context);
+  }
+  const PCRE2_SIZE* groups() const { return pcre2_get_ovector_pointer(data); }
+  std::uint32_t group_count() const { return pcre2_get_ovector_count(data); }
+};
+
+Searcher::Searcher(std::string_view query, SearchOptions options) : options_(options) {
+  if (query.empty()) return;
+  if (options.regex) {
+    int code = 0;
+    PCRE2_SIZE offset = 0;
+    std::uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MULTILINE | PCRE2_MATCH_INVALID_UTF;
+    if (!options.match_case) flags |= PCRE2_CASELESS;
+    pcre2_code* compiled =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(query.data()), query.size(), flags, &code, &offset, nullptr);
+    if (!compiled) {
+      error_ = compile_message(code, offset, query);
+      return;
+    }
+    regex_ = std::make_unique<Regex>();
+    regex_->code = compiled;
+    pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);  // without JIT the interpreter runs: slower, same answers
+    regex_->data = pcre2_match_data_create_from_pattern(compiled, nullptr);
+    regex_->context = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(regex_->context, kMatchLimit);
+    pcre2_set_depth_limit(regex_->context, kDepthLimit);
+    pcre2_set_heap_limit(regex_->context, kHeapLimitKiB);
+    return;
+  }
+  const CaseRule case_rule = options.match_case ? CaseRule::Keep : CaseRule::Fold;
+  const AccentRule accent_rule = options.match_accents ? AccentRule::Keep : AccentRule::Drop;
+  if (options.match_case && options.match_accents && ascii_only(query)) {
+    exact_bytes_ = true;
+    query_ = std::string(query);
+    return;
+  }
+  fold_.emplace(case_rule, accent_rule);
+  query_ = fold_->of_text(query);
+  for (int c = 0; c < 128; ++c) ascii_fold_[c] = fold_->of(static_cast<char32_t>(c))[0];
+}
+
+Searcher::~Searcher() = default;
+Searcher::Searcher(Searcher&&) noexcept = default;
+Searcher& Searcher::operator=(Searcher&&) noexcept = default;
+
+bool Searcher::finds_nothing() const { return regex_ ? false : query_.empty(); }
+
+std::size_t Searcher::reach() const {
+  if (regex_) return kRegexLineReach;
+  return query_.size() * kBytesPerFolded + kMarkRoom;
+}
+
+bool Searcher::whole_word_at(std::string_view text, std::size_t begin, std::size_t end) const {
+  if (!options_.whole_word) return true;
+  if (begin > 0 && is_word_char(decode_at(text, char_start_before(text, begin)).c)) return false;
+  if (end < text.size() && is_word_char(decode_at(text, end).c)) return false;
+  return true;
+}
+
+Slice Searcher::find_slice(std::string_view text, ByteOffset from, std::size_t length) {
+  const std::size_t start = to_char_start(text, from.value);
+  const std::size_t to = to_char_start(text, start + std::max<std::size_t>(length, 1));
+  if (finds_nothing() || start >= text.size()) return Slice{{}, ByteOffset{text.size()}, true, std::nullopt};
+  return regex_ ? find_regex(text, start, to) : find_literal(text, start, to);
+}
+
+std::vector<Match> Searcher::find_all(std::string_view text) {
+  constexpr std::size_t kSlice = 1 << 20;
+  std::vector<Match> all;
+  ByteOffset at{0};
+  for (;;) {
+    Slice slice = find_slice(text, at, kSlice);
+    all.insert(all.end(), slice.matches.begin(), slice.matches.end());
+    if (slice.done || slice.error) break;
+    at = slice.next;
+  }
+  return all;
+}
+
+Slice Searcher::find_literal(std::string_view text, std::size_t from, std::size_t to) {
+  Slice slice;
+  std::size_t last_end = from;
+  if (exact_bytes_) {
+    // Only matches that start before `to` are wanted: the view ends where
+    // such a match would end.
+    const std::string_view window = text.substr(0, std::min(text.size(), to + query_.size() - 1));
+    for (std::size_t pos = from;;) {
+      const std::size_t found = window.find(query_, pos);
+      if (found == std::string_view::npos) break;
+      const std::size_t end = found + query_.size();
+      const bool before_mark = end < text.size() && is_mark(decode_at(text, end).c);
+      if (!before_mark && whole_word_at(text, found, end)) {
+        slice.matches.push_back({ByteOffset{found}, ByteOffset{end}});
+        last_end = end;
+        pos = end;
+      } else {
+        pos = next_char(text, found);
+      }
+    }
+    slice.done = to >= text.size();
+    slice.next = ByteOffset{std::max(to, last_end)};
+    return slice;
+  }
+
+  // Fold [from, window_end) into folded_, remembering for each folded byte
+  // the original character it came from. The window ends on a character
+  // that is no combining mark, so no mark is cut off its letter.
+  std::size_t window_end = std::min(text.size(), to + reach());
+  window_end = to_char_start(text, window_end);
+  while (window_end < text.size() && is_mark(decode_at(text, window_end).c)) window_end = next_char(text, window_end);
+  const bool last_window = window_end >= text.size();
+  const std::size_t accept_before = last_window ? text.size() : to;
+
+  fold_window(text, from, window_end);
+  const std::size_t n = folded_.size();
+  const std::boyer_moore_horspool_searcher finder(query_.begin(), query_.end());
+  const auto origin_at = [&](std::size_t f) { return f < n ? from + origin_[f] : window_end; };
+  for (std::size_t pos = 0;;) {
+    const auto hit = std::search(folded_.begin() + static_cast<std::ptrdiff_t>(pos), folded_.end(), finder);
+    if (hit == folded_.end()) break;
+    const std::size_t fs = static_cast<std::size_t>(hit - folded_.begin());
+    const std::size_t fe = fs + query_.size();
+    const std::size_t begin = from + origin_[fs];
+    if (begin >= accept_before) break;
+    // Whole characters only: ß is "ss", but "s" does not find half of it.
+    const bool starts_char = fs == 0 || origin_[fs - 1] != origin_[fs];
+    const bool ends_char = fe == n || origin_[fe] != origin_[fe - 1];
+    const bool before_mark = options_.match_accents && fe < n && is_mark(decode_at(folded_, fe).c);
+    const std::size_t end = origin_at(fe);
+    if (starts_char && ends_char && !before_mark && whole_word_at(text, begin, end)) {
+      slice.matches.push_back({ByteOffset{begin}, ByteOffset{end}});
+      last_end = end;
+      pos = fe;
+    } else {
+      pos = fs + 1;
+    }
+  }
+  slice.done = last_window;
+  slice.next = ByteOffset{last_window ? text.size() : std::max(to, last_end)};
+  return slice;
+}
+
+void Searcher::fold_window(std::string_view text, std::size_t from, std::size_t to) {
+  // Written through pointers into buffers sized ahead: this loop is most of
+  // what a search ignoring case or accents costs. ASCII folds byte for byte;
+  // only a longer folded character (ß → ss, é → e + U+0301) makes room.
+  const auto room_for = [&](std::size_t k, std::size_t more) {
+    if (k + more <= folded_.size()) return;
+    const std::size_t size = (k + more) + (k + more) / 4 + 64;
+    folded_.resize(size);
+    origin_.resize(size);
+  };
+  folded_.resize(to - from + 64);
+  origin_.resize(to - from + 64);
+  std::size_t k = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = from; i < to;) {
+    char* out = folded_.data();
+    std::uint32_t* origin = origin_.data();
+    while (i < to && bytes[i] < 0x80) {
+      out[k] = ascii_fold_[bytes[i]];
+      origin[k++] = static_cast<std::uint32_t>(i - from);
+      ++i;
+    }
+    if (i >= to) break;
+    const Decoded d = decode_at(text, i);
+    const std::string_view piece = fold_->of(d.c);
+    room_for(k, piece.size() + (to - i));
+    std::copy(piece.begin(), piece.end(), folded_.begin() + static_cast<std::ptrdiff_t>(k));
+    std::fill_n(origin_.begin() + static_cast<std::ptrdiff_t>(k), piece.size(), static_cast<std::uint32_t>(i - from));
+    k += piece.size();
+    i += d.length;
+  }
+  folded_.resize(k);
+  origin_.resize(k);
+}
+
+Slice Searcher::find_regex(std::string_view text, std::size_t from, std::size_t to) {
+  Slice slice;
+  std::size_t cut = text.size();
+  if (to < text.size()) {
+    const std::size_t line_end = text.find('\n', to);
+    cut = line_end != std::string_view::npos && line_end - to < kRegexLineReach
+              ? line_end + 1
+              : to_char_start(text, std::min(text.size(), to + kRegexLineReach));
+  }
+  const bool last = cut >= text.size();
+  const std::size_t accept_before = last ? text.size() : to;
+  std::size_t last_end = from;
+  for (std::size_t pos = from; pos <= cut;) {
+    const int rc = regex_->match(text, cut, pos, 0);
+    if (rc == PCRE2_ERROR_NOMATCH) break;
+    if (rc < 0) {
+      slice.error = "A expressão regular é custosa demais para este texto";
+      slice.done = true;
+      slice.next = ByteOffset{text.size()};
+      return slice;
+    }
+    const PCRE2_SIZE* groups = regex_->groups();
+    const std::size_t begin = groups[0], end = groups[1];
+    if (begin >= accept_before) break;
+    // Empty matches (a*, ^) find no text to show or replace: passed over.
+    if (end > begin && whole_word_at(text, begin, end)) {
+      slice.matches.push_back({ByteOffset{begin}, ByteOffset{end}});
+      last_end = end;
+      pos = end;
+    } else {
+      pos = next_char(text, begin);
+    }
+  }
+  slice.done = last;
+  slice.next = ByteOffset{last ? text.size() : std::max(to, last_end)};
+  return slice;
+}
+
+std::string Searcher::replacement_for(std::string_view text, Match match, std::string_view replacement) {
+  if (!regex_) return std::string(replacement);
+  const int rc = regex_->match(text, text.size(), match.begin.value, PCRE2_ANCHORED);
+  if (rc < 0) return std::string(replacement);
+  const PCRE2_SIZE* groups = regex_->groups();
+  const std::uint32_t count = regex_->group_count();
+  const auto group = [&](std::uint32_t n) -> std::string_view {
+    if (n >= count || groups[2 * n] == PCRE2_UNSET) return {};
+    return text.substr(groups[2 * n], groups[2 * n + 1] - groups[2 * n]);
+  };
+  std::string out;
+  for (std::size_t i = 0; i < replacement.size(); ++i) {
+    const char c = replacement[i];
+    if (c != '$' || i + 1 == replacement.size()) {
+      out += c;
+      continue;
+    }
+    const char next = replacement[i + 1];
+    if (next == '$') {
+      out += '$';
+      ++i;
+    } else if (next >= '0' && next <= '9') {
+      std::uint32_t n = static_cast<std::uint32_t>(next - '0');
+      ++i;
+      if (i + 1 < replacement.size() && replacement[i + 1] >= '0' && replacement[i + 1] <= '9' &&
+          n * 10 + static_cast<std::uint32_t>(replacement[i + 1] - '0') < count) {
+        n = n * 10 + static_cast<std::uint32_t>(replacement[++i] - '0');
+      }
+      out += group(n);
+    } else if (next == '{') {
+      const std::size_t close = replacement.find('}', i + 2);
+      if (close == std::string_view::npos) {
+        out += c;
+        continue;
+      }
+      const std::string name(replacement.substr(i + 2, close - i - 2));
+      int n = -1;
+      if (!name.empty() && std::all_of(name.begin(), name.end(), [](char d) { return d >= '0' && d <= '9'; })) {
+        n = name.size() < 4 ? std::stoi(name) : -1;
+      } else if (!name.empty()) {
+        n = pcre2_substring_number_from_name(regex_->code, reinterpret_cast<PCRE2_SPTR>(name.c_str()));
+      }
+      if (n >= 0) out += group(static_cast<std::uint32_t>(n));
+      i = close;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+Replaced replace_matches(std::string_view text, const std::vector<Match>& matches, Searcher& searcher,
+                         std::string_view replacement) {
+  Replaced result;
+  std::size_t kept = 0;
+  const bool plain = !searcher.options().regex;
+  result.text.reserve(text.size() + (plain && replacement.size() > 0 ? matches.size() * replacement.size() : 0));
+  for (const Match& m : matches) {
+    if (m.begin.value < kept || m.end.value > text.size()) continue;  // stale or overlapping: left alone
+    result.text.append(text.substr(kept, m.begin.value - kept));
+    if (plain)
+      result.text.append(replacement);
+    else
+      result.text.append(searcher.replacement_for(text, m, replacement));
+    kept = m.end.value;
+    ++result.count;
+  }
+  result.text.append(text.substr(kept));
+  return result;
+}
+
+}  // namespace tl::search

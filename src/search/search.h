@@ -1,0 +1,89 @@
+#pragma once
+// Finding a query in the text: literally, ignoring case and accents by
+// default, or as a regular expression. Matches are byte ranges of the
+// original text, in order, never overlapping, always whole characters.
+// A search goes slice by slice (find_slice), so that a long document is
+// searched across frames; find_all runs the slices to the end.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/text_units.h"
+#include "search/text_fold.h"
+
+namespace tl::search {
+
+struct SearchOptions {
+  bool match_case = false;
+  bool match_accents = false;
+  bool whole_word = false;
+  bool regex = false;
+  bool operator==(const SearchOptions&) const = default;
+};
+
+using Match = ByteRange;
+
+struct Slice {
+  std::vector<Match> matches;
+  ByteOffset next;     // where the next slice starts
+  bool done = false;   // the end of the text was reached
+  std::optional<std::string> error;  // the expression gave up (too costly)
+};
+
+class Searcher {
+ public:
+  // A query that is empty finds nothing; an invalid expression finds
+  // nothing and says why in error().
+  Searcher(std::string_view query, SearchOptions options);
+  ~Searcher();
+  Searcher(Searcher&&) noexcept;
+  Searcher& operator=(Searcher&&) noexcept;
+
+  const std::optional<std::string>& error() const { return error_; }
+  bool finds_nothing() const;
+  const SearchOptions& options() const { return options_; }
+
+  // The matches that start in [from, from + length) (moved to character
+  // starts); a match may reach past the slice.
+  Slice find_slice(std::string_view text, ByteOffset from, std::size_t length);
+  std::vector<Match> find_all(std::string_view text);
+
+  // What a match is replaced by: the replacement as typed, or, for an
+  // expression, with $1…$99, ${name} and $$ filled in from the match.
+  std::string replacement_for(std::string_view text, Match match, std::string_view replacement);
+
+  // How far around a changed stretch a match that touches it may reach,
+  // in bytes (an expression: to the ends of its lines).
+  std::size_t reach() const;
+
+ private:
+  struct Regex;
+  Slice find_literal(std::string_view text, std::size_t from, std::size_t to);
+  Slice find_regex(std::string_view text, std::size_t from, std::size_t to);
+  void fold_window(std::string_view text, std::size_t from, std::size_t to);
+  bool whole_word_at(std::string_view text, std::size_t begin, std::size_t end) const;
+
+  SearchOptions options_;
+  std::string query_;       // folded, or as typed when exact
+  bool exact_bytes_ = false;  // the text is compared byte for byte
+  std::optional<TextFold> fold_;
+  std::unique_ptr<Regex> regex_;
+  std::optional<std::string> error_;
+  // Scratch for the folded window, kept between slices.
+  std::string folded_;
+  std::vector<std::uint32_t> origin_;
+  char ascii_fold_[128] = {};
+};
+
+// The text with every match replaced, and how many were.
+struct Replaced {
+  std::string text;
+  std::size_t count = 0;
+};
+Replaced replace_matches(std::string_view text, const std::vector<Match>& matches, Searcher& searcher,
+                         std::string_view replacement);
+
+}  // namespace tl::search

@@ -1,0 +1,220 @@
+#include "search/search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tl::test {
+namespace {
+
+using search::Match;
+using search::Searcher;
+using search::SearchOptions;
+
+// A text with its expected matches between « and »: "«ação» e «AÇÃO»".
+struct Marked {
+  std::string text;
+  std::vector<Match> matches;
+};
+
+Marked unmark(std::string_view marked) {
+  static const std::string open = "«", close = "»";
+  Marked m;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < marked.size();) {
+    if (marked.substr(i, open.size()) == open) {
+      begin = m.text.size();
+      i += open.size();
+    } else if (marked.substr(i, close.size()) == close) {
+      m.matches.push_back({ByteOffset{begin}, ByteOffset{m.text.size()}});
+      i += close.size();
+    } else {
+      m.text += marked[i++];
+    }
+  }
+  return m;
+}
+
+}  // namespace
+}  // namespace tl::test
+namespace tl {
+void PrintTo(const ByteRange& m, std::ostream* os) { *os << "[" << m.begin.value << ", " << m.end.value << ")"; }
+}  // namespace tl
+namespace tl::test {
+namespace {
+
+constexpr SearchOptions kLoose{};
+constexpr SearchOptions kCase{.match_case = true};
+constexpr SearchOptions kAccents{.match_accents = true};
+constexpr SearchOptions kExact{.match_case = true, .match_accents = true};
+constexpr SearchOptions kWord{.whole_word = true};
+constexpr SearchOptions kRegex{.regex = true};
+constexpr SearchOptions kRegexCase{.match_case = true, .regex = true};
+constexpr SearchOptions kRegexWord{.whole_word = true, .regex = true};
+
+struct FindCase {
+  const char* name;
+  const char* query;
+  SearchOptions options;
+  const char* marked;
+};
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+
+class FindTest : public testing::TestWithParam<FindCase> {};
+TEST_P(FindTest, FindsTheMarkedMatches) {
+  const Marked m = unmark(GetParam().marked);
+  Searcher searcher(GetParam().query, GetParam().options);
+  EXPECT_FALSE(searcher.error());
+  EXPECT_EQ(searcher.find_all(m.text), m.matches) << "in: " << m.text;
+}
+
+// "e" + U+0301 is é written decomposed; "ç" below is precomposed.
+#define DECOMPOSED_E "e\xCC\x81"
+
+INSTANTIATE_TEST_SUITE_P(
+    Accents, FindTest,
+    testing::Values(FindCase{"PlainFindsAccented", "acao", kLoose, "«ação», «AÇÃO» e «acao»"},
+                    FindCase{"AccentedFindsPlain", "ação", kLoose, "«acao» «Ação»"},
+                    FindCase{"LetterFindsAccentedLetter", "e", kLoose, "«é» «ê» «E»"},
+                    FindCase{"FindsDecomposed", "cafe", kLoose, "«café» e «caf" DECOMPOSED_E "» frio"},
+                    FindCase{"DecomposedQueryFindsPrecomposed", "caf" DECOMPOSED_E, kLoose, "«café»"},
+                    FindCase{"AccentsKeptRefusePlain", "cafe", kAccents, "café «cafe» caf" DECOMPOSED_E},
+                    FindCase{"AccentsKeptMatchBothForms", "café", kAccents, "«café» «caf" DECOMPOSED_E "» cafe"},
+                    FindCase{"ExactRefusesAMarkAfter", "cafe", kExact, "caf" DECOMPOSED_E " «cafe»"},
+                    FindCase{"ExactNonAsciiMatchesBothForms", "café", kExact, "«café» «caf" DECOMPOSED_E "» Café"},
+                    FindCase{"LetterNeverHalfOfAccented", "e", kAccents, "é «e»"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Case, FindTest,
+    testing::Values(FindCase{"SharpSFindsDoubleS", "strasse", kLoose, "«Straße» «STRASSE»"},
+                    FindCase{"DoubleSFindsSharpS", "ß", kLoose, "«ss» «ß» «SS»"},
+                    FindCase{"HalfASharpSIsNoMatch", "s", kLoose, "ß «s»"},
+                    FindCase{"LigatureFoldsToLetters", "fi", kLoose, "«ﬁ»m «FI»"},
+                    FindCase{"FinalSigma", "ΟΔΟΣ", kLoose, "«οδος» «ΟΔΟΣ» «οδοσ»"},
+                    FindCase{"CaseKeptRefusesOtherCase", "Ação", kCase, "ação «Ação» «Acao»"},
+                    FindCase{"ExactAscii", "Ana", kExact, "ana «Ana» ANA"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, FindTest,
+    testing::Values(FindCase{"EmptyQuery", "", kLoose, "nada aqui"}, FindCase{"EmptyText", "a", kLoose, ""},
+                    FindCase{"QueryLongerThanText", "casamento", kLoose, "casa"},
+                    FindCase{"AtStartAndEnd", "ab", kLoose, "«ab» x «ab»"},
+                    FindCase{"OverlappingTakesFirst", "aa", kLoose, "«aa»«aa»a"},
+                    FindCase{"ExactOverlapping", "aa", kExact, "«aa»«aa»a"},
+                    FindCase{"InvalidUtf8InText", "b", kLoose, "a\xff«b»\xc3"},
+                    FindCase{"MultiByteAtEnd", "ção", kLoose, "na«ção»"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeWord, FindTest,
+    testing::Values(FindCase{"InsideWordRefused", "casa", kWord, "casamento «casa» acasalar"},
+                    FindCase{"Punctuation", "casa", kWord, "«casa», («casa»). «casa»!"},
+                    FindCase{"Hyphenated", "bem", kWord, "«bem»-vindo também"},
+                    FindCase{"Apostrophe", "agua", kWord, "d'«água» «agua» aguas"},
+                    FindCase{"Underscore", "casa", kWord, "_«casa»_"},
+                    FindCase{"AccentedLetterIsPartOfWord", "cafe", kWord, "cafeé «café»"},
+                    FindCase{"MarkIsPartOfWord", "caf", kWord, "caf" DECOMPOSED_E " «caf»"},
+                    FindCase{"NextCandidateAfterRefused", "ab", kWord, "abab «ab»"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Regex, FindTest,
+    testing::Values(FindCase{"Groups", "(\\w+)@", kRegex, "«ana@» x «Bia@»"},
+                    FindCase{"CaseIgnored", "ação", kRegex, "«AÇÃO» «ação»"},
+                    FindCase{"CaseKept", "ação", kRegexCase, "AÇÃO «ação»"},
+                    FindCase{"UnicodeWordClass", "\\w+", kRegex, "«ação» «é»"},
+                    FindCase{"EmptyMatchesPassedOver", "a*", kRegex, "b«aa»b«a»"},
+                    FindCase{"LineAnchors", "^#", kRegex, "«#» a\n«#» b #"},
+                    FindCase{"WholeWord", "ca.a", kRegexWord, "casamento «casa» «cama»"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegexErrors, InvalidExpressionsSayWhyInPortuguese) {
+  struct Case {
+    const char* pattern;
+    const char* message;
+  };
+  for (const Case& c : {Case{"(ação", "Expressão regular inválida: falta fechar um parêntese (caractere 5)"},
+                        Case{"[a-", "Expressão regular inválida: falta fechar um colchete (caractere 3)"},
+                        Case{"a)", "Expressão regular inválida: parêntese fechado sem ter sido aberto (caractere 2)"},
+                        Case{"*a", "Expressão regular inválida: repetição sem nada para repetir (caractere 1)"},
+                        Case{"a\\", "Expressão regular inválida: barra invertida no fim (caractere 2)"}}) {
+    Searcher searcher(c.pattern, kRegex);
+    ASSERT_TRUE(searcher.error()) << c.pattern;
+    EXPECT_EQ(*searcher.error(), c.message);
+    EXPECT_TRUE(searcher.find_all("ação a) [a- *a").empty());
+  }
+}
+
+TEST(RegexErrors, CatastrophicPatternStopsWithAMessage) {
+  Searcher searcher("(a+)+$", kRegexCase);
+  const std::string text = std::string(40, 'a') + "b";
+  const search::Slice slice = searcher.find_slice(text, ByteOffset{0}, text.size());
+  EXPECT_TRUE(slice.done);
+  ASSERT_TRUE(slice.error);
+  EXPECT_EQ(*slice.error, "A expressão regular é custosa demais para este texto");
+}
+
+// A long text searched in small slices finds what one pass finds, also
+// when a match or a letter's accent straddles the end of a slice.
+TEST(Slices, SmallSlicesFindWhatOnePassFinds) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += i % 3 ? "Ação e caf" DECOMPOSED_E " " : "acao, ﬁm; ";
+  for (SearchOptions options : {kLoose, kExact, kAccents, kRegex, kWord}) {
+    for (const char* query : {"acao", "cafe", "café", "fim", "a", "\\w+o"}) {
+      Searcher whole(query, options);
+      const std::vector<Match> expected = whole.find_all(text);
+      for (std::size_t length : {1u, 3u, 7u, 64u}) {
+        Searcher sliced(query, options);
+        std::vector<Match> got;
+        ByteOffset at{0};
+        for (int guard = 0; guard < 100000; ++guard) {
+          search::Slice slice = sliced.find_slice(text, at, length);
+          got.insert(got.end(), slice.matches.begin(), slice.matches.end());
+          if (slice.done) break;
+          ASSERT_GT(slice.next, at);
+          at = slice.next;
+        }
+        EXPECT_EQ(got, expected) << query << " in slices of " << length;
+      }
+    }
+  }
+}
+
+struct ReplaceCase {
+  const char* name;
+  const char* query;
+  SearchOptions options;
+  const char* replacement;
+  const char* text;
+  const char* expected;
+  std::size_t count;
+};
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplaceTest : public testing::TestWithParam<ReplaceCase> {};
+TEST_P(ReplaceTest, ReplacesEveryMatch) {
+  const ReplaceCase& c = GetParam();
+  Searcher searcher(c.query, c.options);
+  const std::vector<Match> matches = searcher.find_all(c.text);
+  const search::Replaced replaced = search::replace_matches(c.text, matches, searcher, c.replacement);
+  EXPECT_EQ(replaced.text, c.expected);
+  EXPECT_EQ(replaced.count, c.count);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Replace, ReplaceTest,
+    testing::Values(ReplaceCase{"Plain", "joao", kLoose, "João", "joão e JOAO e joana", "João e João e joana", 2},
+                    ReplaceCase{"DollarIsLiteralWithoutRegex", "a", kLoose, "$1", "bab", "b$1b", 1},
+                    ReplaceCase{"Groups", "(\\w+)@(\\w+)", kRegex, "$2 de $1", "ana@casa", "casa de ana", 1},
+                    ReplaceCase{"BracedAndNamed", "(?<n>\\d)(\\d)", kRegex, "${2}${n}$$", "12 34", "21$ 43$", 2},
+                    ReplaceCase{"WholeMatch", "ção", kRegex, "[$0]", "ação", "a[ção]", 1},
+                    ReplaceCase{"MissingGroupIsEmpty", "(a)|(b)", kRegex, "<$2>", "ab", "<><b>", 2},
+                    ReplaceCase{"DecomposedReplacedWhole", "cafe", kLoose, "chá", "caf" DECOMPOSED_E "!", "chá!", 1},
+                    ReplaceCase{"EmptyReplacementDeletes", "x", kLoose, "", "axbxc", "abc", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tl::test
