@@ -144,10 +144,21 @@ FindBarActions draw_find_bar(FindBarView& view, FrameInput& input, FontSet& font
   ImGui::PushID("tintaleaf.find_bar");
   int button_index = fields;
   bool clicked_any = false;
+  // Items go on the row while they fit, and on to the next row in a narrow
+  // pane, so that the count and the last toggles are never cut off.
+  bool row_start = true;
+  auto place = [&](float width) {
+    if (!row_start) {
+      ImGui::SameLine(0, 6);
+      if (ImGui::GetContentRegionAvail().x < width) ImGui::NewLine();
+    }
+    row_start = false;
+  };
   auto button = [&](const char* label, const char* tooltip, bool selected = false) {
     bool clicked;
     {
       ScopedFont font(fonts, kButtonText);
+      place(ImGui::CalcTextSize(label).x + 2 * ImGui::GetStyle().FramePadding.x);
       clicked = labelled_button(label, selected);
     }
     clicked_any |= clicked;
@@ -156,28 +167,30 @@ FindBarActions draw_find_bar(FindBarView& view, FrameInput& input, FontSet& font
     item_tooltip(fonts, tooltip);
     return clicked || (focused && press_button);
   };
-  auto same_line = [] { ImGui::SameLine(0, 6); };
   auto label = [&](std::string_view text, ImU32 colour) {
-    same_line();
+    {
+      ScopedFont font(fonts, kBodyText);
+      place(ImGui::CalcTextSize(text.data(), text.data() + text.size()).x);
+    }
     ImGui::AlignTextToFramePadding();
     styled_text(fonts, kBodyText, colour, text);
   };
+  auto field_here = [&](FindField& f, const char* id, const char* placeholder) {
+    row_start = true;  // each field opens a row
+    draw_field(f, id, placeholder, view.blocked, input, fonts, palette, clipboard, now);
+    row_start = false;
+  };
 
   if (view.mode == FindBarMode::GoToLine) {
-    draw_field(view.first, "##line_field", "linha ou linha:coluna", view.blocked, input, fonts, palette, clipboard, now);
-    same_line();
+    field_here(view.first, "##line_field", "linha ou linha:coluna");
     if (button("Ir", "Ir para a linha (Enter)")) actions.go = true;
-    same_line();
     if (button("×", "Fechar (Esc)")) actions.close = true;
     if (view.error) label(*view.error, palette.error_color);
   } else {
-    draw_field(view.first, "##find_field", "Localizar", view.blocked, input, fonts, palette, clipboard, now);
-    same_line();
+    field_here(view.first, "##find_field", "Localizar");
     if (button("Anterior", "Resultado anterior (Shift+Enter, Shift+F3)")) actions.previous = true;
-    same_line();
     if (button("Próximo", "Próximo resultado (Enter, F3)")) actions.next = true;
     for (const Toggle& t : kToggles) {
-      same_line();
       bool& flag = view.options.*t.flag;
       // Accents always count in an expression: it is matched as written.
       const bool inert = t.flag == &search::SearchOptions::match_accents && view.options.regex;
@@ -188,17 +201,14 @@ FindBarActions draw_find_bar(FindBarView& view, FrameInput& input, FontSet& font
       }
       ImGui::EndDisabled();
     }
-    same_line();
     if (button("×", "Fechar (Esc)")) actions.close = true;
     if (view.error)
       label(*view.error, palette.error_color);
     else
       label(view.count, palette.weak_text);
     if (view.mode == FindBarMode::Replace) {
-      draw_field(view.second, "##replace_field", "Substituir", view.blocked, input, fonts, palette, clipboard, now);
-      same_line();
+      field_here(view.second, "##replace_field", "Substituir");
       if (button("Substituir", "Substituir este resultado e ir ao próximo (Enter)")) actions.replace = true;
-      same_line();
       if (button("Substituir tudo", "Substituir todos os resultados (Ctrl+Alt+Enter)")) actions.replace_all = true;
     }
   }
