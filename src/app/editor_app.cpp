@@ -56,13 +56,15 @@ void EditorApp::set_status(std::string message) {
 
 void EditorApp::load_text(std::string text) {
   buffer.load(std::move(text));
-  editor.reset();
-  selection.reset();
-  pending_selection = CharSelection{};
+  show_new_text();
 }
 
 void EditorApp::load_text(std::string text, std::string_view saved) {
   buffer.load(std::move(text), saved);
+  show_new_text();
+}
+
+void EditorApp::show_new_text() {
   editor.reset();
   selection.reset();
   pending_selection = CharSelection{};

@@ -110,6 +110,8 @@ class EditorApp final : public App {
   } panel_heights;
 
  private:
+  // The caret at the start of a text just loaded, the view at its top.
+  void show_new_text();
   void draw_dialogs(const FrameInput& input);
   void update_title();
 

@@ -305,6 +305,8 @@ void update_find(EditorApp& app) {
     if (!s.jump_from) s.jump_from = selection_bytes(app).begin();
     restart(s, app.buffer);
   }
+  // Nothing to search for: no jump is waiting (it would keep asking for frames).
+  if (s.searched.empty()) s.jump_from.reset();
   if (!s.searcher) return;
   follow_edits(s, app.buffer);
   scan(s, app.buffer.text(), kScanPerFrame);

@@ -56,6 +56,17 @@ TEST(FindBar, OpensTypesCountsAndSelectsTheFirstMatch) {
   EXPECT_EQ(f.app().buffer.text(), kText) << "typing in the field never reaches the text";
 }
 
+// An open bar with nothing to search for (or a search finished) asks for no
+// frames: the window sleeps until input.
+TEST(FindBar, AnIdleBarAsksForNoFrames) {
+  for (const char* query : {"", "acao"}) {
+    FindHarness f(kText);
+    f.search(query);
+    for (int i = 0; i < 3; ++i) f.h.frame();
+    EXPECT_GT(f.app().next_wake_time(), f.app().now) << "query \"" << query << "\"";
+  }
+}
+
 TEST(FindBar, EnterAndShiftEnterWalkTheMatchesAndWrapAround) {
   FindHarness f(kText);
   f.search("acao");
