@@ -28,10 +28,10 @@ void FramePresenter::draw(ImDrawData& data, const DamageRect& rect, int height) 
                     data.DisplayPos.y + static_cast<float>(rect.y0) / sy,
                     data.DisplayPos.x + static_cast<float>(rect.x1) / sx,
                     data.DisplayPos.y + static_cast<float>(rect.y1) / sy};
-  std::vector<ImVec4> saved;
+  saved_clips_.clear();
   for (int n = 0; n < data.CmdListsCount; ++n)
     for (ImDrawCmd& cmd : data.CmdLists[n]->CmdBuffer) {
-      saved.push_back(cmd.ClipRect);
+      saved_clips_.push_back(cmd.ClipRect);
       cmd.ClipRect = ImVec4(std::max(cmd.ClipRect.x, clip.x), std::max(cmd.ClipRect.y, clip.y),
                             std::min(cmd.ClipRect.z, clip.z), std::min(cmd.ClipRect.w, clip.w));
     }
@@ -42,7 +42,7 @@ void FramePresenter::draw(ImDrawData& data, const DamageRect& rect, int height) 
   ImGui_ImplOpenGL3_RenderDrawData(&data);
   std::size_t i = 0;
   for (int n = 0; n < data.CmdListsCount; ++n)
-    for (ImDrawCmd& cmd : data.CmdLists[n]->CmdBuffer) cmd.ClipRect = saved[i++];
+    for (ImDrawCmd& cmd : data.CmdLists[n]->CmdBuffer) cmd.ClipRect = saved_clips_[i++];
   counts_.pixels += static_cast<std::uint64_t>(rect.x1 - rect.x0) * static_cast<std::uint64_t>(rect.y1 - rect.y0);
 }
 

@@ -4,11 +4,13 @@
 // after an input usually do), only the changed rectangles where the driver
 // can present parts of a frame, and the whole frame otherwise.
 #include <cstdint>
+#include <vector>
+
+#include "imgui.h"
 
 #include "shell/frame_damage.h"
 #include "shell/partial_present.h"
 
-struct ImDrawData;
 struct SDL_Window;
 
 namespace tl {
@@ -42,6 +44,7 @@ class FramePresenter {
   bool back_buffer_whole_ = false;  // the back buffer holds the frame on screen
   bool first_ = true;
   bool lost_ = false;
+  std::vector<ImVec4> saved_clips_;  // the commands' own clips during a clipped pass, kept to reuse
   Counts counts_;
 };
 
