@@ -97,6 +97,14 @@ void report(const char* key, double value, const char* unit) {
 
 }  // namespace
 
+// Starts the peak resident size (VmHWM) again from the current size.
+void reset_peak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 int main(int argc, char** argv) {
   std::size_t mb = 10;
   if (argc == 3 && std::strcmp(argv[1], "--mb") == 0) mb = std::strtoul(argv[2], nullptr, 10);
@@ -130,15 +138,18 @@ int main(int argc, char** argv) {
   {
     tl::editor::TextBuffer buffer;
     buffer.load(text);
-    const long rss_before = status_kib("VmRSS:");
     Searcher searcher("coracao", {});
     const auto start = Clock::now();
     const auto matches = searcher.find_all(buffer.text());
     const double find_ms = ms_since(start);
+    // From here on: the find bar holds the matches before the button is
+    // pressed; the searches above set peaks of their own.
+    reset_peak();
+    const long rss_before = status_kib("VmRSS:");
     const auto replace_start = Clock::now();
     tl::search::Replaced done = tl::search::replace_matches(buffer.text(), matches, searcher, "amor");
     const std::size_t count = done.count;
-    buffer.replace_all(std::move(done.text), {}, std::nullopt, 0);
+    buffer.replace_each(std::move(done.batch), {}, std::nullopt, 0);
     const double replace_ms = ms_since(replace_start);
     const long peak = status_kib("VmHWM:");
     std::printf("replace_all.matches %zu\n", count);

@@ -56,6 +56,8 @@ class EditorApp final : public App {
   // The text becomes `new_text` as one more undo step (a formatting command,
   // a reload); `after` is the selection redo brings back.
   void replace_text(std::string new_text, std::optional<CharSelection> after = std::nullopt);
+  // Makes the batch's pieces as one undo step; the selection moves with them.
+  void replace_each(EditBatch batch);
   // Unsaved changes: the text differs from its saved copy, or the file is gone.
   bool is_dirty() const { return document.file_gone || buffer.is_dirty(); }
   void set_file_gone(bool gone);
