@@ -80,6 +80,12 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
     preview::sum_tops(layout, cache.blocks);
     preview::ask_for_fonts(layout.counts, fonts);
     layout.all_measured = false;  // heights were dropped, or blocks came in
+  } else if (layout.stale_from <= n) {
+    // Blocks spliced in: the tops before them hold.
+    const std::size_t from = layout.stale_from;
+    preview::sum_stale_tops(layout, cache.blocks);
+    preview::ask_for_fonts(std::span<const preview::BlockCounts>(layout.counts).subspan(std::min(from, n)), fonts);
+    layout.all_measured = false;
   }
 }
 
@@ -118,7 +124,10 @@ bool edit_locally(PreviewCache& cache, std::string_view text, std::uint64_t revi
   cache.chunks_revision = revision;
   const auto fresh = std::span<const Block>(cache.blocks).subspan(changed->begin, changed->end - changed->begin);
   for (char32_t c : preview::characters_of(fresh)) fonts.require(c);
+  // The counts were spliced along with the blocks: they still hold.
+  const bool counted = cache.layout.counted_build == cache.build_count && cache.layout.counts.size() == cache.blocks.size();
   ++cache.build_count;
+  if (counted) cache.layout.counted_build = cache.build_count;
   // The blocks are newer than any job under way; the text was not hashed.
   cache.parsing.awaited = 0;
   cache.parsing.text_waiting = false;
@@ -267,7 +276,7 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
     layout.all_measured = preview::measure_outward(cache, near, frame_start + budget, fonts);
     if (!layout.all_measured && layout.request_frame) layout.request_frame();
   }
-  if (cache.measured_blocks != measured_before) preview::sum_tops(layout, cache.blocks);
+  if (cache.measured_blocks != measured_before) preview::sum_stale_tops(layout, cache.blocks);
 
   // Blocks measured above the anchor, or estimated anew, moved it: the
   // scroll position follows, in this frame, so that what shows stays where
@@ -306,10 +315,11 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
     // otherwise, its drawn height wins from now on.
     if (std::fabs(h - layout.heights[i]) > 0.5f) {
       layout.heights[i] = h;
+      layout.stale_from = std::min(layout.stale_from, i);
       resized = true;
     }
   }
-  if (resized) preview::sum_tops(layout, cache.blocks);
+  if (resized) preview::sum_stale_tops(layout, cache.blocks);
 
   // Everything after the last drawn block still takes its room, so the
   // scroll range covers the whole document.
