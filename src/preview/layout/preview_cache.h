@@ -84,6 +84,10 @@ struct BlockParsing {
   std::uint64_t sequence = 0;       // of the last job posted
   std::uint64_t awaited = 0;        // the job whose blocks will be shown; 0: none
   bool text_waiting = false;        // the text changed since the last job was posted
+  // A whole new text waits a frame before it is copied for the worker, so
+  // that the window shows it first: copying a large text costs as much as
+  // the rest of opening it.
+  bool shown_first = false;
   std::optional<std::uint64_t> awaited_revision;  // the caller's revision of the awaited job's text
 };
 

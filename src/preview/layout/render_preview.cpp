@@ -193,12 +193,24 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
     // not shown while the worker parses it.
     if (previous && options.edits_since) {
       const std::optional<SourceEdit> edit = options.edits_since(*previous);
-      if (edit && edit->pos == 0 && edit->inserted == text.size() && !cache.blocks.empty()) {
-        show_blocks(cache, {}, {}, nullptr, fonts);
-        cache.chunks.reset();
-        cache.chunks_revision.reset();
-        cache.text_hash.reset();
+      if (edit && edit->pos == 0 && edit->inserted == text.size()) {
+        if (!cache.blocks.empty()) {
+          show_blocks(cache, {}, {}, nullptr, fonts);
+          cache.chunks.reset();
+          cache.chunks_revision.reset();
+          cache.text_hash.reset();
+        }
+        parsing.shown_first = true;
       }
+    } else if (!previous) {
+      parsing.shown_first = true;  // the first text this preview sees
+    }
+  }
+  if (parsing.shown_first) {
+    parsing.shown_first = false;
+    if (cache.layout.request_frame) {
+      cache.layout.request_frame();
+      return;
     }
   }
 
