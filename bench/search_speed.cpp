@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_harness.h"
@@ -162,15 +163,23 @@ int main(int argc, char** argv) {
   }
 
   // Typing a query in the find bar, one letter a frame, then the frames
-  // that finish the search.
-  {
-    // In the Editor view: the preview's own cost on a large text is measured
-    // by frame_costs.
+  // that finish the search; in the Editor view, and in Split, where the
+  // preview's worker parses the text meanwhile.
+  for (tl::ViewMode view : {tl::ViewMode::Editor, tl::ViewMode::Split}) {
+    const char* name = view == tl::ViewMode::Editor ? "editor" : "split";
     tl::test::AppHarness h;
     h.frame();
-    h.app().settings.view = tl::ViewMode::Editor;
+    h.app().settings.view = view;
     h.app().load_text(text);
-    h.frame();
+    // The preview has parsed and measured the document first: its own first
+    // frames are measured by frame_costs.
+    for (int i = 0; i < 100000 && (tl::parse_pending(h.app().preview_cache) || !h.app().preview_cache.layout.all_measured) &&
+                    view == tl::ViewMode::Split;
+         ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h.frame();
+    }
+    for (int i = 0; i < 3; ++i) h.frame();
     h.press(tl::Key::F, true);
     std::vector<double> frames;
     for (char c : std::string("coracao")) {
@@ -192,10 +201,11 @@ int main(int argc, char** argv) {
       for (double f : frames) std::fprintf(stderr, "    frame %.3f ms\n", f);
     std::sort(frames.begin(), frames.end());
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    std::printf("find_typing.frames %zu\n", frames.size());
-    report("find_typing.median_ms", frames[frames.size() / 2], "ms");
-    report("find_typing.p99_ms", p99, "ms");
-    report("find_typing.max_ms", frames.back(), "ms");
+    const std::string key = std::string("find_typing.") + name;
+    std::printf("%s.frames %zu\n", key.c_str(), frames.size());
+    report((key + ".median_ms").c_str(), frames[frames.size() / 2], "ms");
+    report((key + ".p99_ms").c_str(), p99, "ms");
+    report((key + ".max_ms").c_str(), frames.back(), "ms");
     std::fprintf(stderr, "  (count shown: %s)\n", h.app().find.count_text().c_str());
   }
   return 0;
