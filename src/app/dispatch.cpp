@@ -6,6 +6,7 @@
 #include "app/find_session.h"
 #include "app/guard.h"
 #include "app/link_opening.h"
+#include "app/outline_session.h"
 #include "app/outside_changes.h"
 #include "document/formatting.h"
 
@@ -64,7 +65,7 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::FindNext& c) { find_step(app, c.backwards); },
                    [&](const cmd::GoToLine&) { open_go_to_line(app); },
                    [&](const cmd::ExportHtml&) { export_html(app); },
-                   [&](const cmd::ShowOutline&) {},
+                   [&](const cmd::ShowOutline&) { open_outline(app); },
                },
                command);
   }
