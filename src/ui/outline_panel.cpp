@@ -104,8 +104,8 @@ std::optional<std::size_t> draw_rows(OutlinePanelView& view, FontSet& fonts, con
       if (ImGui::Selectable("##row", at == view.selected, 0, ImVec2(0, row_h))) clicked = at;
       ImGui::SameLine(left + 6 + kLevelIndent * static_cast<float>(std::min(row.level, 6u) - 1));
       ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (row_h - kBodySize) / 2 - 1);
-      styled_text(fonts, row.level <= 2 ? TextStyle{Face::Bold, kBodySize} : kBodyText,
-                  row.level <= 2 ? palette.accent : palette.text, text);
+      // The preview's colours for heading levels; one face, already baked.
+      styled_text(fonts, kBodyText, row.level <= 2 ? palette.accent : palette.text, text);
       ImGui::PopID();
     }
   }
