@@ -107,6 +107,16 @@ void close_outline(EditorApp& app) {
 void draw_outline(EditorApp& app, FrameInput& input) {
   OutlineSession& s = app.outline;
   if (!s.open) return;
+  // Another part took the keyboard (the find bar opened, a document was
+  // loaded): the outline gives way, or it would go on taking their keys.
+  const FindSession& f = app.find;
+  if (app.editor.focused() || f.query_field.focused() || f.replacement_field.focused() || f.line_field.focused()) {
+    s.open = false;
+    s.filter_field.release_focus();
+    return;
+  }
+  // A click elsewhere in the panel leaves the keyboard with the filter.
+  if (!s.filter_field.focused()) s.filter_field.set_cursor_range(s.filter_field.cursor_range().value_or(CharSelection{}));
   take_listed(app);
   list_if_stale(app);  // a reload while open lists again
   pick_shown(s);

@@ -195,6 +195,18 @@ TEST(Outline, EscapeClosesAndGivesTheCaretBack) {
   EXPECT_EQ(o.app().buffer.text().substr(0, 4), "abcd");
 }
 
+TEST(Outline, GivesWayWhenTheFindBarTakesTheKeyboard) {
+  OutlineHarness o(sections(kHeadings, 3));
+  o.open();
+  o.h.press(Key::F, true);
+  o.h.frame();
+  EXPECT_FALSE(o.app().outline.open);
+  EXPECT_EQ(o.h.log().find("Títulos"), nullptr);
+  o.h.type("Uso");
+  o.h.press(Key::Enter);
+  EXPECT_EQ(o.app().find.count_text(), "1 de 1") << "the find bar has its keys";
+}
+
 TEST(Outline, ADocumentWithoutHeadingsSaysSo) {
   OutlineHarness o("só texto\n");
   o.open();
