@@ -124,6 +124,7 @@ void EditorApp::draw_phase(FrameInput& input) {
     store_settings();
   }
   queue.clear();
+  draw_outline(*this, input);
   draw_dialogs(input);
   update_title();
   keep_journal(*this);

@@ -14,6 +14,7 @@
 
 #include "app/find_session.h"
 #include "app/focus_regions.h"
+#include "app/outline_session.h"
 #include "app/outside_changes.h"
 #include "app/pending_action.h"
 #include "app/questions.h"
@@ -96,6 +97,7 @@ class EditorApp final : public App {
   std::optional<ReplaceQuestion> replace_question;
   RecoveryState recovery;  // the journal of unsaved text, and texts left behind
   FindSession find;        // the find bar and its search
+  OutlineSession outline;  // the list of headings (Ctrl+R)
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

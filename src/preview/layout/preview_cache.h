@@ -109,6 +109,9 @@ struct PreviewCache {
   // chunks it touches. Absent when the blocks came from elsewhere.
   std::optional<ChunkedBlocks> chunks;
   std::optional<std::uint64_t> chunks_revision;
+  // A block to bring to the top of the view at the next draw (a heading
+  // chosen in the outline), as far as the content reaches.
+  std::optional<std::size_t> top_block_request;
 };
 
 // True while the blocks shown are not those of the text of the last frame:

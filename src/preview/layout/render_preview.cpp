@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "imgui_internal.h"
@@ -263,6 +264,23 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   const float clip_top = list->GetClipRectMin().y, clip_bottom = list->GetClipRectMax().y;
   double visible_top = static_cast<double>(clip_top) - origin.y;
   double visible_bottom = static_cast<double>(clip_bottom) - origin.y;
+
+  // A block asked to be at the top moves there in this frame; from then on
+  // it is the block the anchor below keeps in place while heights are
+  // measured around it.
+  if (const auto wanted = std::exchange(cache.top_block_request, std::nullopt); wanted && *wanted < n) {
+    const double lowest = std::max(0.0, layout.tops.back() - (visible_bottom - visible_top));
+    // Whole pixels, rounded into the block, so that the block is the first
+    // one in view and not the last pixel row of the one before.
+    const float shift = static_cast<float>(std::min(std::ceil(layout.tops[*wanted]), lowest) - visible_top);
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->Scroll.y += shift;
+    window->DC.CursorStartPos.y -= shift;
+    origin.y -= shift;
+    visible_top = static_cast<double>(clip_top) - origin.y;
+    visible_bottom = static_cast<double>(clip_bottom) - origin.y;
+    layout.heights_dropped = false;  // the view is where it was asked to be, not where it was
+  }
 
   // The block that holds the view's top stays where it is on screen: the
   // first one in view, or, when the heights were just dropped, the one that
