@@ -8,6 +8,8 @@
 #include "contracts/frame_input.h"
 #include "document/utf8.h"
 #include "imgui_internal.h"
+#include "look/glyph_draw.h"
+#include "look/glyph_text.h"
 #include "look/palette.h"
 #include "text/char_steps.h"
 #include "ui/editor/font_measure.h"
@@ -72,7 +74,8 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
   // Room for the scrollbar is always kept, so that its coming and going never
   // changes the wrap width (which would change the height, and so on).
   const float wrap_width = f.wrap ? std::max(width - style.ScrollbarSize - 2 * kTextPadX, f.font_size) : 0.0f;
-  layout_.configure(editor::font_measure(f.font, f.font_size), wrap_width);
+  f.glyphs = &fonts.glyphs();
+  layout_.configure(editor::font_measure(f.font, f.font_size, f.glyphs), wrap_width);
   catch_up(f);
 
   ImVec2 size;
@@ -358,8 +361,9 @@ void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImV
       flush(pos);
       return;
     }
-    if (cp == '\t' || (seg == pos && x + adv < left)) {
-      if (cp == '\t') flush(pos);
+    if (cp == '\t' || drawn_apart(cp) || (seg == pos && x + adv < left)) {
+      if (cp == '\t' || drawn_apart(cp)) flush(pos);
+      if (drawn_apart(cp) && x + adv >= left) draw_apart(dl, *f.glyphs, f.font, f.font_size, ImVec2(at.x + x, at.y), colour, cp);
       seg = next;
       seg_x = x + adv;
     } else if (pos - seg >= kMaxDrawnBytes) {
