@@ -1,6 +1,7 @@
 #include "look/glyph_table.h"
 
 #include <ft2build.h>
+#include <unicode/uchar.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -38,6 +39,11 @@ constexpr float kMaxAdvancePerSize = 2.0f;
 
 // A box stands for a character no face has: about a digit wide.
 float box_advance(int pixel_size) { return std::round(static_cast<float>(pixel_size) * 0.55f); }
+
+bool is_mark(char32_t cp) {
+  const std::int8_t type = u_charType(static_cast<UChar32>(cp));
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
 
 // FreeType's 26.6 fixed point to pixels.
 float from_26_6(FT_Pos v) { return static_cast<float>(v) / 64.0f; }
@@ -124,6 +130,15 @@ GlyphTable::Entry GlyphTable::rasterise(Face& face, int pixel_size, char32_t cp)
   e.glyph.y0 = -static_cast<float>(slot->bitmap_top);
   e.glyph.x1 = e.glyph.x0 + static_cast<float>(e.width);
   e.glyph.y1 = e.glyph.y0 + static_cast<float>(e.height);
+  // Some faces give symbols meant to be set over others (Symbola's clefs and
+  // notes) no advance. Without shaping they would cover their neighbour, so
+  // a character that is not a combining mark gets the room its ink takes.
+  if (e.glyph.advance == 0 && !is_mark(cp)) {
+    const float ink = static_cast<float>(e.width);
+    e.glyph.x0 = 0;
+    e.glyph.x1 = ink;
+    e.glyph.advance = std::min(ink + 1.0f, limit);
+  }
   if (e.glyph.x1 > limit && e.width > 0) {  // squeezed into the advance it was given
     e.glyph.x0 = std::min(e.glyph.x0, 0.0f);
     e.glyph.x1 = limit;
@@ -154,6 +169,7 @@ const ExtraGlyph& GlyphTable::glyph(int pixel_size, char32_t cp) {
 }
 
 void GlyphTable::reserve(ImFontAtlas* atlas) {
+
   for (auto& [key, e] : entries_) {
     e.glyph.in_atlas = false;
     e.rect = e.pixels.empty() ? -1 : atlas->AddCustomRectRegular(e.width, e.height);

@@ -338,10 +338,12 @@ void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImV
   // part (a long unwrapped line) and into pieces of at most kMaxDrawnBytes:
   // ImGui reserves four vertices a byte, and glyphs that take no room
   // (combining marks) all land in sight, so one call of more than 16,383 of
-  // them would pass what a draw command's 16-bit indices reach.
+  // them would pass what a draw command's 16-bit indices reach. Characters
+  // ImGui cannot draw (emoji…) go between the pieces, from the glyph table.
   const bool has_tab = std::memchr(base + row.begin, '\t', row.end - row.begin) != nullptr;
   const std::size_t length = row.end - row.begin;
-  if (!has_tab && length <= kMaxDrawnBytes && (f.wrap || length < 256)) {
+  if (!has_tab && length <= kMaxDrawnBytes && (f.wrap || length < 256) &&
+      !has_chars_drawn_apart(text.substr(row.begin, length))) {
     dl->AddText(f.font, f.font_size, at, colour, base + row.begin, base + row.end);
     return;
   }
@@ -363,7 +365,8 @@ void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImV
     }
     if (cp == '\t' || drawn_apart(cp) || (seg == pos && x + adv < left)) {
       if (cp == '\t' || drawn_apart(cp)) flush(pos);
-      if (drawn_apart(cp) && x + adv >= left) draw_apart(dl, *f.glyphs, f.font, f.font_size, ImVec2(at.x + x, at.y), colour, cp);
+      if (drawn_apart(cp) && x + adv >= left)
+        draw_apart(dl, *f.glyphs, f.font, f.font_size, ImVec2(at.x + x, at.y), colour, cp);
       seg = next;
       seg_x = x + adv;
     } else if (pos - seg >= kMaxDrawnBytes) {
