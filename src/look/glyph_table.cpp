@@ -150,20 +150,22 @@ const ExtraGlyph& GlyphTable::glyph(int pixel_size, char32_t cp) {
   pixel_size = std::clamp(pixel_size, 1, 512);
   const auto key = std::pair{pixel_size, cp};
   if (auto it = entries_.find(key); it != entries_.end()) return it->second.glyph;
-  auto box = [&]() -> const ExtraGlyph& {
+  if (entries_.size() >= kMaxGlyphs) {  // full: one shared box a size, nothing more kept
     auto it = boxes_.find(pixel_size);
     if (it == boxes_.end()) it = boxes_.emplace(pixel_size, box_entry(pixel_size).glyph).first;
     return it->second;
-  };
-  if (entries_.size() >= kMaxGlyphs) return box();
+  }
   if (!reference_read_) read_reference();
   Face* face = face_for(cp);
   Entry e = face ? rasterise(*face, pixel_size, cp) : box_entry(pixel_size);
   const std::size_t area = static_cast<std::size_t>(e.width + 1) * static_cast<std::size_t>(e.height + 1);
   if (!e.pixels.empty()) {
-    if (area_ + area > kMaxPixels) return box();
-    area_ += area;
-    waiting_ = true;
+    if (area_ + area > kMaxPixels) {
+      e = box_entry(pixel_size);  // kept, so that it is not rasterised again
+    } else {
+      area_ += area;
+      waiting_ = true;
+    }
   }
   return entries_.emplace(key, std::move(e)).first->second.glyph;
 }
