@@ -23,9 +23,9 @@ struct GlyphTable::Library {
   }
 };
 
-struct GlyphTable::Face {
+struct GlyphTable::OpenFace {
   FT_Face ft = nullptr;
-  ~Face() {
+  ~OpenFace() {
     if (ft) FT_Done_Face(ft);
   }
 };
@@ -73,15 +73,15 @@ void GlyphTable::read_reference() {
   FT_Done_Face(face);
 }
 
-GlyphTable::Face* GlyphTable::face_for(char32_t cp) {
+GlyphTable::OpenFace* GlyphTable::face_for(char32_t cp) {
   if (auto it = face_of_.find(cp); it != face_of_.end()) return it->second;
-  Face* face = nullptr;
+  OpenFace* face = nullptr;
   if (!library_) library_ = std::make_unique<Library>();
   if (auto file = find_outline_file_for_char(cp); file && library_->ft) {
     const std::string key = file->path + '\n' + std::to_string(file->index);
     auto it = faces_.find(key);
     if (it == faces_.end()) {
-      auto f = std::make_unique<Face>();
+      auto f = std::make_unique<OpenFace>();
       if (FT_New_Face(library_->ft, file->path.c_str(), file->index, &f->ft) != 0) f->ft = nullptr;
       it = faces_.emplace(key, std::move(f)).first;
     }
@@ -98,7 +98,7 @@ GlyphTable::Entry GlyphTable::box_entry(int pixel_size) {
   return e;
 }
 
-GlyphTable::Entry GlyphTable::rasterise(Face& face, int pixel_size, char32_t cp) {
+GlyphTable::Entry GlyphTable::rasterise(OpenFace& face, int pixel_size, char32_t cp) {
   FT_Face ft = face.ft;
   const float em = static_cast<float>(pixel_size) * em_per_pixel_;
   if (FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(std::lround(em * 64.0f)), 72, 72) != 0) return box_entry(pixel_size);
@@ -156,7 +156,7 @@ const ExtraGlyph& GlyphTable::glyph(int pixel_size, char32_t cp) {
     return it->second;
   }
   if (!reference_read_) read_reference();
-  Face* face = face_for(cp);
+  OpenFace* face = face_for(cp);
   Entry e = face ? rasterise(*face, pixel_size, cp) : box_entry(pixel_size);
   const std::size_t area = static_cast<std::size_t>(e.width + 1) * static_cast<std::size_t>(e.height + 1);
   if (!e.pixels.empty()) {

@@ -68,22 +68,22 @@ class GlyphTable {
   std::size_t pixel_area() const { return area_; }
 
  private:
-  struct Face;
+  struct OpenFace;  // a FreeType face read from a file
   struct Entry {
     ExtraGlyph glyph;
     int width = 0, height = 0;
     std::vector<unsigned char> pixels;  // one byte a pixel, row after row
     int rect = -1;                      // the atlas's custom rectangle, while reserved
   };
-  Face* face_for(char32_t cp);
+  OpenFace* face_for(char32_t cp);
   void read_reference();
-  Entry rasterise(Face& face, int pixel_size, char32_t cp);
+  Entry rasterise(OpenFace& face, int pixel_size, char32_t cp);
   static Entry box_entry(int pixel_size);
 
   struct Library;
   std::unique_ptr<Library> library_;
-  std::map<std::string, std::unique_ptr<Face>> faces_;  // by file and index
-  std::map<char32_t, Face*> face_of_;                   // fontconfig's answers; null: none
+  std::map<std::string, std::unique_ptr<OpenFace>> faces_;  // by file and index
+  std::map<char32_t, OpenFace*> face_of_;                   // fontconfig's answers; null: none
   std::map<std::pair<int, char32_t>, Entry> entries_;
   std::map<int, ExtraGlyph> boxes_;  // past the cap, by size
   std::string reference_path_;
