@@ -120,9 +120,18 @@ TEST_F(ExtraGlyphs, JoinersAndTheEmojiSelectorTakeNoRoom) {
   }
 }
 
+int vertices(const ImDrawData* data) {
+  int n = 0;
+  for (int l = 0; l < data->CmdListsCount; ++l) n += data->CmdLists[l]->VtxBuffer.Size;
+  return n;
+}
+
 TEST_F(ExtraGlyphs, ACharacterNoFaceHasIsABoxOfItsOwnWidth) {
+  set_text("a b");
+  const int without_box = vertices(draw_data());
   set_text("a\U000E0080b");  // unassigned
   frame();
+  EXPECT_GT(vertices(draw_data()), without_box);  // its outline is drawn
   const ExtraGlyph& g = glyph_of(*this, 0xE0080);
   EXPECT_TRUE(g.box);
   EXPECT_FALSE(g.in_atlas);
