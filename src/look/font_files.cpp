@@ -63,12 +63,15 @@ std::optional<FontFile> find_face_file(Face face) {
   return match(p);
 }
 
-std::optional<FontFile> find_file_for_char(char32_t cp) {
+namespace {
+
+std::optional<FontFile> file_for_char(char32_t cp, bool outline_only) {
   FcPattern* p = FcPatternCreate();
   FcCharSet* set = FcCharSetCreate();
   FcCharSetAddChar(set, cp);
   FcPatternAddCharSet(p, FC_CHARSET, set);
   FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+  if (outline_only) FcPatternAddBool(p, FC_COLOR, FcFalse);
   FcCharSetDestroy(set);
   // FcFontMatch always returns something; make sure it really has the glyph.
   FcConfigSubstitute(nullptr, p, FcMatchPattern);
@@ -81,6 +84,11 @@ std::optional<FontFile> find_file_for_char(char32_t cp) {
   FcCharSet* has = nullptr;
   FcChar8* path = nullptr;
   int index = 0;
+  FcBool colour = FcFalse;
+  if (outline_only && FcPatternGetBool(found, FC_COLOR, 0, &colour) == FcResultMatch && colour) {
+    FcPatternDestroy(found);
+    return std::nullopt;
+  }
   if (FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, cp) &&
       FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) {
     FcPatternGetInteger(found, FC_INDEX, 0, &index);
@@ -89,5 +97,11 @@ std::optional<FontFile> find_file_for_char(char32_t cp) {
   FcPatternDestroy(found);
   return file;
 }
+
+}  // namespace
+
+std::optional<FontFile> find_file_for_char(char32_t cp) { return file_for_char(cp, false); }
+
+std::optional<FontFile> find_outline_file_for_char(char32_t cp) { return file_for_char(cp, true); }
 
 }  // namespace tl

@@ -18,4 +18,8 @@ std::optional<FontFile> find_face_file(Face face);
 // A file holding a glyph for `cp`, or nothing when the system has none.
 std::optional<FontFile> find_file_for_char(char32_t cp);
 
+// The same among faces drawn as outlines (not colour bitmaps), which the
+// one-channel atlas can hold: nothing when only a colour face has `cp`.
+std::optional<FontFile> find_outline_file_for_char(char32_t cp);
+
 }  // namespace tl

@@ -53,11 +53,11 @@ std::size_t start_glyph_count() {
 }
 
 // How many extra characters every face in `sizes` can hold within the budget.
-std::size_t extra_chars_that_fit(const std::vector<int>& sizes) {
+std::size_t extra_chars_that_fit(const std::vector<int>& sizes, std::size_t taken) {
   double per_char = 0;
   for (int size : sizes) per_char += (size + 2.0) * (size + 2.0);
   if (per_char <= 0) return static_cast<std::size_t>(-1);
-  const double glyphs = kAtlasBudget / per_char - static_cast<double>(start_glyph_count()) - 1;  // and U+FFFD
+  const double glyphs = (kAtlasBudget - static_cast<double>(taken)) / per_char - static_cast<double>(start_glyph_count()) - 1;  // and U+FFFD
   return glyphs > 0 ? static_cast<std::size_t>(glyphs) : 0;
 }
 
@@ -112,7 +112,8 @@ bool FontSet::bake() {
   FileCache files;
   std::vector<int> sizes;
   for (const Key& key : wanted_) sizes.push_back(key.size);
-  const std::size_t room = extra_chars_that_fit(sizes);
+  // The glyph table's rectangles are few and bounded (GlyphTable::kMaxPixels).
+  const std::size_t room = extra_chars_that_fit(sizes, glyphs_.pixel_area());
   // ImWchar ranges, zero-terminated; they must live until Build() below.
   std::vector<std::uint16_t> extra_ranges;
   for (char32_t cp : extra_chars_) {
@@ -167,8 +168,15 @@ bool FontSet::bake() {
   if (!any) {
     atlas_->AddFontDefault();
   }
+  if (!glyphs_sized_) {  // a path and a number: the face is read only if a glyph is ever asked for
+    int index = 0;
+    if (const std::string* path = face_file(Face::Regular, &index)) glyphs_.set_reference_face(*path, index);
+    glyphs_sized_ = true;
+  }
+  glyphs_.reserve(atlas_);
   // The ranges must stay alive until Build(); build now so they can change later.
   atlas_->Build();
+  glyphs_.paint(atlas_);  // before the input data (and the rectangles) go
   // ImGui would copy a font file for every face it is not told it owns, and
   // keep the copies for rebuilding (several megabytes at the peak). It was
   // told it owns them, so it shared the file bytes read above; take that back
@@ -250,7 +258,7 @@ void FontSet::require(std::string_view text) {
 }
 
 bool FontSet::rebuild() {
-  if (!dirty_ || !atlas_) return false;
+  if (!needs_rebuild() || !atlas_) return false;
   bake();
   return true;
 }

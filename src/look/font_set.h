@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "look/glyph_table.h"
+
 struct ImFont;
 struct ImFontAtlas;
 
@@ -46,8 +48,12 @@ class FontSet {
   void require(std::string_view utf8_text);
   void require(char32_t cp);
 
+  // Glyphs of the characters beyond the fonts' 16-bit range (glyph_draw.h
+  // draws text with them); they are baked into the atlas with the fonts.
+  GlyphTable& glyphs() { return glyphs_; }
+
   // True when requests are waiting for a rebuild.
-  bool needs_rebuild() const { return dirty_; }
+  bool needs_rebuild() const { return dirty_ || glyphs_.needs_bake(); }
 
   // Rebuilds the atlas with everything asked for so far. Call between frames;
   // the caller re-uploads the texture afterwards. Returns false when nothing
@@ -73,6 +79,8 @@ class FontSet {
   std::set<char32_t> extra_chars_;        // beyond the start ranges
   std::vector<std::string> fallback_files_;  // faces covering extra characters
   std::map<Face, std::pair<std::string, int>> face_files_;  // fontconfig answers, looked up once
+  GlyphTable glyphs_;
+  bool glyphs_sized_ = false;  // told the face the glyphs match
   bool dirty_ = false;
 };
 

@@ -175,8 +175,8 @@ TEST(RenderPreview, CodeSpanHasASpaceOfPaddingEachSideOnTheCodeBackground) {
   EXPECT_EQ(code->size, 14.5f);
   EXPECT_EQ(code->colour, h.palette.text);
   ImFont* mono = h.ctx.fonts().font(Face::Mono, 14.5f);
-  float space = preview::text_width(mono, 14.5f, " ");
-  float x_width = preview::text_width(mono, 14.5f, "x");
+  float space = preview::text_width(h.ctx.fonts().glyphs(), mono, 14.5f, " ");
+  float x_width = preview::text_width(h.ctx.fonts().glyphs(), mono, 14.5f, "x");
   EXPECT_GT(space, 0);
   EXPECT_NEAR(code->text_pos.x - code->min.x, space, 0.01f);
   EXPECT_NEAR(code->max.x - (code->text_pos.x + x_width), space, 0.01f);
@@ -315,7 +315,7 @@ TEST(RenderPreview, CodeSelectedWithTheMouseIsCopiedWithCtrlC) {
   const TracedText* second = h.find("segunda");
   ASSERT_TRUE(first && second);
   ImFont* mono = h.ctx.fonts().font(Face::Mono, 13.5f);
-  float three = preview::text_width(mono, 13.5f, "seg");
+  float three = preview::text_width(h.ctx.fonts().glyphs(), mono, 13.5f, "seg");
   ImVec2 start(first->min.x + 1, centre(*first).y);                 // before "p"
   ImVec2 end(second->min.x + three + 1, centre(*second).y);          // after "seg"
   h.mouse(start, false);

@@ -27,7 +27,7 @@ struct Slice {
   float x = 0;
 };
 
-Slice visible_slice(std::string_view line, const ImFont* font, float size, float x0, float x1) {
+Slice visible_slice(std::string_view line, GlyphTable& glyphs, const ImFont* font, float size, float x0, float x1) {
   Slice s;
   float x = 0;
   std::size_t i = 0;
@@ -35,7 +35,7 @@ Slice visible_slice(std::string_view line, const ImFont* font, float size, float
   while (i < line.size()) {
     std::size_t next = i + 1;
     while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
-    float w = text_width(font, size, line.substr(i, next - i));
+    float w = text_width(glyphs, font, size, line.substr(i, next - i));
     if (!started && x + w >= x0) {
       started = true;
       s.begin = i;
@@ -50,7 +50,7 @@ Slice visible_slice(std::string_view line, const ImFont* font, float size, float
   return s;
 }
 
-std::size_t hit_offset(std::string_view code, ImVec2 local, const ImFont* font) {
+std::size_t hit_offset(std::string_view code, ImVec2 local, GlyphTable& glyphs, const ImFont* font) {
   const float lh = line_height(kCodeListingSize);
   std::size_t lines = count_lines(code);
   float row = std::floor(local.y / lh);
@@ -59,7 +59,7 @@ std::size_t hit_offset(std::string_view code, ImVec2 local, const ImFont* font) 
   if (local.y < 0) return span.begin;  // above the first line: its start
   if (row >= static_cast<float>(lines)) return span.end;
   std::string_view line = code.substr(span.begin, span.end - span.begin);
-  auto measure = [&](std::string_view ch) { return text_width(font, kCodeListingSize, ch); };
+  auto measure = [&](std::string_view ch) { return text_width(glyphs, font, kCodeListingSize, ch); };
   return span.begin + boundary_at_x(line, local.x, measure);
 }
 
@@ -78,7 +78,7 @@ void handle_selection(ImGuiID id, const CodeListing& listing, std::uint32_t ordi
     ImGui::SetActiveID(id, window);
     ImGui::SetFocusID(id, window);
     ImGui::FocusWindow(window);
-    std::size_t at = hit_offset(listing.code, local, font);
+    std::size_t at = hit_offset(listing.code, local, env.text.fonts.glyphs(), font);
     bool extend = io.KeyShift && sel.listing == ordinal;
     sel.listing = ordinal;
     sel.owner = id;
@@ -88,7 +88,7 @@ void handle_selection(ImGuiID id, const CodeListing& listing, std::uint32_t ordi
   if (ImGui::GetActiveID() == id) {
     ImGui::KeepAliveID(id);
     if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-      sel.caret = hit_offset(listing.code, local, font);
+      sel.caret = hit_offset(listing.code, local, env.text.fonts.glyphs(), font);
       // Dragging past a side scrolls the listing that way.
       const ImRect& clip = window->InnerClipRect;
       if (io.MousePos.x > clip.Max.x) ImGui::SetScrollX(window->Scroll.x + (io.MousePos.x - clip.Max.x));
@@ -111,6 +111,7 @@ void handle_selection(ImGuiID id, const CodeListing& listing, std::uint32_t ordi
 void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 origin, const ImFont* font,
                      const CodeSelection& sel, const ListingEnv& env) {
   ImDrawList* list = ImGui::GetWindowDrawList();
+  GlyphTable& glyphs = env.text.fonts.glyphs();
   const float lh = line_height(kCodeListingSize);
   const float text_dy = (lh - kCodeListingSize) * 0.5f;
   const ImVec2 clip_min = list->GetClipRectMin();
@@ -123,7 +124,7 @@ void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 o
 
   bool selected = sel.listing == ordinal && !sel.empty();
   auto [sel_b, sel_e] = std::minmax(sel.anchor, sel.caret);
-  float space = text_width(font, kCodeListingSize, " ");
+  float space = text_width(glyphs, font, kCodeListingSize, " ");
   const ImU32 colour = env.text.palette.text;
 
   LineSpan span = line_span(code, first);
@@ -134,22 +135,22 @@ void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 o
     if (selected && sel_b <= span.end && sel_e >= span.begin) {
       std::size_t b = std::clamp(sel_b, span.begin, span.end) - span.begin;
       std::size_t e = std::clamp(sel_e, span.begin, span.end) - span.begin;
-      float x0 = text_width(font, kCodeListingSize, line.substr(0, b));
-      float x1 = text_width(font, kCodeListingSize, line.substr(0, e));
+      float x0 = text_width(glyphs, font, kCodeListingSize, line.substr(0, b));
+      float x1 = text_width(glyphs, font, kCodeListingSize, line.substr(0, e));
       if (sel_e > span.end) x1 += space;  // the line feed is selected too
       if (x1 > x0)
         list->AddRectFilled(ImVec2(origin.x + x0, top), ImVec2(origin.x + x1, top + lh),
                             env.text.palette.selection_fill);
     }
-    Slice slice = visible_slice(line, font, kCodeListingSize, clip_min.x - origin.x, clip_max.x - origin.x);
+    Slice slice = visible_slice(line, glyphs, font, kCodeListingSize, clip_min.x - origin.x, clip_max.x - origin.x);
     if (slice.end > slice.begin) {
       std::string_view shown = line.substr(slice.begin, slice.end - slice.begin);
       ImVec2 pos(origin.x + slice.x, top + text_dy);
       env.text.fonts.require(shown);
-      draw_text(list, font, kCodeListingSize, pos, colour, shown);
+      draw_text(list, glyphs, font, kCodeListingSize, pos, colour, shown);
       if (env.text.trace)
         env.text.trace->texts.push_back({std::string(shown), ImVec2(pos.x, top),
-                                         ImVec2(pos.x + text_width(font, kCodeListingSize, shown), top + lh), pos,
+                                         ImVec2(pos.x + text_width(glyphs, font, kCodeListingSize, shown), top + lh), pos,
                                          Face::Mono, kCodeListingSize, colour, RunKind::PlainText, false,
                                          std::nullopt, std::nullopt, env.text.trace->current_block});
     }
@@ -164,13 +165,14 @@ void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 o
 
 float code_width(const CodeListing& listing, FontSet& fonts) {
   ImFont* font = fonts.font(Face::Mono, kCodeListingSize);
+  GlyphTable& glyphs = fonts.glyphs();
   std::string_view code = listing.code;
   float widest = 0;
   std::size_t begin = 0;
   while (true) {
     std::size_t end = code.find('\n', begin);
     std::string_view line = code.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
-    widest = std::max(widest, text_width(font, kCodeListingSize, line));
+    widest = std::max(widest, text_width(glyphs, font, kCodeListingSize, line));
     if (end == std::string_view::npos) break;
     begin = end + 1;
   }
@@ -189,6 +191,7 @@ float draw_code_listing(ImVec2 pos, float width, const CodeListing& listing, std
   const float height = code_listing_height(listing, width, widest_line, env.item_spacing);
   const float inner_w = std::max(1.0f, width - 2 * kListingMarginX);
   ImDrawList* list = ImGui::GetWindowDrawList();
+  GlyphTable& glyphs = env.text.fonts.glyphs();
   ImVec2 frame_max(pos.x + width, pos.y + height);
   list->AddRectFilled(pos, frame_max, env.text.palette.code_background, kListingRounding);
   list->AddRect(pos, frame_max, env.text.palette.pane_border, kListingRounding, 0, kListingBorder);
@@ -200,12 +203,12 @@ float draw_code_listing(ImVec2 pos, float width, const CodeListing& listing, std
     env.text.fonts.require(label);
     ImVec2 text_pos(pos.x + kListingMarginX, y + (line_height(kLanguageLabelSize) - kLanguageLabelSize) * 0.5f);
     list->PushClipRect(ImVec2(pos.x + kListingMarginX, y), ImVec2(pos.x + width - kListingMarginX, frame_max.y), true);
-    draw_text(list, font, kLanguageLabelSize, text_pos, env.text.palette.weak_text, label);
+    draw_text(list, glyphs, font, kLanguageLabelSize, text_pos, env.text.palette.weak_text, label);
     list->PopClipRect();
     if (env.text.trace)
       env.text.trace->texts.push_back(
           {label, ImVec2(text_pos.x, y),
-           ImVec2(text_pos.x + text_width(font, kLanguageLabelSize, label), y + line_height(kLanguageLabelSize)),
+           ImVec2(text_pos.x + text_width(glyphs, font, kLanguageLabelSize, label), y + line_height(kLanguageLabelSize)),
            text_pos, Face::Regular, kLanguageLabelSize, env.text.palette.weak_text, RunKind::PlainText, false,
            std::nullopt, std::nullopt, env.text.trace->current_block});
     y += line_height(kLanguageLabelSize) + env.item_spacing;

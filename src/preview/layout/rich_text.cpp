@@ -19,6 +19,7 @@ constexpr float kLinkTooltipDelay = 0.6f;
 
 // The fonts and flow input of a run sequence, looked up once per call.
 struct PreparedRuns {
+  GlyphTable* glyphs = nullptr;
   std::vector<ImFont*> fonts;
   std::vector<float> sizes;
   std::vector<FlowRun> flow;
@@ -26,13 +27,14 @@ struct PreparedRuns {
 
 PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts) {
   PreparedRuns p;
+  p.glyphs = &fonts.glyphs();
   p.fonts.reserve(runs.size());
   p.sizes.reserve(runs.size());
   p.flow.reserve(runs.size());
   for (const TextRun& run : runs) {
     float s = size_of(run, size);
     ImFont* font = fonts.font(face_of(run, bold), s);
-    float pad = run.kind == RunKind::CodeSpan ? text_width(font, s, " ") : 0.0f;
+    float pad = run.kind == RunKind::CodeSpan ? text_width(fonts.glyphs(), font, s, " ") : 0.0f;
     p.fonts.push_back(font);
     p.sizes.push_back(s);
     p.flow.push_back({run.content, pad, pad});
@@ -42,7 +44,7 @@ PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontS
 
 FlowLayout flow_prepared(const PreparedRuns& p, std::size_t first, std::size_t count, float width) {
   auto measure = [&](std::size_t r, std::string_view text) {
-    return text_width(p.fonts[first + r], p.sizes[first + r], text);
+    return text_width(*p.glyphs, p.fonts[first + r], p.sizes[first + r], text);
   };
   return flow_runs(std::span(p.flow).subspan(first, count), std::max(width, 1.0f), measure);
 }
@@ -66,10 +68,10 @@ Face marker_face(std::string_view marker) { return is_ballot_marker(marker) ? Fa
 
 Decorations decorations_of(const TextBlock& block, FontSet& fonts) {
   Decorations d;
-  if (block.quoted) d.bar = text_width(fonts.font(Face::Regular, kBodySize), kBodySize, kQuoteBar) + kQuoteBarGap;
+  if (block.quoted) d.bar = text_width(fonts.glyphs(), fonts.font(Face::Regular, kBodySize), kBodySize, kQuoteBar) + kQuoteBarGap;
   d.indent = static_cast<float>(block.indent_level) * kIndentPerLevel;
   if (block.marker)
-    d.marker = text_width(fonts.font(marker_face(*block.marker), kMarkerSize), kMarkerSize, *block.marker);
+    d.marker = text_width(fonts.glyphs(), fonts.font(marker_face(*block.marker), kMarkerSize), kMarkerSize, *block.marker);
   return d;
 }
 
@@ -87,8 +89,8 @@ void draw_label(ImVec2 pos, std::string_view text, Face face, float size, ImU32 
   env.fonts.require(text);
   float lh = line_height(size);
   ImVec2 text_pos(pos.x, pos.y + (lh - size) * 0.5f);
-  draw_text(ImGui::GetWindowDrawList(), font, size, text_pos, colour, text);
-  trace_text(env, text, pos, ImVec2(pos.x + text_width(font, size, text), pos.y + lh), text_pos, face, size, colour);
+  draw_text(ImGui::GetWindowDrawList(), env.fonts.glyphs(), font, size, text_pos, colour, text);
+  trace_text(env, text, pos, ImVec2(pos.x + text_width(env.fonts.glyphs(), font, size, text), pos.y + lh), text_pos, face, size, colour);
 }
 
 // Reports a link as clicked when the mouse button is released over the run it
@@ -199,7 +201,7 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
       background = ImVec4(bg_min.x, bg_min.y, bg_max.x, bg_max.y);
     }
     env.fonts.require(text);
-    draw_text(list, font, s, text_pos, look.colour, text);
+    draw_text(list, env.fonts.glyphs(), font, s, text_pos, look.colour, text);
     if (look.struck) {
       float y = std::floor(top + baseline - s * 0.3f) + 0.5f;
       list->AddLine(ImVec2(box_min.x, y), ImVec2(box_max.x, y), look.colour, std::max(1.0f, s / 15.0f));
@@ -254,7 +256,7 @@ float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, F
     std::size_t b = 0, e = text.size();
     while (b < e && is_flow_space(text[b])) ++b;
     while (e > b && is_flow_space(text[e - 1])) --e;
-    float w = text_width(p.fonts[r], p.sizes[r], text.substr(b, e - b)) + p.flow[r].pad_before + p.flow[r].pad_after;
+    float w = text_width(*p.glyphs, p.fonts[r], p.sizes[r], text.substr(b, e - b)) + p.flow[r].pad_before + p.flow[r].pad_after;
     widest = std::max(widest, w);
   }
   return widest;

@@ -1,27 +1,31 @@
 #include "preview/layout/text_metrics.h"
 
 #include "imgui_internal.h"
+#include "look/glyph_draw.h"
+#include "look/glyph_text.h"
 
 namespace tl::preview {
 
-float text_width(const ImFont* font, float size, std::string_view text) {
+float text_width(GlyphTable& glyphs, const ImFont* font, float size, std::string_view text) {
   if (!font || font->FontSize <= 0) return 0;
-  const char* s = text.data();
-  const char* end = s + text.size();
-  float advance = 0;
-  while (s < end) {
-    unsigned int c = static_cast<unsigned char>(*s);
+  float advance = 0, apart = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      ++s;
+      ++i;
     } else {
-      s += ImTextCharFromUtf8(&c, s, end);
+      c = decode_as_drawn(text, i);
       if (c == 0) break;
+      if (drawn_apart(c)) {
+        apart += apart_advance(glyphs, font, size, c);
+        continue;
+      }
     }
     if (c == '\r') continue;
     if (c == '\n') c = ' ';
     advance += font->GetCharAdvance(static_cast<ImWchar>(c));
   }
-  return advance * (size / font->FontSize);
+  return advance * (size / font->FontSize) + apart;
 }
 
 float ascent(const ImFont* font, float size) {
@@ -46,7 +50,8 @@ std::size_t piece_end(std::string_view text, std::size_t begin, std::size_t end)
 
 }  // namespace
 
-void draw_text(ImDrawList* list, const ImFont* font, float size, ImVec2 pos, ImU32 colour, std::string_view text) {
+void draw_text(ImDrawList* list, GlyphTable& glyphs, const ImFont* font, float size, ImVec2 pos, ImU32 colour,
+               std::string_view text) {
   if (!font) return;
   float x = pos.x;
   std::size_t i = 0;
@@ -55,12 +60,17 @@ void draw_text(ImDrawList* list, const ImFont* font, float size, ImVec2 pos, ImU
     while (j < text.size() && text[j] != '\n' && text[j] != '\r') ++j;
     for (std::size_t b = i; b < j;) {
       std::size_t e = piece_end(text, b, j);
-      list->AddText(font, size, ImVec2(x, pos.y), colour, text.data() + b, text.data() + e);
-      if (e < text.size()) x += text_width(font, size, text.substr(b, e - b));
+      const std::string_view piece = text.substr(b, e - b);
+      if (has_chars_drawn_apart(piece)) {
+        x += draw_text_with_glyphs(list, glyphs, font, size, ImVec2(x, pos.y), colour, piece);
+      } else {
+        list->AddText(font, size, ImVec2(x, pos.y), colour, piece.data(), piece.data() + piece.size());
+        if (e < text.size()) x += text_width(glyphs, font, size, piece);
+      }
       b = e;
     }
     if (j < text.size()) {
-      if (text[j] == '\n') x += text_width(font, size, " ");
+      if (text[j] == '\n') x += text_width(glyphs, font, size, " ");
       ++j;
     }
     i = j;

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "imgui.h"
+#include "look/glyph_draw.h"
+#include "look/glyph_text.h"
 
 namespace tl::editor {
 
-TextMeasure font_measure(ImFont* font, float size, int tab_columns) {
+TextMeasure font_measure(ImFont* font, float size, GlyphTable* glyphs, int tab_columns) {
   if (!font || font->FontSize <= 0) return fixed_pitch_measure(size * 0.6f, tab_columns);
   const float scale = size / font->FontSize;
   TextMeasure m;
@@ -24,10 +26,14 @@ TextMeasure font_measure(ImFont* font, float size, int tab_columns) {
   for (const ImFontGlyph& g : font->Glyphs)
     if (g.Codepoint != '\t') widest = std::max(widest, g.AdvanceX);
   m.widest_any = std::max(widest * scale, m.widest_printable);
+  // The glyph table keeps every advance within two pixel sizes, half a size
+  // for each of a four-byte character's bytes.
+  if (glyphs) m.widest_any = std::max(m.widest_any, font->FontSize * 0.5f * scale);
   float two_byte = 0;
   for (int c = 0x80; c < 0x800; ++c) two_byte = std::max(two_byte, font->GetCharAdvance(static_cast<ImWchar>(c)));
   m.widest_two_byte = two_byte * scale;
-  m.other = [font, scale](char32_t cp) {
+  m.other = [font, size, scale, glyphs](char32_t cp) {
+    if (glyphs && drawn_apart(cp)) return apart_advance(*glyphs, font, size, cp);
     const ImWchar c = cp > 0xFFFF ? static_cast<ImWchar>(0xFFFD) : static_cast<ImWchar>(cp);
     return font->GetCharAdvance(c) * scale;
   };

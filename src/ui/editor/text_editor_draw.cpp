@@ -9,6 +9,8 @@
 #include "contracts/frame_input.h"
 #include "document/utf8.h"
 #include "imgui_internal.h"
+#include "look/glyph_draw.h"
+#include "look/glyph_text.h"
 #include "look/palette.h"
 #include "text/char_steps.h"
 #include "ui/editor/font_measure.h"
@@ -73,7 +75,8 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
   // Room for the scrollbar is always kept, so that its coming and going never
   // changes the wrap width (which would change the height, and so on).
   const float wrap_width = f.wrap ? std::max(width - style.ScrollbarSize - 2 * kTextPadX, f.font_size) : 0.0f;
-  layout_.configure(editor::font_measure(f.font, f.font_size), wrap_width);
+  f.glyphs = &fonts.glyphs();
+  layout_.configure(editor::font_measure(f.font, f.font_size, f.glyphs), wrap_width);
   catch_up(f);
 
   ImVec2 size;
@@ -337,10 +340,12 @@ void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImV
   // part (a long unwrapped line) and into pieces of at most kMaxDrawnBytes:
   // ImGui reserves four vertices a byte, and glyphs that take no room
   // (combining marks) all land in sight, so one call of more than 16,383 of
-  // them would pass what a draw command's 16-bit indices reach.
+  // them would pass what a draw command's 16-bit indices reach. Characters
+  // ImGui cannot draw (emoji…) go between the pieces, from the glyph table.
   const bool has_tab = std::memchr(base + row.begin, '\t', row.end - row.begin) != nullptr;
   const std::size_t length = row.end - row.begin;
-  if (!has_tab && length <= kMaxDrawnBytes && (f.wrap || length < 256)) {
+  if (!has_tab && length <= kMaxDrawnBytes && (f.wrap || length < 256) &&
+      !has_chars_drawn_apart(text.substr(row.begin, length))) {
     dl->AddText(f.font, f.font_size, at, colour, base + row.begin, base + row.end);
     return;
   }
@@ -360,8 +365,10 @@ void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImV
       flush(pos);
       return;
     }
-    if (cp == '\t' || (seg == pos && x + adv < left)) {
-      if (cp == '\t') flush(pos);
+    if (cp == '\t' || drawn_apart(cp) || (seg == pos && x + adv < left)) {
+      if (cp == '\t' || drawn_apart(cp)) flush(pos);
+      if (drawn_apart(cp) && x + adv >= left)
+        draw_apart(dl, *f.glyphs, f.font, f.font_size, ImVec2(at.x + x, at.y), colour, cp);
       seg = next;
       seg_x = x + adv;
     } else if (pos - seg >= kMaxDrawnBytes) {

@@ -16,6 +16,7 @@ struct TextEditor::Frame {
   double time = 0;
   const TextEditorOptions* options = nullptr;
   ImFont* font = nullptr;
+  GlyphTable* glyphs = nullptr;  // the characters beyond the font's range
   float font_size = kMonoSize;
   bool wrap = true;
   double dt = 0;         // seconds since the previous draw (bounded)
