@@ -29,6 +29,7 @@ MAY_INCLUDE = {
     "settings": ["contracts", "document"],
     "files": ["document", "log"],
     "recovery": ["document", "files"],
+    "spelling": ["document", "files", "text"],
     "preview/blocks": ["document"],
     "look": ["document"],
     "ui/editor": ["contracts", "document", "look", "text"],
