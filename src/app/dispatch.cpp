@@ -6,6 +6,7 @@
 #include "app/guard.h"
 #include "app/link_opening.h"
 #include "app/outside_changes.h"
+#include "app/spelling_session.h"
 #include "document/formatting.h"
 
 namespace tl {
@@ -62,6 +63,7 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::Find& c) { open_find(app, c.replace); },
                    [&](const cmd::FindNext& c) { find_step(app, c.backwards); },
                    [&](const cmd::GoToLine&) { open_go_to_line(app); },
+                   [&](const cmd::ToggleSpelling&) { toggle_spelling(app); },
                },
                command);
   }

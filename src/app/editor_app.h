@@ -17,6 +17,7 @@
 #include "app/outside_changes.h"
 #include "app/pending_action.h"
 #include "app/questions.h"
+#include "app/spelling_session.h"
 #include "app/unsaved_recovery.h"
 #include "contracts/app.h"
 #include "contracts/command.h"
@@ -94,6 +95,7 @@ class EditorApp final : public App {
   std::optional<ReplaceQuestion> replace_question;
   RecoveryState recovery;  // the journal of unsaved text, and texts left behind
   FindSession find;        // the find bar and its search
+  SpellingSession spelling;  // spell checking and the editor's context menu
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

@@ -29,6 +29,7 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {true, false, Key::G, cmd::GoToLine{}},
       {false, true, Key::F3, cmd::FindNext{.backwards = true}},
       {false, false, Key::F3, cmd::FindNext{}},
+      {false, false, Key::F7, cmd::ToggleSpelling{}},
   };
 }
 

@@ -184,6 +184,12 @@ void LineMarks::recheck(Recheck which) {
   }
 }
 
-void LineMarks::clear() { *this = LineMarks{}; }
+void LineMarks::clear() {
+  // Results still out must not match the lines of the fresh table.
+  const std::uint64_t generation = generation_ + 1, stamp = next_stamp_;
+  *this = LineMarks{};
+  generation_ = generation;
+  next_stamp_ = stamp;
+}
 
 }  // namespace tl::spelling

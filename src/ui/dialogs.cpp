@@ -41,6 +41,7 @@ constexpr Shortcut kShortcuts[] = {
     {"Ctrl+F / Ctrl+H", "Localizar / substituir"},
     {"F3 / Shift+F3", "Próximo / anterior resultado"},
     {"Ctrl+G", "Ir para a linha"},
+    {"F7", "Verificação ortográfica"},
     {"Ctrl+Q", "Sair"},
     {"F1", "Sobre e atalhos"},
     {"F6", "Passar entre o texto, a barra superior e a de formatação"},

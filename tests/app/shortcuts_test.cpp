@@ -42,6 +42,7 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
       {press(Key::L, true, true), cmd::Format{FormatKind::BulletList}},
       {press(Key::F1, false), cmd::ShowAbout{}},
       {press(Key::F1, false, true), cmd::ShowAbout{}},
+      {press(Key::F7, false), cmd::ToggleSpelling{}},
   };
   for (const auto& c : cases) {
     FrameInput after;

@@ -37,8 +37,8 @@ MAY_INCLUDE = {
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
     "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/editor"],
-    "app": ["contracts", "document", "files", "look", "preview/layout", "recovery", "search", "settings", "text", "ui",
-            "ui/editor"],
+    "app": ["contracts", "document", "files", "look", "preview/layout", "recovery", "search", "settings", "spelling", "text",
+            "ui", "ui/editor"],
     "shell": ["contracts", "files", "look", "platform", "recovery"],
     "main.cpp": ["app", "log", "recovery", "shell"],
 }

@@ -53,3 +53,31 @@ TEST(PersonalWords, AFolderOrAMissingFileIsAnEmptyList) {
 
 }  // namespace
 }  // namespace tl::test
+
+#include "spelling/spelling_prefs.h"
+
+namespace tl::test {
+namespace {
+
+TEST(SpellingPrefs, ReadBackWhatWasWritten) {
+  const spelling::SpellingPrefs prefs{false, "pt_PT"};
+  EXPECT_EQ(spelling::read_prefs(spelling::write_prefs(prefs)), prefs);
+}
+
+TEST(SpellingPrefs, BrokenTextKeepsTheDefaults) {
+  struct Case {
+    std::string text;
+    spelling::SpellingPrefs prefs;
+  };
+  const Case cases[] = {
+      {"", {true, ""}},
+      {"lixo\n\xFF=\xFE\nenabled=talvez\n", {true, ""}},
+      {"enabled=false\r\nlanguage=../../etc\n", {false, ""}},
+      {"language=" + std::string(100, 'a') + "\nlanguage=en_US", {true, "en_US"}},
+      {std::string("enabled=false\0", 14), {true, ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(spelling::read_prefs(c.text), c.prefs) << c.text;
+}
+
+}  // namespace
+}  // namespace tl::test
