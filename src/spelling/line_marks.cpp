@@ -55,10 +55,14 @@ void LineMarks::replace_lines(const editor::TextBuffer& buffer, std::size_t firs
   const BlockState before = first < lines_.size() ? lines_[first].before : BlockState{};
   for (std::size_t i = first; i < old_end; ++i)
     if (lines_[i].state == State::Unchecked) --unchecked_;
-  std::vector<Line> fresh(new_end - first);
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.begin() + static_cast<std::ptrdiff_t>(old_end));
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first), fresh.begin(), fresh.end());
-  unchecked_ += fresh.size();
+  // The lines in common are overwritten in place, so that typing within a
+  // line moves none of the lines after it.
+  const std::size_t kept = std::min(old_end, new_end);
+  for (std::size_t i = first; i < kept; ++i) lines_[i] = Line{};
+  const auto at = [this](std::size_t i) { return lines_.begin() + static_cast<std::ptrdiff_t>(i); };
+  if (old_end > new_end) lines_.erase(at(new_end), at(old_end));
+  else if (new_end > old_end) lines_.insert(at(old_end), new_end - old_end, Line{});
+  unchecked_ += new_end - first;
   for (std::size_t i = first; i < new_end; ++i) lines_[i].stamp = next_stamp_++;
   if (first < lines_.size()) lines_[first].before = before;
   ++shape_;
@@ -89,13 +93,15 @@ void LineMarks::settle_blocks(const editor::TextBuffer& buffer, std::size_t firs
 std::optional<CheckBatch> LineMarks::next_batch(const editor::TextBuffer& buffer, std::size_t first_line,
                                                 std::size_t end_line, std::size_t max_bytes) {
   if (out_ || unchecked_ == 0) return std::nullopt;
-  CheckBatch batch{generation_, shape_, {}};
+  CheckBatch batch{generation_, shape_, {}, {}};
+  batch.text.reserve(max_bytes);
   std::size_t bytes = 0;
   auto take = [&](std::size_t i) {
     Line& line = lines_[i];
     if (line.state != State::Unchecked) return;
     const std::string_view text = line_text(buffer, i);
-    batch.lines.push_back({i, line.stamp, std::string(text)});
+    batch.lines.push_back({i, line.stamp, batch.text.size(), batch.text.size() + text.size()});
+    batch.text += text;
     bytes += text.size() + 1;
     set_state(line, State::Out);
   };
@@ -135,6 +141,13 @@ void LineMarks::apply(const CheckResults& results) {
     set_state(line, State::Done);
   }
   if (lost) batch_lost();
+}
+
+bool LineMarks::checked(std::size_t first_line, std::size_t end_line) const {
+  end_line = std::min(end_line, lines_.size());
+  for (std::size_t i = first_line; i < end_line; ++i)
+    if (lines_[i].state != State::Done) return false;
+  return synced_;
 }
 
 void LineMarks::batch_lost() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/text_units.h"
@@ -27,13 +28,20 @@ namespace tl::spelling {
 struct LineToCheck {
   std::size_t line = 0;
   std::uint64_t stamp = 0;  // which version of the line this is
-  std::string text;         // without its line feed
+  std::size_t begin = 0, end = 0;  // its bytes in the batch's text, without its line feed
 };
 
 struct CheckBatch {
   std::uint64_t generation = 0;  // of the table's checks (a new language starts a new one)
   std::uint64_t shape = 0;       // the table's shape when the batch went out
+  // The lines' text one after the other: one copy, not one per line, so
+  // that handing a batch over costs the frame next to nothing.
+  std::string text;
   std::vector<LineToCheck> lines;
+
+  std::string_view text_of(const LineToCheck& line) const {
+    return std::string_view(text).substr(line.begin, line.end - line.begin);
+  }
 };
 
 struct CheckedLine {
@@ -80,6 +88,8 @@ class LineMarks {
   void clear();
 
   bool all_checked() const { return unchecked_ == 0 && !out_; }
+  // Every line of [first_line, end_line) has its result.
+  bool checked(std::size_t first_line, std::size_t end_line) const;
   bool batch_out() const { return out_; }
   std::size_t line_count() const { return lines_.size(); }
 

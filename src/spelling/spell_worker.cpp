@@ -27,10 +27,10 @@ CheckResults check(const Speller* speller, const CheckBatch& batch) {
   out.lines.reserve(batch.lines.size());
   for (const LineToCheck& line : batch.lines) {
     CheckedLine checked{line.line, line.stamp, {}};
+    const std::string_view text = batch.text_of(line);
     if (speller)
-      for (const WordSpan& w : words_to_check(line.text))
-        if (!speller->correct(std::string_view(line.text).substr(w.begin, w.end - w.begin)))
-          checked.wrong.push_back(w);
+      for (const WordSpan& w : words_to_check(text))
+        if (!speller->correct(text.substr(w.begin, w.end - w.begin))) checked.wrong.push_back(w);
     out.lines.push_back(std::move(checked));
   }
   return out;

@@ -17,8 +17,9 @@ CheckResults check(const CheckBatch& batch) {
   CheckResults out{batch.generation, batch.shape, {}};
   for (const auto& line : batch.lines) {
     spelling::CheckedLine checked{line.line, line.stamp, {}};
-    for (const auto& w : spelling::words_to_check(line.text))
-      if (line.text.substr(w.begin, w.end - w.begin).find('z') != std::string::npos) checked.wrong.push_back(w);
+    const std::string_view text = batch.text_of(line);
+    for (const auto& w : spelling::words_to_check(text))
+      if (text.substr(w.begin, w.end - w.begin).find('z') != std::string::npos) checked.wrong.push_back(w);
     out.lines.push_back(std::move(checked));
   }
   return out;

@@ -10,6 +10,11 @@ namespace {
 
 using namespace spelling;
 
+CheckBatch batch_of(std::string line) {
+  const std::size_t size = line.size();
+  return CheckBatch{0, 0, std::move(line), {{0, 1, 0, size}}};
+}
+
 std::optional<Dictionary> brazilian() { return pick_dictionary(find_dictionaries(dictionary_folders(nullptr)), "pt_BR"); }
 
 TEST(SpellWorker, ChecksABatchAndSuggests) {
@@ -17,7 +22,7 @@ TEST(SpellWorker, ChecksABatchAndSuggests) {
   ASSERT_TRUE(language);
   SpellWorker worker;
   worker.set_language(*language);
-  worker.post(CheckBatch{0, 0, {{0, 1, "Uma fraze com erro"}}});
+  worker.post(batch_of("Uma fraze com erro"));
   worker.post(SuggestionRequest{7, "fraze"});
   worker.wait_idle();
   auto results = worker.take_results();
@@ -37,7 +42,7 @@ TEST(SpellWorker, ExtraWordsApplyToLaterBatches) {
   SpellWorker worker;
   worker.set_language(*language);
   worker.set_extra_words({"fraze"});
-  worker.post(CheckBatch{0, 0, {{0, 1, "Uma fraze"}}});
+  worker.post(batch_of("Uma fraze"));
   worker.wait_idle();
   EXPECT_TRUE(worker.take_results()->lines[0].wrong.empty());
 }
@@ -46,7 +51,7 @@ TEST(SpellWorker, AMissingDictionaryFailsWithoutCrashing) {
   TempDir empty;
   SpellWorker worker;
   worker.set_language({"pt_BR", empty / "pt_BR.aff", empty / "pt_BR.dic"});
-  worker.post(CheckBatch{0, 0, {{0, 1, "Uma fraze"}}});
+  worker.post(batch_of("Uma fraze"));
   worker.wait_idle();
   EXPECT_TRUE(worker.language_failed());
   EXPECT_TRUE(worker.take_results()->lines[0].wrong.empty());
