@@ -99,7 +99,7 @@ FLOOR="$BENCH_BIN/floor_window"
 PROBE="$BENCH_BIN/libfirst_swap_probe.so"
 KEY_LATENCY="$BENCH_BIN/key_latency"
 for f in "$EDITOR" "$FLOOR" "$PROBE" "$KEY_LATENCY" "$BENCH_BIN/parse_speed" "$BENCH_BIN/frame_costs" \
-  "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames"; do
+  "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames" "$BENCH_BIN/spelling_speed"; do
   [ -e "$f" ] || die "$f was not built"
 done
 
@@ -122,6 +122,9 @@ run_step 120 "$RESULTS" "$BENCH_BIN/parse_speed" "${docs[@]}"
 step "frame costs (headless harness)"
 # Each case stops after 300 frames or 4 s, whichever comes first (at least 20 frames).
 run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 300 --seconds 4 "${docs[@]}"
+
+step "spell checking (headless harness)"
+run_step 300 "$RESULTS" "$BENCH_BIN/spelling_speed" --frames 300
 
 # The widgets alone, on documents of their own; their output goes into the
 # report as it is.

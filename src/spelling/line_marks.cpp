@@ -68,7 +68,6 @@ void LineMarks::replace_lines(const editor::TextBuffer& buffer, std::size_t firs
   ++shape_;
   shifts_.push_back({shape_, first, old_end, new_end});
   if (shifts_.size() > 2 * kShiftsKept) shifts_.erase(shifts_.begin(), shifts_.end() - kShiftsKept);
-  sweep_ = std::min(sweep_, first);
   settle_blocks(buffer, first, new_end);
 }
 
@@ -107,7 +106,13 @@ std::optional<CheckBatch> LineMarks::next_batch(const editor::TextBuffer& buffer
   };
   end_line = std::min(end_line, lines_.size());
   for (std::size_t i = first_line; i < end_line; ++i) take(i);
-  while (sweep_ < lines_.size() && bytes < max_bytes) take(sweep_++);
+  // The sweep goes on from where it was, and starts over from the top only
+  // when lines it passed were edited out of sight (typing in view must not
+  // send it back over every line since).
+  for (int pass = 0; pass < 2 && bytes < max_bytes && unchecked_ > 0; ++pass) {
+    while (sweep_ < lines_.size() && bytes < max_bytes) take(sweep_++);
+    if (sweep_ >= lines_.size() && unchecked_ > 0) sweep_ = 0;
+  }
   if (batch.lines.empty()) return std::nullopt;
   out_ = true;
   return batch;

@@ -120,7 +120,7 @@ class LineMarks {
   std::uint64_t generation_ = 0;
   std::uint64_t shape_ = 0;
   std::vector<Shift> shifts_;  // the latest ones, oldest first
-  std::size_t sweep_ = 0;      // unchecked lines below this one are found again by the sweep
+  std::size_t sweep_ = 0;      // where the sweep for unchecked lines out of sight goes on
   std::size_t unchecked_ = 0;  // lines Unchecked (not Out, not Done)
   bool out_ = false;
 };

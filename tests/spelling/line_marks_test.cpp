@@ -148,3 +148,21 @@ TEST(LineMarks, WrongWordAtFindsTheWordUnderAPosition) {
 
 }  // namespace
 }  // namespace tl::test
+
+namespace tl::test {
+namespace {
+
+TEST(LineMarks, LinesEditedOutOfSightBehindTheSweepAreCheckedToo) {
+  Fixture f("a\nb\nc\nd\n");
+  f.check_all();
+  f.edit(0, 0, "z");  // line 0, behind the sweep, while lines 2..4 are in view
+  auto batch = f.marks.next_batch(f.buffer, 2, 4, 1 << 20);
+  ASSERT_TRUE(batch);
+  ASSERT_EQ(batch->lines.size(), 1u);
+  EXPECT_EQ(batch->lines[0].line, 0u);
+  f.marks.apply(check(*batch));
+  EXPECT_EQ(f.flagged(), Words{"za"});
+}
+
+}  // namespace
+}  // namespace tl::test
