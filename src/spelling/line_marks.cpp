@@ -78,7 +78,10 @@ void LineMarks::settle_blocks(const editor::TextBuffer& buffer, std::size_t firs
     Line& line = lines_[i];
     BlockState state = line.before;
     const std::string_view text = line_text(buffer, i);
-    const bool code = is_code_line(text, state) || text.size() > kMaxLineBytes;
+    // Code, overlong lines and blank lines have nothing to check: an empty
+    // document never makes the worker open its dictionary (some 30 MiB).
+    const bool blank = text.find_first_not_of(" \t\r") == std::string_view::npos;
+    const bool code = is_code_line(text, state) || text.size() > kMaxLineBytes || blank;
     if (i < touched_end || code != line.code) {
       line.code = code;
       mark_unchecked(line);

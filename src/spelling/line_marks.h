@@ -98,7 +98,7 @@ class LineMarks {
   struct Line {
     std::uint64_t stamp = 0;
     BlockState before;  // the state the lines above leave
-    bool code = false;
+    bool code = false;  // or nothing else to check (blank, overlong)
     State state = State::Unchecked;
     std::vector<WordSpan> wrong;
   };

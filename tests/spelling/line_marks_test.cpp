@@ -124,7 +124,7 @@ TEST(LineMarks, RecheckingFlaggedLinesLeavesTheOthers) {
   f.marks.recheck(LineMarks::Recheck::Flagged);
   EXPECT_EQ(f.batch_lines(), Lines{0});
   f.marks.recheck(LineMarks::Recheck::All);
-  EXPECT_EQ(f.batch_lines(), (Lines{0, 1, 2}));
+  EXPECT_EQ(f.batch_lines(), (Lines{0, 1})) << "the last line is empty: nothing to check";
 }
 
 TEST(LineMarks, AResultOfAnEarlierLanguageIsDropped) {
@@ -136,6 +136,12 @@ TEST(LineMarks, AResultOfAnEarlierLanguageIsDropped) {
   EXPECT_TRUE(f.flagged().empty());
   f.check_all();
   EXPECT_EQ(f.flagged(), Words{"za"});
+}
+
+TEST(LineMarks, BlankLinesNeverGoOut) {
+  Fixture f("\n  \n\t\n");
+  EXPECT_TRUE(f.batch_lines().empty());
+  EXPECT_TRUE(f.marks.all_checked());
 }
 
 TEST(LineMarks, WrongWordAtFindsTheWordUnderAPosition) {
