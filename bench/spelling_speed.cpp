@@ -129,10 +129,12 @@ void open_dictionary(tl::test::AppHarness& h) {
   tl::EditorApp& app = h.start();
   h.frame();
   app.load_text("Uma palavra.\n");
+  h.frame();
   for (int i = 0; i < 10000 && !app.spelling.marks.all_checked(); ++i) {
     if (app.spelling.worker) app.spelling.worker->wait_idle();
     h.frame();
   }
+  expect(app.spelling.marks.line_count() > 0 && app.spelling.marks.all_checked(), "the dictionary opened");
 }
 
 void check_from_scratch(const std::string& text) {
