@@ -99,7 +99,7 @@ FLOOR="$BENCH_BIN/floor_window"
 PROBE="$BENCH_BIN/libfirst_swap_probe.so"
 KEY_LATENCY="$BENCH_BIN/key_latency"
 for f in "$EDITOR" "$FLOOR" "$PROBE" "$KEY_LATENCY" "$BENCH_BIN/parse_speed" "$BENCH_BIN/frame_costs" \
-  "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames" "$BENCH_BIN/spelling_speed"; do
+  "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames" "$BENCH_BIN/search_speed" "$BENCH_BIN/spelling_speed"; do
   [ -e "$f" ] || die "$f was not built"
 done
 
@@ -116,12 +116,25 @@ for size in 10KB 1MB 10MB; do
   docs+=("$size=$file")
 done
 
+# The large document: generated once (it takes a while), measured on its own.
+LARGE=${LARGE_DOC:-100MB}
+large_file="$DATA/doc-$LARGE.md"
+if [ ! -s "$large_file" ] || [ "$ROOT/bench/gen_markdown.py" -nt "$large_file" ]; then
+  "$PYTHON" "$ROOT/bench/gen_markdown.py" "${LARGE%B}" "$large_file.tmp"
+  mv "$large_file.tmp" "$large_file"
+fi
+
 step "parse throughput"
 run_step 120 "$RESULTS" "$BENCH_BIN/parse_speed" "${docs[@]}"
 
 step "frame costs (headless harness)"
 # Each case stops after 300 frames or 4 s, whichever comes first (at least 20 frames).
 run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 300 --seconds 4 "${docs[@]}"
+step "frame costs, $LARGE document"
+run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 100 --seconds 3 "$LARGE=$large_file"
+
+step "search and replace"
+run_step 300 "$RESULTS" "$BENCH_BIN/search_speed"
 
 step "spell checking (headless harness)"
 run_step 300 "$RESULTS" "$BENCH_BIN/spelling_speed" --frames 300
@@ -177,13 +190,14 @@ rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
 step "start-up, memory and idle CPU under Xvfb ($DISPLAY)"
 run_step 480 "$RESULTS" "$PYTHON" "$ROOT/bench/window_bench.py" --editor "$EDITOR" --floor "$FLOOR" --probe "$PROBE" \
   --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --typed-chars "$TYPED_CHARS" --idle-doc 10MB \
+  --large-doc "$LARGE=$large_file" \
   --runs "$STARTUP_RUNS" --idle-seconds "$IDLE_SECONDS" --work "$WORK/window"
 
 step "writing the report"
 cp "$RESULTS" "$BUILD/bench-results.txt"
 "$PYTHON" "$ROOT/bench/write_report.py" --results "$RESULTS" --build-dir "$BUILD" --output "$WORK/REPORT.md" \
   --doc "${docs[0]}" --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --idle empty --idle 10MB \
-  --latency-doc 1MB --latency-doc 10MB \
+  --latency-doc 1MB --latency-doc 10MB --large-doc "$LARGE=$large_file" \
   --started "$STARTED" --load "$LOAD" \
   --appendix "Editor widget alone (bench/editor_frames, raw output)=$WORK/editor_frames.txt" \
   --appendix "Preview alone (bench/preview_frames, raw output)=$WORK/preview_frames.txt"

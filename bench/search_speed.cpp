@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_harness.h"
@@ -97,6 +98,14 @@ void report(const char* key, double value, const char* unit) {
 
 }  // namespace
 
+// Starts the peak resident size (VmHWM) again from the current size.
+void reset_peak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 int main(int argc, char** argv) {
   std::size_t mb = 10;
   if (argc == 3 && std::strcmp(argv[1], "--mb") == 0) mb = std::strtoul(argv[2], nullptr, 10);
@@ -130,15 +139,18 @@ int main(int argc, char** argv) {
   {
     tl::editor::TextBuffer buffer;
     buffer.load(text);
-    const long rss_before = status_kib("VmRSS:");
     Searcher searcher("coracao", {});
     const auto start = Clock::now();
     const auto matches = searcher.find_all(buffer.text());
     const double find_ms = ms_since(start);
+    // From here on: the find bar holds the matches before the button is
+    // pressed; the searches above set peaks of their own.
+    reset_peak();
+    const long rss_before = status_kib("VmRSS:");
     const auto replace_start = Clock::now();
     tl::search::Replaced done = tl::search::replace_matches(buffer.text(), matches, searcher, "amor");
     const std::size_t count = done.count;
-    buffer.replace_all(std::move(done.text), {}, std::nullopt, 0);
+    buffer.replace_each(std::move(done.batch), {}, std::nullopt, 0);
     const double replace_ms = ms_since(replace_start);
     const long peak = status_kib("VmHWM:");
     std::printf("replace_all.matches %zu\n", count);
@@ -151,15 +163,23 @@ int main(int argc, char** argv) {
   }
 
   // Typing a query in the find bar, one letter a frame, then the frames
-  // that finish the search.
-  {
-    // In the Editor view: the preview's own cost on a large text is measured
-    // by frame_costs.
+  // that finish the search; in the Editor view, and in Split, where the
+  // preview's worker parses the text meanwhile.
+  for (tl::ViewMode view : {tl::ViewMode::Editor, tl::ViewMode::Split}) {
+    const char* name = view == tl::ViewMode::Editor ? "editor" : "split";
     tl::test::AppHarness h;
     h.frame();
-    h.app().settings.view = tl::ViewMode::Editor;
+    h.app().settings.view = view;
     h.app().load_text(text);
-    h.frame();
+    // The preview has parsed and measured the document first: its own first
+    // frames are measured by frame_costs.
+    for (int i = 0; i < 100000 && (tl::parse_pending(h.app().preview_cache) || !h.app().preview_cache.layout.all_measured) &&
+                    view == tl::ViewMode::Split;
+         ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h.frame();
+    }
+    for (int i = 0; i < 3; ++i) h.frame();
     h.press(tl::Key::F, true);
     std::vector<double> frames;
     for (char c : std::string("coracao")) {
@@ -181,10 +201,11 @@ int main(int argc, char** argv) {
       for (double f : frames) std::fprintf(stderr, "    frame %.3f ms\n", f);
     std::sort(frames.begin(), frames.end());
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    std::printf("find_typing.frames %zu\n", frames.size());
-    report("find_typing.median_ms", frames[frames.size() / 2], "ms");
-    report("find_typing.p99_ms", p99, "ms");
-    report("find_typing.max_ms", frames.back(), "ms");
+    const std::string key = std::string("find_typing.") + name;
+    std::printf("%s.frames %zu\n", key.c_str(), frames.size());
+    report((key + ".median_ms").c_str(), frames[frames.size() / 2], "ms");
+    report((key + ".p99_ms").c_str(), p99, "ms");
+    report((key + ".max_ms").c_str(), frames.back(), "ms");
     std::fprintf(stderr, "  (count shown: %s)\n", h.app().find.count_text().c_str());
   }
   return 0;

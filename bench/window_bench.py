@@ -227,6 +227,25 @@ class Bench:
             % (key, statistics.median(times), min(times), max(times), statistics.median(exits),
                statistics.median(hwms) / 1024))
 
+    def large(self, key, path):
+        """A document too large to measure seven times: one run, from exec to the first frame, then until
+        the editor has settled (the preview parsed and measured), with its peak and settled resident size."""
+        name = "large-%s" % key
+        proc, start_ns, probe_out = self.spawn([self.args.editor, path], name, exit_after_first_frame=False)
+        try:
+            swap_ns, hwm_first, _, _ = self.wait_for_probe(proc, probe_out, name, timeout=120)
+            self.wait_until_idle(proc.pid, timeout=300)
+            settled_s = (time.monotonic_ns() - start_ns) / 1e9
+            emit("large.%s.first_frame_ms" % key, (swap_ns - start_ns) / 1e6)
+            emit("large.%s.settled_s" % key, settled_s)
+            emit("large.%s.first_frame_vmhwm_kib" % key, hwm_first)
+            emit("large.%s.vmhwm_kib" % key, self.status_kib(proc.pid, "VmHWM"))
+            emit("large.%s.vmrss_kib" % key, self.status_kib(proc.pid, "VmRSS"))
+            log("  %-12s first frame %7.1f ms, settled after %.1f s, VmHWM %.1f MiB"
+                % (key, (swap_ns - start_ns) / 1e6, settled_s, self.status_kib(proc.pid, "VmHWM") / 1024))
+        finally:
+            self.stop(proc)
+
     def typing(self, doc_key, doc_path, count):
         """Resident memory after typing `count` characters into a document (then saved, to check they all arrived)."""
         copy = os.path.join(self.work, "typed-" + os.path.basename(doc_path))
@@ -311,6 +330,8 @@ def main(argv):
     parser.add_argument("--idle-doc", action="append", default=[], metavar="LABEL",
                         help="also measure idle CPU with this document open")
     parser.add_argument("--floor-only", action="store_true", help="measure the floor window alone")
+    parser.add_argument("--large-doc", action="append", default=[], metavar="LABEL=FILE",
+                        help="a document measured once, until the editor settles")
     parser.add_argument("--work", required=True)
     args = parser.parse_args(argv)
     args.probe = os.path.abspath(args.probe)
@@ -328,6 +349,10 @@ def main(argv):
         bench.startup("empty", [args.editor])
         for label, path in docs.items():
             bench.startup(label, [args.editor, path])
+        for item in args.large_doc:
+            label, path = item.split("=", 1)
+            log("large document %s" % label)
+            bench.large(label, path)
         if args.typed_doc:
             log("typing")
             bench.typing(args.typed_doc, docs[args.typed_doc], args.typed_chars)

@@ -302,6 +302,57 @@ def frame_section(r, docs):
     return text
 
 
+def large_section(r, label, size):
+    rows = [
+        ("opening: exec to the first frame with the document", ms(r.num("large.%s.first_frame_ms" % label)),
+         "≤ 3 s", verdict(r.num("large.%s.first_frame_ms" % label) <= 3000)),
+    ]
+    for mode in ("editor", "split"):
+        p99 = r.num("frame.%s.%s.type.p99_ms" % (mode, label))
+        rows.append(("typing one character, %s view: frame p99 (median %s)" % (mode.capitalize(),
+                                                                               ms(r.num("frame.%s.%s.type.median_ms" % (mode, label)))),
+                     ms(p99), "≤ 16 ms", verdict(p99 <= 16)))
+    hwm = r.num("large.%s.vmhwm_kib" % label)
+    rows.append(("peak resident, until the preview has parsed and measured everything (%.1f s)"
+                 % r.num("large.%s.settled_s" % label), mib(hwm), "≤ 1 GiB", verdict(hwm <= 1024 * 1024)))
+    rows.append(("resident when settled", mib(r.num("large.%s.vmrss_kib" % label)), "—", "—"))
+    rows.append(("the preview shows the document (headless, from loading)",
+                 ms(r.num("frame.split.%s.preview_ready_ms" % label)), "—", "—"))
+    return ("## A %s document\n\n"
+            "%s bytes of the same generated Markdown. Opening and memory: the real window under Xvfb, one run, "
+            "default settings (Split view), left until it has settled (under 2 %% of a core for 1.5 s). Typing "
+            "frames: the headless harness as above (100 frames).\n\n" % (pretty(label), format(size, ","))
+            + table(["case", "figure", "target", "result"], rows))
+
+
+def search_section(r):
+    rows = []
+    for key, what, limit in (("search.loose", "“coracao”, ignoring accents and case", 50),
+                             ("search.exact_ascii", "“coracao”, exact", 20),
+                             ("search.exact_accented", "“coração”, exact", 20),
+                             ("search.regex", "`cora[çc][ãa]o`", 200),
+                             ("search.regex_word", "`\\b\\w+ção\\b`", 200)):
+        count = r.num(key + ".count_ms")
+        rows.append(("counting %s (%s matches)" % (what, format(int(r.num(key + ".matches")), ",")), ms(count),
+                     "≤ %d ms" % limit, verdict(count <= limit)))
+        worst = r.num(key + ".frame_slice_max_ms")
+        rows.append(("  longest slice a frame searches", ms(worst), "≤ 16 ms", verdict(worst <= 16)))
+    replace_ms = r.num("replace_all.replace_ms")
+    rows.append(("replacing all %s matches of “coracao” (one undo step)" % format(int(r.num("replace_all.matches")), ","),
+                 ms(replace_ms), "≤ 200 ms", verdict(replace_ms <= 200)))
+    growth = r.num("replace_all.peak_growth_x_doc")
+    rows.append(("  peak resident growth meanwhile", "%.2f × the document" % growth, "≤ 2 ×", verdict(growth <= 2)))
+    for mode in ("editor", "split"):
+        p99 = r.num("find_typing.%s.p99_ms" % mode)
+        rows.append(("typing “coracao” in the find field, %s view: frame p99" % mode.capitalize(), ms(p99), "≤ 16 ms",
+                     verdict(p99 <= 16)))
+    return ("## Find and replace\n\n"
+            "`bench/search_speed` on 10 MB of generated Portuguese prose: median of 5 searches counting every "
+            "match; the longest slice one frame searches (1 MB at a time); replace all through the text buffer; "
+            "frames of the headless harness while a query is typed.\n\n"
+            + table(["case", "figure", "target", "result"], rows))
+
+
 def parse_section(r, docs):
     rows = []
     for doc in docs:
@@ -347,6 +398,7 @@ def main(argv):
     parser.add_argument("--idle", action="append", default=[], metavar="KEY")
     parser.add_argument("--latency-doc", action="append", default=[], metavar="LABEL",
                         help="a document the key-to-pixels step typed into")
+    parser.add_argument("--large-doc", metavar="LABEL=FILE")
     parser.add_argument("--started")
     parser.add_argument("--load")
     parser.add_argument("--appendix", action="append", default=[], metavar="TITLE=FILE")
@@ -369,8 +421,12 @@ def main(argv):
             idle_section(r, args.idle),
             frame_section(r, docs),
             parse_section(r, docs),
+            search_section(r),
             spelling_section(r),
         ]
+        if args.large_doc:
+            label, path = args.large_doc.split("=", 1)
+            parts.insert(-2, large_section(r, label, os.path.getsize(path)))
     except MissingFigure as e:
         print("write_report: the results have no figure %s" % e, file=sys.stderr)
         return 1

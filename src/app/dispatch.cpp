@@ -1,10 +1,12 @@
 #include "app/dispatch.h"
 
 #include "app/editor_app.h"
+#include "app/export_html.h"
 #include "app/file_operations.h"
 #include "app/find_session.h"
 #include "app/guard.h"
 #include "app/link_opening.h"
+#include "app/outline_session.h"
 #include "app/outside_changes.h"
 #include "app/spelling_session.h"
 #include "document/formatting.h"
@@ -63,6 +65,8 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::Find& c) { open_find(app, c.replace); },
                    [&](const cmd::FindNext& c) { find_step(app, c.backwards); },
                    [&](const cmd::GoToLine&) { open_go_to_line(app); },
+                   [&](const cmd::ExportHtml&) { export_html(app); },
+                   [&](const cmd::ShowOutline&) { open_outline(app); },
                    [&](const cmd::ToggleSpelling&) { toggle_spelling(app); },
                },
                command);

@@ -81,6 +81,12 @@ void EditorApp::replace_text(std::string new_text, std::optional<CharSelection> 
   buffer.replace_all(std::move(new_text), before, after_bytes, now);
 }
 
+void EditorApp::replace_each(EditBatch batch) {
+  auto bytes = [this](CharSelection s) { return ByteSelection{buffer.byte_of(s.anchor), buffer.byte_of(s.cursor)}; };
+  const ByteSelection before = selection ? bytes(*selection) : ByteSelection{};
+  buffer.replace_each(std::move(batch), before, std::nullopt, now);
+}
+
 void EditorApp::set_file_gone(bool gone) {
   if (document.file_gone == gone) return;
   document.file_gone = gone;
@@ -120,6 +126,7 @@ void EditorApp::draw_phase(FrameInput& input) {
     store_settings();
   }
   queue.clear();
+  draw_outline(*this, input);
   draw_dialogs(input);
   update_title();
   keep_journal(*this);

@@ -14,6 +14,7 @@
 
 #include "app/find_session.h"
 #include "app/focus_regions.h"
+#include "app/outline_session.h"
 #include "app/outside_changes.h"
 #include "app/pending_action.h"
 #include "app/questions.h"
@@ -57,6 +58,8 @@ class EditorApp final : public App {
   // The text becomes `new_text` as one more undo step (a formatting command,
   // a reload); `after` is the selection redo brings back.
   void replace_text(std::string new_text, std::optional<CharSelection> after = std::nullopt);
+  // Makes the batch's pieces as one undo step; the selection moves with them.
+  void replace_each(EditBatch batch);
   // Unsaved changes: the text differs from its saved copy, or the file is gone.
   bool is_dirty() const { return document.file_gone || buffer.is_dirty(); }
   void set_file_gone(bool gone);
@@ -95,6 +98,7 @@ class EditorApp final : public App {
   std::optional<ReplaceQuestion> replace_question;
   RecoveryState recovery;  // the journal of unsaved text, and texts left behind
   FindSession find;        // the find bar and its search
+  OutlineSession outline;  // the list of headings (Ctrl+R)
   SpellingSession spelling;  // spell checking and the editor's context menu
 
   // Services from the shell, and what the app keeps for drawing.

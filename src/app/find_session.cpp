@@ -291,7 +291,7 @@ void replace_all_matches(EditorApp& app) {
     return;
   }
   search::Replaced done = search::replace_matches(app.buffer.text(), s.matches, *s.searcher, s.replacement.text());
-  app.replace_text(std::move(done.text));
+  app.replace_each(std::move(done.batch));
   app.set_status(done.count == 1 ? "1 substituição" : std::to_string(done.count) + " substituições");
   follow_edits(s, app.buffer);
   s.current.reset();

@@ -27,6 +27,8 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {true, false, Key::F, cmd::Find{}},
       {true, false, Key::H, cmd::Find{.replace = true}},
       {true, false, Key::G, cmd::GoToLine{}},
+      {true, true, Key::X, cmd::ExportHtml{}},
+      {true, false, Key::R, cmd::ShowOutline{}},
       {false, true, Key::F3, cmd::FindNext{.backwards = true}},
       {false, false, Key::F3, cmd::FindNext{}},
       {false, false, Key::F7, cmd::ToggleSpelling{}},

@@ -10,6 +10,16 @@ std::string suggested_save_name(const std::optional<std::string>& path) {
   return "documento.md";
 }
 
+std::string suggested_export_name(const std::optional<std::string>& path) {
+  if (!path) return "sem-titulo.html";
+  auto name = path::file_name(*path);
+  if (!name) return "documento.html";
+  // Leading full stops start a hidden name, not an extension.
+  std::string_view stem = name->substr(0, name->rfind('.'));
+  if (stem.find_first_not_of('.') == std::string_view::npos) stem = *name;
+  return path::display(stem) + ".html";
+}
+
 std::string with_default_extension(const std::string& chosen) {
   auto name = path::file_name(chosen);
   if (!name) return chosen;

@@ -10,6 +10,12 @@ namespace tl {
 // ordinary name (invalid UTF-8 shown as U+FFFD), else "documento.md".
 std::string suggested_save_name(const std::optional<std::string>& path);
 
+// The name the export dialog suggests: the document's name with ".html" in
+// place of its extension ("notas.md" gives "notas.html"), "sem-titulo.html"
+// for a document never saved, "documento.html" for a path that ends in no
+// ordinary name.
+std::string suggested_export_name(const std::optional<std::string>& path);
+
 // The path the user chose, with ".md" appended to its file name when that
 // name has no extension. A name has an extension when it holds a full stop
 // after its first character: "notas.txt", "notas.MD" and "notas." keep

@@ -14,6 +14,9 @@ namespace {
 // room for the combining marks a folded search passes over.
 constexpr std::size_t kBytesPerFolded = 4;
 constexpr std::size_t kMarkRoom = 256;
+// Anchors shorter than this are too common to spare any folding.
+constexpr std::size_t kShortestAnchor = 3;
+constexpr std::size_t kShortWindow = 4096;
 // An expression's slice ends at a line end, but never further than this
 // past the slice, so that one call never scans a whole long line.
 constexpr std::size_t kRegexLineReach = 64 * 1024;
@@ -112,7 +115,39 @@ Searcher::Searcher(std::string_view query, SearchOptions options) : options_(opt
   }
   fold_.emplace(case_rule, accent_rule);
   query_ = fold_->of_text(query);
+  if (options.match_case && options.match_accents) choose_anchor();
   for (int c = 0; c < 128; ++c) ascii_fold_[c] = fold_->of(static_cast<char32_t>(c))[0];
+}
+
+void Searcher::choose_anchor() {
+  // Exact, the text folds to its canonical decomposition: a letter with
+  // marks becomes its base letter and the marks, and only three characters
+  // other than ASCII itself fold to ASCII alone (U+212A to K, U+037E to ;,
+  // U+1FEF to `). So in a run of ASCII in the folded query every byte but
+  // the last is in the text as it stands; the last may be the base of a
+  // letter with marks when marks follow it in the query.
+  std::size_t best = 0, best_at = 0;
+  for (std::size_t i = 0; i < query_.size();) {
+    const auto plain = [&](std::size_t k) {
+      const char c = query_[k];
+      return static_cast<unsigned char>(c) < 0x80 && c != 'K' && c != ';' && c != '`';
+    };
+    if (!plain(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < query_.size() && plain(j)) ++j;
+    const std::size_t length = j < query_.size() ? j - i - 1 : j - i;
+    if (length > best) {
+      best = length;
+      best_at = i;
+    }
+    i = j;
+  }
+  if (best < kShortestAnchor) return;
+  anchor_ = query_.substr(best_at, best);
+  anchor_at_ = best_at;
 }
 
 Searcher::~Searcher() = default;
@@ -154,6 +189,7 @@ std::vector<Match> Searcher::find_all(std::string_view text) {
 }
 
 Slice Searcher::find_literal(std::string_view text, std::size_t from, std::size_t to) {
+  if (!anchor_.empty()) return find_anchored(text, from, to);
   Slice slice;
   std::size_t last_end = from;
   if (exact_bytes_) {
@@ -187,14 +223,110 @@ Slice Searcher::find_literal(std::string_view text, std::size_t from, std::size_
   const bool last_window = window_end >= text.size();
   const std::size_t accept_before = last_window ? text.size() : to;
 
+  last_end = scan_window(text, from, window_end, accept_before, slice, last_end);
+  slice.done = last_window;
+  slice.next = ByteOffset{last_window ? text.size() : std::max(to, last_end)};
+  return slice;
+}
+
+Slice Searcher::find_anchored(std::string_view text, std::size_t from, std::size_t to) {
+  Slice slice;
+  std::size_t last_end = from;
+  // A match holds the anchor at most this many bytes after its start (each
+  // folded byte comes from at most one whole character), and ends at most
+  // this many after the anchor.
+  const std::size_t before = anchor_at_ * kBytesPerFolded;
+  const std::size_t after = (query_.size() - anchor_at_) * kBytesPerFolded;
+  const bool last = to >= text.size();
+  const std::size_t accept_before = last ? text.size() : to;
+  const std::string_view look_in = text.substr(0, std::min(text.size(), to + before + anchor_.size()));
+  if (anchor_at_ == 0) {
+    // The anchor opens the query: a match starts where it is found.
+    for (std::size_t at = look_in.find(anchor_, from); at != std::string_view::npos && at < accept_before;
+         at = look_in.find(anchor_, at)) {
+      const std::optional<std::size_t> end = match_at(text, at);
+      if (end && whole_word_at(text, at, *end)) {
+        slice.matches.push_back({ByteOffset{at}, ByteOffset{*end}});
+        last_end = *end;
+        at = *end;
+      } else {
+        ++at;
+      }
+    }
+    slice.done = last;
+    slice.next = ByteOffset{last ? text.size() : std::max(to, last_end)};
+    return slice;
+  }
+  // Windows around the anchors, joined where they meet, are folded and
+  // searched as a whole search would: every match lies inside the window of
+  // its own anchor.
+  std::size_t window_from = 0, window_to = 0;
+  bool open = false;
+  const auto close = [&] {
+    if (open) last_end = scan_window(text, window_from, window_to, accept_before, slice, last_end);
+    open = false;
+  };
+  for (std::size_t at = look_in.find(anchor_, from); at != std::string_view::npos; at = look_in.find(anchor_, at + 1)) {
+    std::size_t begin = to_char_start(text, at > from + before ? at - before : from);
+    // A window starts on a letter, not on the marks that belong to it.
+    while (begin > from && is_mark(decode_at(text, begin).c)) begin = char_start_before(text, begin);
+    std::size_t end = to_char_start(text, std::min(text.size(), at + after + kBytesPerFolded));
+    while (end < text.size() && is_mark(decode_at(text, end).c)) end = next_char(text, end);
+    if (open && begin <= window_to) {
+      window_to = std::max(window_to, end);
+      continue;
+    }
+    close();
+    window_from = std::max(begin, last_end);
+    window_to = end;
+    open = true;
+  }
+  close();
+  slice.done = last;
+  slice.next = ByteOffset{last ? text.size() : std::max(to, last_end)};
+  return slice;
+}
+
+std::optional<std::size_t> Searcher::match_at(std::string_view text, std::size_t begin) {
+  std::size_t q = 0, i = begin;
+  while (q < query_.size()) {
+    if (i >= text.size()) return std::nullopt;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (query_[q] != ascii_fold_[byte]) return std::nullopt;
+      ++q;
+      ++i;
+      continue;
+    }
+    // A character whose folding runs past the query's end is not matched whole.
+    const Decoded d = decode_at(text, i);
+    const std::string_view piece = fold_->of(d.c);
+    if (std::string_view(query_).substr(q, piece.size()) != piece || q + piece.size() > query_.size())
+      return std::nullopt;
+    q += piece.size();
+    i += d.length;
+  }
+  if (i < text.size() && is_mark(decode_at(text, i).c)) return std::nullopt;  // its marks would be cut off
+  return i;
+}
+
+std::size_t Searcher::scan_window(std::string_view text, std::size_t from, std::size_t window_end,
+                                  std::size_t accept_before, Slice& slice, std::size_t last_end) {
   fold_window(text, from, window_end);
   const std::size_t n = folded_.size();
-  const std::boyer_moore_horspool_searcher finder(query_.begin(), query_.end());
+  // The skip table pays off on long windows; a short one (around an
+  // anchor) is quicker to look through directly.
+  const bool long_window = n > kShortWindow;
+  const std::boyer_moore_horspool_searcher finder(query_.begin(), long_window ? query_.end() : query_.begin());
+  const auto find_from = [&](std::size_t pos) {
+    if (!long_window) return folded_.find(query_, pos);
+    const auto hit = std::search(folded_.begin() + static_cast<std::ptrdiff_t>(pos), folded_.end(), finder);
+    return hit == folded_.end() ? std::string::npos : static_cast<std::size_t>(hit - folded_.begin());
+  };
   const auto origin_at = [&](std::size_t f) { return f < n ? from + origin_[f] : window_end; };
   for (std::size_t pos = 0;;) {
-    const auto hit = std::search(folded_.begin() + static_cast<std::ptrdiff_t>(pos), folded_.end(), finder);
-    if (hit == folded_.end()) break;
-    const std::size_t fs = static_cast<std::size_t>(hit - folded_.begin());
+    const std::size_t fs = find_from(pos);
+    if (fs == std::string::npos) break;
     const std::size_t fe = fs + query_.size();
     const std::size_t begin = from + origin_[fs];
     if (begin >= accept_before) break;
@@ -211,9 +343,7 @@ Slice Searcher::find_literal(std::string_view text, std::size_t from, std::size_
       pos = fs + 1;
     }
   }
-  slice.done = last_window;
-  slice.next = ByteOffset{last_window ? text.size() : std::max(to, last_end)};
-  return slice;
+  return last_end;
 }
 
 void Searcher::fold_window(std::string_view text, std::size_t from, std::size_t to) {
@@ -345,18 +475,20 @@ Replaced replace_matches(std::string_view text, const std::vector<Match>& matche
   Replaced result;
   std::size_t kept = 0;
   const bool plain = !searcher.options().regex;
-  result.text.reserve(text.size() + (plain && replacement.size() > 0 ? matches.size() * replacement.size() : 0));
+  result.batch.pieces.reserve(matches.size());
+  if (plain) result.batch.inserted.reserve(matches.size() * replacement.size());
   for (const Match& m : matches) {
-    if (m.begin.value < kept || m.end.value > text.size()) continue;  // stale or overlapping: left alone
-    result.text.append(text.substr(kept, m.begin.value - kept));
+    if (m.begin.value < kept || m.end.value > text.size() || m.end.value < m.begin.value) continue;
+    const std::size_t before = result.batch.inserted.size();
     if (plain)
-      result.text.append(replacement);
+      result.batch.inserted.append(replacement);
     else
-      result.text.append(searcher.replacement_for(text, m, replacement));
+      result.batch.inserted.append(searcher.replacement_for(text, m, replacement));
+    result.batch.pieces.push_back(
+        EditBatch::Piece{m.begin.value, m.end.value - m.begin.value, result.batch.inserted.size() - before});
     kept = m.end.value;
     ++result.count;
   }
-  result.text.append(text.substr(kept));
   return result;
 }
 

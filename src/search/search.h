@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/edit_batch.h"
 #include "document/text_units.h"
 #include "search/text_fold.h"
 
@@ -63,12 +64,26 @@ class Searcher {
   struct Regex;
   Slice find_literal(std::string_view text, std::size_t from, std::size_t to);
   Slice find_regex(std::string_view text, std::size_t from, std::size_t to);
+  void choose_anchor();
+  // Where a match that starts at `begin` ends, if one does (exact search).
+  std::optional<std::size_t> match_at(std::string_view text, std::size_t begin);
+  Slice find_anchored(std::string_view text, std::size_t from, std::size_t to);
+  // Folds [from, to) and adds the matches that start in [from,
+  // accept_before) to `slice`; returns the end of the last one, or `last_end`.
+  std::size_t scan_window(std::string_view text, std::size_t from, std::size_t to, std::size_t accept_before,
+                          Slice& slice, std::size_t last_end);
   void fold_window(std::string_view text, std::size_t from, std::size_t to);
   bool whole_word_at(std::string_view text, std::size_t begin, std::size_t end) const;
 
   SearchOptions options_;
   std::string query_;       // folded, or as typed when exact
   bool exact_bytes_ = false;  // the text is compared byte for byte
+  // An exact search for a query with accents looks first for bytes every
+  // match holds as they stand (ASCII of the folded query that no other
+  // character folds to) and folds only around them: `anchor_` lies
+  // `anchor_at_` bytes into the folded query.
+  std::string anchor_;
+  std::size_t anchor_at_ = 0;
   std::optional<TextFold> fold_;
   std::unique_ptr<Regex> regex_;
   std::optional<std::string> error_;
@@ -78,9 +93,10 @@ class Searcher {
   char ascii_fold_[128] = {};
 };
 
-// The text with every match replaced, and how many were.
+// Every match's replacement, as pieces of one batch of edits (stale or
+// overlapping matches are left alone), and how many there are.
 struct Replaced {
-  std::string text;
+  EditBatch batch;
   std::size_t count = 0;
 };
 Replaced replace_matches(std::string_view text, const std::vector<Match>& matches, Searcher& searcher,

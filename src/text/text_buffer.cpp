@@ -166,23 +166,70 @@ void TextBuffer::apply(std::size_t pos, std::size_t removed, std::string_view in
   const auto [lo, hi] = word_window(pos, pos + removed);
   const std::size_t words_before = tl::stats(std::string_view(text_).substr(lo, hi - lo)).words;
   text_.replace(pos, removed, inserted);
-  const std::size_t new_hi = hi - removed + inserted.size();
+  changed(TextChange{pos, removed, inserted.size()}, lo, hi, words_before);
+}
+
+TextChange TextBuffer::splice(std::span<const EditBatch::Piece> pieces, std::string_view inserted,
+                              std::string* removed) {
+  const EditBatch::Piece& first = pieces.front();
+  const std::size_t old_end = pieces.back().pos + pieces.back().removed;
+  const auto [lo, hi] = word_window(first.pos, old_end);
+  const std::size_t words_before = tl::stats(std::string_view(text_).substr(lo, hi - lo)).words;
+  std::size_t taken_out = 0, put_in = 0;
+  for (const EditBatch::Piece& p : pieces) {
+    taken_out += p.removed;
+    put_in += p.inserted;
+  }
+  // One pass into a new string: the old one is freed right after, so the
+  // text is held twice only for the moment of the copy.
+  std::string out;
+  out.reserve(text_.size() - taken_out + put_in);
+  if (removed) removed->reserve(removed->size() + taken_out);
+  std::size_t kept = 0, read = 0;
+  for (const EditBatch::Piece& p : pieces) {
+    out.append(text_, kept, p.pos - kept);
+    if (removed) removed->append(text_, p.pos, p.removed);
+    out.append(inserted.substr(read, p.inserted));
+    read += p.inserted;
+    kept = p.pos + p.removed;
+  }
+  out.append(text_, kept);
+  text_ = std::move(out);
+  const TextChange change{first.pos, old_end - first.pos, old_end - first.pos - taken_out + put_in};
+  changed(change, lo, hi, words_before);
+  return change;
+}
+
+bool TextBuffer::holds(std::span<const EditBatch::Piece> pieces, std::string_view expected) const {
+  std::size_t read = 0;
+  for (const EditBatch::Piece& p : pieces) {
+    if (p.pos > text_.size() || p.removed > text_.size() - p.pos || p.removed > expected.size() - read ||
+        std::string_view(text_).substr(p.pos, p.removed) != expected.substr(read, p.removed))
+      return false;
+    read += p.removed;
+  }
+  return read == expected.size();
+}
+
+void TextBuffer::changed(TextChange change, std::size_t lo, std::size_t hi, std::size_t words_before) {
+  const auto [pos, removed, inserted] = change;
+  const std::size_t new_hi = hi - removed + inserted;
   stats_.words = stats_.words - words_before + tl::stats(std::string_view(text_).substr(lo, new_hi - lo)).words;
-  lines_.update(text_, pos, removed, inserted.size(), one_row);
+  lines_.update(text_, pos, removed, inserted, one_row);
   count_lines();
 
   // The touched range grows to cover this edit too, in today's offsets.
   if (touched_begin_ >= touched_end_) {
     touched_begin_ = pos;
-    touched_end_ = pos + inserted.size();
+    touched_end_ = pos + inserted;
   } else {
     const std::size_t end = std::max(touched_end_, pos + removed);
     touched_begin_ = std::min(touched_begin_, pos);
-    touched_end_ = end - removed + inserted.size();
+    touched_end_ = end - removed + inserted;
   }
 
   ++revision_;
-  log_.push_back(TextChange{pos, removed, inserted.size()});
+  log_.push_back(change);
   log_revision_.push_back(revision_);
   if (log_.size() > 2 * kLogLength) {
     const auto drop = static_cast<std::ptrdiff_t>(log_.size() - kLogLength);
@@ -232,6 +279,51 @@ std::optional<TextChange> TextBuffer::replace_all(std::string new_text, ByteSele
   return change;
 }
 
+std::optional<TextChange> TextBuffer::replace_each(EditBatch batch, ByteSelection before,
+                                                   std::optional<ByteSelection> after, double time) {
+  // Keep the pieces that can be made as they stand, in place (a batch may
+  // hold a hundred thousand); a dropped piece's new bytes go with it.
+  const std::string_view text(text_);
+  std::size_t kept_pieces = 0, kept_bytes = 0, read = 0, end = 0;
+  for (const EditBatch::Piece& p : batch.pieces) {
+    if (p.inserted > batch.inserted.size() - read) break;
+    const std::size_t from = read;
+    read += p.inserted;
+    const bool fits = p.pos >= end && p.pos <= text.size() && p.removed <= text.size() - p.pos &&
+                      !inside_char(text, p.pos) && !inside_char(text, p.pos + p.removed);
+    if (!fits || (p.removed == 0 && p.inserted == 0)) continue;
+    batch.pieces[kept_pieces++] = p;
+    if (kept_bytes != from) batch.inserted.replace(kept_bytes, p.inserted, batch.inserted, from, p.inserted);
+    kept_bytes += p.inserted;
+    end = p.pos + p.removed;
+  }
+  batch.pieces.resize(kept_pieces);
+  batch.inserted.resize(kept_bytes);
+  EditBatch& kept = batch;
+  if (kept.pieces.empty()) return std::nullopt;
+  if (!after) {
+    // Each end of the selection moves with the pieces before it; one inside
+    // a piece goes to the end of its new bytes.
+    auto map = [&](ByteOffset at) {
+      std::size_t grown = 0, shrunk = 0;
+      for (const EditBatch::Piece& p : kept.pieces) {
+        if (at.value <= p.pos) break;
+        if (at.value < p.pos + p.removed) return ByteOffset{p.pos + grown - shrunk + p.inserted};
+        grown += p.inserted;
+        shrunk += p.removed;
+      }
+      return ByteOffset{at.value + grown - shrunk};
+    };
+    after = ByteSelection{map(before.anchor), map(before.cursor)};
+  }
+  std::string removed;
+  const TextChange change = splice(kept.pieces, kept.inserted, &removed);
+  history_.seal();
+  history_.record(std::move(kept), std::move(removed), before, *after, time);
+  history_.seal();
+  return change;
+}
+
 void TextBuffer::load(std::string text) {
   const std::string_view none;
   load_text(std::move(text), none, SavedIs::TheText);
@@ -263,6 +355,27 @@ std::optional<ByteSelection> TextBuffer::undo() { return step(Direction::Back); 
 
 std::optional<ByteSelection> TextBuffer::redo() { return step(Direction::Forward); }
 
+bool TextBuffer::batch_step(const UndoStep& step, Direction direction) {
+  const EditBatch& batch = step.batch;
+  if (direction == Direction::Forward) {
+    if (!holds(batch.pieces, step.batch_removed)) return false;
+    splice(batch.pieces, batch.inserted, nullptr);
+    return true;
+  }
+  // Back: each piece now holds its new bytes, shifted by the pieces before it.
+  std::vector<EditBatch::Piece> back;
+  back.reserve(batch.pieces.size());
+  std::size_t grown = 0, shrunk = 0;
+  for (const EditBatch::Piece& p : batch.pieces) {
+    back.push_back(EditBatch::Piece{p.pos + grown - shrunk, p.inserted, p.removed});
+    grown += p.inserted;
+    shrunk += p.removed;
+  }
+  if (!holds(back, batch.inserted)) return false;
+  splice(back, step.batch_removed, nullptr);
+  return true;
+}
+
 std::optional<ByteSelection> TextBuffer::step(Direction direction) {
   const bool forward = direction == Direction::Forward;
   const UndoStep* step = forward ? history_.redo() : history_.undo();
@@ -277,7 +390,9 @@ std::optional<ByteSelection> TextBuffer::step(Direction direction) {
     return true;
   };
   bool ok = true;
-  if (forward) {
+  if (!step->batch.pieces.empty()) {
+    ok = batch_step(*step, direction);
+  } else if (forward) {
     for (const TextEdit& e : step->edits) ok = ok && put(e, e.removed, e.inserted);
   } else {
     for (auto it = step->edits.rbegin(); it != step->edits.rend(); ++it) ok = ok && put(*it, it->inserted, it->removed);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/edit_batch.h"
 #include "document/text_units.h"
 #include "text/line_index.h"
 #include "text/undo_history.h"
@@ -91,6 +92,12 @@ class TextBuffer {
   // or nothing when the texts are the same.
   std::optional<TextChange> replace_all(std::string new_text, ByteSelection before,
                                         std::optional<ByteSelection> after, double time);
+  // Makes every piece of `batch` (offsets in today's text) as one undo step
+  // that stores only the pieces. Pieces out of order, outside the text or
+  // splitting a character are left out. Returns one edit covering them all,
+  // or nothing when no piece was left.
+  std::optional<TextChange> replace_each(EditBatch batch, ByteSelection before, std::optional<ByteSelection> after,
+                                         double time);
   // A new document: the text, a fresh history, and the saved copy (the text
   // itself, or what the file holds).
   void load(std::string text);
@@ -112,8 +119,18 @@ class TextBuffer {
  private:
   // The one place where the text changes.
   void apply(std::size_t pos, std::size_t removed, std::string_view inserted);
+  // Makes the pieces at once, reading their new bytes from `inserted` in
+  // turn; appends the bytes they take out to `removed` when given.
+  TextChange splice(std::span<const EditBatch::Piece> pieces, std::string_view inserted, std::string* removed);
+  // Whether the text holds `expected`'s bytes, in turn, where the pieces
+  // take bytes out.
+  bool holds(std::span<const EditBatch::Piece> pieces, std::string_view expected) const;
+  // Counts, line index, dirty range and record after the text changed by
+  // `change`; [lo, hi) was the word window around it before.
+  void changed(TextChange change, std::size_t lo, std::size_t hi, std::size_t words_before);
   enum class Direction { Back, Forward };
   std::optional<ByteSelection> step(Direction direction);
+  bool batch_step(const UndoStep& step, Direction direction);
   void count_lines();
   std::pair<std::size_t, std::size_t> word_window(std::size_t from, std::size_t to) const;
   void take_saved(std::string_view saved);

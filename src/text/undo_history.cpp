@@ -16,6 +16,7 @@ bool is_space(char c) { return c == ' ' || c == '\t'; }
 std::size_t UndoHistory::cost(const UndoStep& s) {
   std::size_t n = sizeof(UndoStep);
   for (const TextEdit& e : s.edits) n += e.removed.size() + e.inserted.size() + sizeof(TextEdit);
+  n += s.batch.pieces.size() * sizeof(EditBatch::Piece) + s.batch.inserted.size() + s.batch_removed.size();
   return n;
 }
 
@@ -50,24 +51,51 @@ bool UndoHistory::merge(const TextEdit& edit, EditKind kind, double time) {
 }
 
 void UndoHistory::record(TextEdit edit, ByteSelection before, ByteSelection after, EditKind kind, double time) {
+  drop_redo();
+  if (merge(edit, kind, time)) {
+    steps_.back().after = after;
+    sealed_ = false;
+    trim();
+    return;
+  }
+  UndoStep step;
+  step.edits.push_back(std::move(edit));
+  step.before = before;
+  step.after = after;
+  step.kind = kind;
+  step.time = time;
+  push(std::move(step));
+}
+
+void UndoHistory::record(EditBatch batch, std::string removed, ByteSelection before, ByteSelection after,
+                         double time) {
+  drop_redo();
+  UndoStep step;
+  step.batch = std::move(batch);
+  step.batch_removed = std::move(removed);
+  step.before = before;
+  step.after = after;
+  step.time = time;
+  push(std::move(step));
+  sealed_ = true;  // nothing merges into a batch
+}
+
+void UndoHistory::drop_redo() {
   while (steps_.size() > applied_) {
     bytes_ -= cost(steps_.back());
     steps_.pop_back();
   }
-  if (merge(edit, kind, time)) {
-    steps_.back().after = after;
-  } else {
-    UndoStep step;
-    step.edits.push_back(std::move(edit));
-    step.before = before;
-    step.after = after;
-    step.kind = kind;
-    step.time = time;
-    bytes_ += cost(step);
-    steps_.push_back(std::move(step));
-    applied_ = steps_.size();
-  }
+}
+
+void UndoHistory::push(UndoStep step) {
+  bytes_ += cost(step);
+  steps_.push_back(std::move(step));
+  applied_ = steps_.size();
   sealed_ = false;
+  trim();
+}
+
+void UndoHistory::trim() {
   while (steps_.size() > 1 && (steps_.size() > kMaxSteps || bytes_ > kMaxBytes)) {
     bytes_ -= cost(steps_.front());
     steps_.pop_front();

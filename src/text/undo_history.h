@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/edit_batch.h"
 #include "document/text_units.h"
 
 namespace tl::editor {
@@ -28,6 +29,10 @@ enum class EditKind {
 
 struct UndoStep {
   std::vector<TextEdit> edits;  // in the order they were made
+  // Or edits made at once ("replace all"): `batch` and the bytes its pieces
+  // removed, one after another.
+  EditBatch batch;
+  std::string batch_removed;
   ByteSelection before;           // selection before the first edit
   ByteSelection after;            // selection after the last edit
   EditKind kind = EditKind::Other;
@@ -38,6 +43,8 @@ class UndoHistory {
  public:
   // Records an edit already made to the text; drops whatever could be redone.
   void record(TextEdit edit, ByteSelection before, ByteSelection after, EditKind kind, double time);
+  // Records a batch already made as a step of its own.
+  void record(EditBatch batch, std::string removed, ByteSelection before, ByteSelection after, double time);
   // The next edit starts a new step (the caret moved, focus changed…).
   void seal() { sealed_ = true; }
   // The step to take back (revert its edits last to first), or null.
@@ -52,6 +59,9 @@ class UndoHistory {
 
  private:
   bool merge(const TextEdit& edit, EditKind kind, double time);
+  void push(UndoStep step);
+  void drop_redo();
+  void trim();
   static std::size_t cost(const UndoStep& s);
 
   std::deque<UndoStep> steps_;

@@ -41,6 +41,8 @@ constexpr Shortcut kShortcuts[] = {
     {"Ctrl+F / Ctrl+H", "Localizar / substituir"},
     {"F3 / Shift+F3", "Próximo / anterior resultado"},
     {"Ctrl+G", "Ir para a linha"},
+    {"Ctrl+R", "Ir para um título"},
+    {"Ctrl+Shift+X", "Exportar HTML"},
     {"F7", "Verificação ortográfica"},
     {"Ctrl+Q", "Sair"},
     {"F1", "Sobre e atalhos"},

@@ -227,11 +227,13 @@ TEST(Frame, TheBlocksOfALargeTextComeFromTheWorkerWhichAsksForAFrame) {
   for (int i = 0; i < 2000; ++i) text += "Parágrafo " + std::to_string(i) + " de um documento grande.\n\n";
   h.app().load_text(text);
   h.frame();
+  EXPECT_EQ(h.frame_requests, 1) << "the text shows first; the next frame hands it to the worker";
+  h.frame();
   ASSERT_TRUE(parse_pending(h.app().preview_cache));
   wait_for_worker(h.app().preview_cache);
   // The request comes from the worker's thread right after its result.
-  for (int i = 0; i < 10000 && h.frame_requests == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(h.frame_requests, 1) << "the idle window wakes up for the blocks";
+  for (int i = 0; i < 10000 && h.frame_requests == 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(h.frame_requests, 2) << "the idle window wakes up for the blocks";
   h.frame();
   EXPECT_FALSE(parse_pending(h.app().preview_cache));
   EXPECT_EQ(h.app().preview_cache.blocks.size(), 2000u);
@@ -246,8 +248,9 @@ TEST(Frame, ThePreviewAsksForFramesUntilItHasMeasuredEveryBlock) {
   PreviewCache& cache = h.app().preview_cache;
   cache.layout.measure_budget = 0;  // only the blocks in view
   h.frame();
+  h.frame();  // the text went to the worker
   wait_for_worker(cache);
-  for (int i = 0; i < 10000 && h.frame_requests == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 10000 && h.frame_requests == 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   h.frame();
   ASSERT_EQ(cache.blocks.size(), 2000u);
   int requests = h.frame_requests;

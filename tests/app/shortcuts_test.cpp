@@ -42,6 +42,9 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
       {press(Key::L, true, true), cmd::Format{FormatKind::BulletList}},
       {press(Key::F1, false), cmd::ShowAbout{}},
       {press(Key::F1, false, true), cmd::ShowAbout{}},
+      {press(Key::X, true, true), cmd::ExportHtml{}},
+      {press(Key::R, true), cmd::ShowOutline{}},
+      {press(Key::R, true, true), cmd::ShowOutline{}},
       {press(Key::F7, false), cmd::ToggleSpelling{}},
   };
   for (const auto& c : cases) {
@@ -57,6 +60,8 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
     }
     EXPECT_TRUE(after.events.empty()) << "a matched key must not reach the editor";
   }
+  // Ctrl+X without Shift stays the editor's cut.
+  EXPECT_TRUE(scan({press(Key::X, true)}).empty());
 }
 
 TEST(Shortcuts, KeysThatMatchNoRowStayInTheInput) {

@@ -21,6 +21,24 @@ TEST(SuggestedSaveName, FollowsTheDocumentsPath) {
   }
 }
 
+TEST(SuggestedExportName, PutsHtmlInPlaceOfTheExtension) {
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {std::nullopt, "sem-titulo.html"},
+      {"/home/ana/notas.md", "notas.html"},
+      {"/home/ana/notas", "notas.html"},
+      {"/home/ana/notas.tar.gz", "notas.tar.html"},
+      {"/home/ana/notas.", "notas.html"},
+      {"/home/ana/.notas", ".notas.html"},
+      {"/home/ana/..notas", "..notas.html"},
+      {"/home/a.b/notas", "notas.html"},
+      {"/home/ana/n\xFF.md", "n\uFFFD.html"},
+      {"/home/ana/..", "documento.html"},
+      {"/", "documento.html"},
+  };
+  for (const auto& [path, expected] : cases)
+    EXPECT_EQ(suggested_export_name(path), expected) << "for " << path.value_or("(none)");
+}
+
 TEST(WithDefaultExtension, AppendsMdOnlyToANameWithoutExtension) {
   const std::pair<std::string, std::string> cases[] = {
       {"notas", "notas.md"},

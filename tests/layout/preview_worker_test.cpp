@@ -2,9 +2,13 @@
 // shows while the worker parses, and which of its results it takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "preview/blocks/build_blocks.h"
+#include "preview/layout/block_heights.h"
 #include "preview_harness.h"
 #include "worker_gate.h"
 
@@ -165,6 +169,57 @@ TEST(PreviewOfALargeText, ALocalEditShowsOnItsOwnFrameAndKeepsTheOtherHeights) {
   EXPECT_TRUE(shows(h.cache, doc.text));
   EXPECT_EQ(h.cache.parsing.worker->parses(), parses) << "the worker was not asked";
   EXPECT_EQ(h.cache.measured_blocks, measured + 1) << "only the changed paragraph is measured again";
+}
+
+// Local edits sum again only the tops after them, and number only the
+// listings and tables they bring: what they leave must be what summing and
+// numbering everything would give.
+TEST(PreviewOfALargeText, LocalEditsLeaveTheTopsAndIdentitiesAWholeLayoutWould) {
+  struct Edit {
+    const char* name;
+    std::string_view at;
+    std::size_t removed;
+    std::string_view inserted;
+  };
+  PreviewHarness h;
+  EditedText doc{large_text()};
+  doc.attach(h);
+  for (int i = 0; i < 4; ++i) {
+    doc.frame(h);
+    wait_for_worker(h.cache);
+  }
+  // Blocks unlike the others, so that no estimate comes out right by chance.
+  std::string long_paragraph = "Longo";
+  for (int i = 0; i < 80; ++i) long_paragraph += " e mais palavras";
+  long_paragraph += "\n\n";
+  for (const Edit& e : {Edit{"a letter", "Parágrafo 700", 0, "X"},
+                        Edit{"a long new paragraph", "Parágrafo 20 ", 0, long_paragraph},
+                        Edit{"a listing", "Parágrafo 900 ", 0, "```\nx\ny\nz\n```\n\n"},
+                        Edit{"a table", "Parágrafo 30 ", 0, "| a |\n|---|\n| b |\n\n"},
+                        Edit{"two paragraphs joined", "\n\nParágrafo 1200 ", 2, " "},
+                        Edit{"another listing before", "Parágrafo 5 ", 0, "```\ny\n```\n\n"}}) {
+    SCOPED_TRACE(e.name);
+    doc.replace(doc.text.find(e.at), e.removed, e.inserted);
+    doc.frame(h);
+    doc.frame(h);  // and the blocks it brought measured
+    ASSERT_FALSE(parse_pending(h.cache));
+    ASSERT_TRUE(h.cache.layout.all_measured);
+    ASSERT_TRUE(shows(h.cache, doc.text));
+    PreviewLayout whole = h.cache.layout;
+    preview::sum_tops(whole, h.cache.blocks);
+    EXPECT_EQ(h.cache.layout.tops, whole.tops);
+    // Listings and tables: one identity each, none shared.
+    std::vector<std::uint32_t> listings, tables;
+    for (std::size_t i = 0; i < h.cache.blocks.size(); ++i) {
+      if (std::holds_alternative<CodeListing>(h.cache.blocks[i])) listings.push_back(h.cache.layout.ordinals[i]);
+      if (std::holds_alternative<TableBlock>(h.cache.blocks[i])) tables.push_back(h.cache.layout.ordinals[i]);
+    }
+    for (auto* ids : {&listings, &tables}) {
+      std::sort(ids->begin(), ids->end());
+      EXPECT_EQ(std::adjacent_find(ids->begin(), ids->end()), ids->end());
+      EXPECT_EQ(std::count(ids->begin(), ids->end(), 0u), 0);
+    }
+  }
 }
 
 TEST(PreviewOfALargeText, EditsThatAreNotLocalGoToTheWorker) {

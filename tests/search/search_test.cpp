@@ -84,7 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"AccentsKeptMatchBothForms", "café", kAccents, "«café» «caf" DECOMPOSED_E "» cafe"},
                     FindCase{"ExactRefusesAMarkAfter", "cafe", kExact, "caf" DECOMPOSED_E " «cafe»"},
                     FindCase{"ExactNonAsciiMatchesBothForms", "café", kExact, "«café» «caf" DECOMPOSED_E "» Café"},
-                    FindCase{"LetterNeverHalfOfAccented", "e", kAccents, "é «e»"}),
+                    FindCase{"LetterNeverHalfOfAccented", "e", kAccents, "é «e»"},
+                    // Exact searches look for the query's plain letters first.
+                    FindCase{"ExactMixedForms", "coração", kExact,
+                             "«coração» «corac\u0327a\u0303o» «coraça\u0303o» coracao Coração"},
+                    FindCase{"ExactPlainLettersInsideTheQuery", "ção de", kExact,
+                             "«ção de»z «c\u0327a\u0303o de» cao de ca\u0303o de"},
+                    FindCase{"ExactKelvinSignIsK", "Kelvín", kExact, "«\u212Aelvín» «Kelvi\u0301n» Kelvin"},
+                    FindCase{"ExactPlainLettersRefuseAMarkAfter", "coração", kExact, "coração\u0301 «coração»"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,8 +170,9 @@ TEST(RegexErrors, CatastrophicPatternStopsWithAMessage) {
 TEST(Slices, SmallSlicesFindWhatOnePassFinds) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += i % 3 ? "Ação e caf" DECOMPOSED_E " " : "acao, ﬁm; ";
+  text += "a\u0327a\u0303o e caf";
   for (SearchOptions options : {kLoose, kExact, kAccents, kRegex, kWord}) {
-    for (const char* query : {"acao", "cafe", "café", "fim", "a", "\\w+o"}) {
+    for (const char* query : {"acao", "cafe", "café", "fim", "a", "\\w+o", "ção e caf", "Ação e"}) {
       Searcher whole(query, options);
       const std::vector<Match> expected = whole.find_all(text);
       for (std::size_t length : {1u, 3u, 7u, 64u}) {
@@ -195,13 +203,27 @@ struct ReplaceCase {
 };
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
+// The text as the batch leaves it.
+std::string applied(std::string_view text, const EditBatch& batch) {
+  std::string out;
+  std::size_t kept = 0, read = 0;
+  for (const EditBatch::Piece& p : batch.pieces) {
+    out.append(text.substr(kept, p.pos - kept));
+    out.append(batch.inserted.substr(read, p.inserted));
+    read += p.inserted;
+    kept = p.pos + p.removed;
+  }
+  out.append(text.substr(kept));
+  return out;
+}
+
 class ReplaceTest : public testing::TestWithParam<ReplaceCase> {};
 TEST_P(ReplaceTest, ReplacesEveryMatch) {
   const ReplaceCase& c = GetParam();
   Searcher searcher(c.query, c.options);
   const std::vector<Match> matches = searcher.find_all(c.text);
   const search::Replaced replaced = search::replace_matches(c.text, matches, searcher, c.replacement);
-  EXPECT_EQ(replaced.text, c.expected);
+  EXPECT_EQ(applied(c.text, replaced.batch), c.expected);
   EXPECT_EQ(replaced.count, c.count);
 }
 INSTANTIATE_TEST_SUITE_P(

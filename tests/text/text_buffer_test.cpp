@@ -88,6 +88,30 @@ TEST(TextBufferTest, RandomEditsMatchAStringModel) {
       } else if (what < 88) {
         buffer.mark_saved();
         saved = model;
+      } else if (what < 92) {
+        // A batch of pieces at random places, as "replace all" makes them.
+        EditBatch batch;
+        std::string next;
+        std::size_t kept = 0;
+        for (int i = std::uniform_int_distribution<int>(1, 4)(rng); i > 0; --i) {
+          const std::size_t pos = std::max(kept, random_boundary(model, rng));
+          const std::size_t end = floor_boundary(model, std::min(model.size(), pos + std::uniform_int_distribution<std::size_t>(0, 4)(rng)));
+          if (end < pos) continue;
+          const std::string with = random_piece(rng);
+          if (end == pos && with.empty()) continue;
+          batch.pieces.push_back({pos, end - pos, with.size()});
+          batch.inserted += with;
+          next += model.substr(kept, pos - kept) + with;
+          kept = end;
+        }
+        next += model.substr(kept);
+        const bool made = buffer.replace_each(batch, caret(0), std::nullopt, 0).has_value();
+        EXPECT_EQ(made, !batch.pieces.empty());
+        if (made) {
+          undo_stack.push_back(model);
+          redo_stack.clear();
+          model = next;
+        }
       } else if (what < 96) {
         std::string next = model;
         const std::size_t pos = random_boundary(next, rng);
@@ -261,6 +285,52 @@ TEST(TextBufferTest, ReplaceAllStoresOnlyTheDifferenceAndUndoesAsOneStep) {
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(*again, (ByteSelection{ByteOffset{5}, ByteOffset{9}}));
 }
+
+// Pieces that cannot be made as they stand are left out with their new
+// bytes; the selection moves with the pieces before it.
+struct BatchCase {
+  const char* name;
+  std::vector<EditBatch::Piece> pieces;
+  const char* inserted;
+  std::size_t anchor, cursor;  // the selection before
+  const char* expected;
+  std::size_t new_anchor, new_cursor;
+};
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+
+class BatchTest : public testing::TestWithParam<BatchCase> {};
+TEST_P(BatchTest, MakesThePiecesThatFitAsOneStep) {
+  const BatchCase& c = GetParam();
+  const std::string original = "ação e ação";  // "ç" and "ã" are two bytes each
+  TextBuffer buffer;
+  buffer.load(original);
+  const ByteSelection before{ByteOffset{c.anchor}, ByteOffset{c.cursor}};
+  buffer.replace_each(EditBatch{c.pieces, c.inserted}, before, std::nullopt, 0);
+  EXPECT_EQ(buffer.text(), c.expected);
+  auto back = buffer.undo();
+  if (std::string(c.expected) == original) {
+    EXPECT_FALSE(back.has_value());
+    return;
+  }
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(buffer.text(), original);
+  EXPECT_EQ(*back, before);
+  auto again = buffer.redo();
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(buffer.text(), c.expected);
+  EXPECT_EQ(*again, (ByteSelection{ByteOffset{c.new_anchor}, ByteOffset{c.new_cursor}}));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Batches, BatchTest,
+    testing::Values(
+        BatchCase{"EveryPiece", {{0, 6, 3}, {9, 6, 3}}, "fimfim", 15, 15, "fim e fim", 9, 9},
+        BatchCase{"SelectionInsideAPieceGoesToItsEnd", {{0, 6, 1}}, "X", 3, 8, "X e ação", 1, 3},
+        BatchCase{"SelectionBeforeStays", {{9, 6, 0}}, "", 0, 3, "ação e ", 0, 3},
+        BatchCase{"InsertionAtTheCaretLeavesItBefore", {{7, 0, 2}}, "! ", 7, 7, "ação ! e ação", 7, 7},
+        BatchCase{"SplitCharacterIsLeftOut", {{2, 1, 1}, {9, 6, 3}}, "?fim", 0, 0, "ação e fim", 0, 0},
+        BatchCase{"OverlapIsLeftOut", {{0, 6, 1}, {3, 2, 1}}, "AB", 0, 0, "A e ação", 0, 0},
+        BatchCase{"OutsideTheTextIsLeftOut", {{40, 1, 1}}, "x", 0, 0, "ação e ação", 0, 0},
+        BatchCase{"MissingNewBytesEndTheBatch", {{0, 6, 1}, {9, 6, 5}}, "AB", 0, 0, "A e ação", 0, 0}));
 
 }  // namespace
 }  // namespace tl::test

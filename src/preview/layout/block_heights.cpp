@@ -30,14 +30,30 @@ void measure(PreviewCache& cache, std::size_t i, FontSet& fonts) {
   layout.scale.learn(layout.counts[i].kind, height, estimate);
   layout.heights[i] = height;
   ++cache.measured_blocks;
+  // What was learned moves every estimate, and so every top after the first
+  // block still estimated.
+  layout.stale_from = std::min(layout.stale_from, std::min(layout.first_unmeasured, i));
+  while (layout.first_unmeasured < layout.heights.size() && layout.heights[layout.first_unmeasured] >= 0)
+    ++layout.first_unmeasured;
 }
 
 }  // namespace
 
 void sum_tops(PreviewLayout& layout, std::span<const Block> blocks) {
-  layout.tops.resize(layout.heights.size() + 1);
-  double y = 0;
-  for (std::size_t i = 0; i < layout.heights.size(); ++i) {
+  layout.tops.clear();
+  sum_stale_tops(layout, blocks);
+}
+
+void sum_stale_tops(PreviewLayout& layout, std::span<const Block> blocks) {
+  const std::size_t n = layout.heights.size();
+  // From the block before the first stale top: its own top still holds.
+  std::size_t from = layout.tops.size() == n + 1 ? std::min(layout.stale_from, n) : 0;
+  if (from > 0) --from;
+  layout.tops.resize(n + 1);
+  layout.stale_from = SIZE_MAX;
+  if (from == 0) layout.first_unmeasured = n;
+  double y = from == 0 ? 0.0 : layout.tops[from];
+  for (std::size_t i = from; i < n; ++i) {
     layout.tops[i] = y;
     const float h = layout.heights[i];
     if (h >= 0) {
@@ -47,6 +63,7 @@ void sum_tops(PreviewLayout& layout, std::span<const Block> blocks) {
       // the estimates that measuring replaces, and ImGui keeps it whole.
       const float estimate = estimate_of(layout, blocks, i);
       y += std::round(layout.scale.scaled(layout.counts[i].kind, estimate));
+      layout.first_unmeasured = std::min(layout.first_unmeasured, i);
     }
   }
   layout.tops.back() = y;

@@ -19,8 +19,9 @@ struct BlockSpan {
 };
 
 // Sums the tops of the blocks (layout.tops), estimates standing in for the
-// heights not measured yet.
+// heights not measured yet: all of them, or those from layout.stale_from on.
 void sum_tops(PreviewLayout& layout, std::span<const Block> blocks);
+void sum_stale_tops(PreviewLayout& layout, std::span<const Block> blocks);
 
 // Asks for the fonts that measuring the counted blocks will use, so that
 // they are baked together before the next frame: a face or size first met

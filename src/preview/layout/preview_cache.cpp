@@ -1,6 +1,7 @@
 #include "preview/layout/preview_cache.h"
 
 #include <algorithm>
+#include <span>
 #include <type_traits>
 
 #include "preview/layout/block_hash.h"
@@ -8,24 +9,44 @@
 namespace tl {
 namespace {
 
-// The listing and table ordinals of every block.
-std::vector<std::uint32_t> ordinals_of(const std::vector<Block>& blocks) {
+// The listing and table ordinals of `blocks`, numbered on from the layout's
+// last ones.
+std::vector<std::uint32_t> number(PreviewLayout& layout, std::span<const Block> blocks) {
   std::vector<std::uint32_t> out(blocks.size(), 0);
-  std::uint32_t listings = 0, tables = 0;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (std::holds_alternative<CodeListing>(blocks[i])) out[i] = ++listings;
-    if (std::holds_alternative<TableBlock>(blocks[i])) out[i] = ++tables;
+    if (std::holds_alternative<CodeListing>(blocks[i])) out[i] = ++layout.listings;
+    if (std::holds_alternative<TableBlock>(blocks[i])) out[i] = ++layout.tables;
   }
   return out;
+}
+
+// Puts the values [from, to) in place of `removed` values from `first` on,
+// moving the values after them once, and only when the counts differ.
+template <typename T, typename It>
+void splice_range(std::vector<T>& values, std::size_t first, std::size_t removed, It from, It to) {
+  const auto count = static_cast<std::size_t>(to - from);
+  const std::size_t common = std::min(removed, count);
+  auto at = values.begin() + static_cast<std::ptrdiff_t>(first);
+  std::copy_n(from, common, at);
+  at += static_cast<std::ptrdiff_t>(common);
+  if (removed > count)
+    values.erase(at, at + static_cast<std::ptrdiff_t>(removed - count));
+  else
+    values.insert(at, from + static_cast<std::ptrdiff_t>(common), to);
 }
 
 // Puts `count` copies of `value` in place of `where.removed` values from
 // `where.first` on.
 template <typename T>
 void splice_values(std::vector<T>& values, BlockSplice where, std::size_t count, T value) {
+  const std::size_t common = std::min(where.removed, count);
   auto at = values.begin() + static_cast<std::ptrdiff_t>(where.first);
-  values.erase(at, at + static_cast<std::ptrdiff_t>(where.removed));
-  values.insert(values.begin() + static_cast<std::ptrdiff_t>(where.first), count, value);
+  std::fill_n(at, common, value);
+  at += static_cast<std::ptrdiff_t>(common);
+  if (where.removed > count)
+    values.erase(at, at + static_cast<std::ptrdiff_t>(where.removed - count));
+  else
+    values.insert(at, count - common, value);
 }
 
 }  // namespace
@@ -67,7 +88,8 @@ BlockRange replace_blocks(PreviewCache& cache, std::vector<Block> blocks, std::v
   layout.heights = std::move(heights);
   layout.code_widths = std::move(code_widths);
   layout.tops.clear();
-  layout.ordinals = ordinals_of(blocks);
+  layout.listings = layout.tables = 0;
+  layout.ordinals = number(layout, blocks);
   if (replaced) *replaced = std::move(cache.blocks);
   cache.blocks = std::move(blocks);
   cache.block_hashes = std::move(hashes);
@@ -100,19 +122,30 @@ std::optional<BlockRange> splice_blocks(PreviewCache& cache, BlockSplice where, 
   hashes.erase(hashes.end() - static_cast<std::ptrdiff_t>(suffix), hashes.end());
   hashes.erase(hashes.begin(), hashes.begin() + static_cast<std::ptrdiff_t>(prefix));
 
+  std::vector<std::uint32_t> ordinals = number(layout, fresh);
   splice(cache.blocks, changed, std::move(fresh));
+  if (layout.ordinals.size() == n_old) {
+    splice_range(layout.ordinals, changed.first, changed.removed, ordinals.begin(), ordinals.end());
+  } else {
+    layout.listings = layout.tables = 0;
+    layout.ordinals = number(layout, cache.blocks);
+  }
+  if (layout.counts.size() == n_old) splice_values(layout.counts, changed, changed.inserted, preview::BlockCounts{});
   if (measured) {
-    auto at = cache.block_hashes.begin() + static_cast<std::ptrdiff_t>(changed.first);
-    cache.block_hashes.erase(at, at + static_cast<std::ptrdiff_t>(changed.removed));
-    cache.block_hashes.insert(cache.block_hashes.begin() + static_cast<std::ptrdiff_t>(changed.first),
-                              hashes.begin(), hashes.end());
+    splice_range(cache.block_hashes, changed.first, changed.removed, hashes.begin(), hashes.end());
     splice_values(layout.heights, changed, changed.inserted, -1.0f);
     splice_values(layout.code_widths, changed, changed.inserted, -1.0f);
   } else {
     cache.block_hashes = preview::block_hashes(cache.blocks);
   }
-  layout.tops.clear();
-  layout.ordinals = ordinals_of(cache.blocks);
+  // The tops before the splice hold; those after move.
+  if (measured && layout.tops.size() == n_old + 1) {
+    splice_values(layout.tops, changed, changed.inserted, 0.0);
+    layout.stale_from = std::min(layout.stale_from, changed.first);
+    layout.first_unmeasured = std::min(layout.first_unmeasured, changed.first);
+  } else {
+    layout.tops.clear();
+  }
   cache.selection = {};
   return BlockRange{changed.first, changed.first + changed.inserted};
 }

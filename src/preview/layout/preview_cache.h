@@ -31,9 +31,14 @@ struct PreviewLayout {
   // it does not depend on the width.
   std::vector<float> code_widths;
   // tops[i] is the top of block i; tops[blocks] is the total height, with
-  // estimates standing in for the heights not measured yet. Empty when a
-  // height changed since it was summed.
+  // estimates standing in for the heights not measured yet. Empty when
+  // every top is to be summed again; otherwise those from `stale_from` on
+  // are (a splice or a measured height changed them), those before hold.
   std::vector<double> tops;
+  std::size_t stale_from = SIZE_MAX;
+  // No block before this one is left unmeasured: a height learned changes
+  // the estimates, and so the tops, from here on only.
+  std::size_t first_unmeasured = 0;
   // Per block, what its estimate is made of; taken when first needed, and
   // dropped when the blocks are rebuilt (build `counted_build`).
   std::vector<preview::BlockCounts> counts;
@@ -54,9 +59,12 @@ struct PreviewLayout {
   // Called while blocks are left to measure, for another frame (absent:
   // the caller draws frames of its own accord).
   std::function<void()> request_frame;
-  // The listing or table ordinal of each block (1 for the first of its
-  // kind; 0 for other kinds): what their ImGui identities derive from.
+  // The listing or table ordinal of each block (0 for other kinds): what
+  // their ImGui identities derive from. Numbered in order when the blocks
+  // are replaced; blocks spliced in take the next numbers of their kind, so
+  // a key typed costs no numbering of the whole document.
   std::vector<std::uint32_t> ordinals;
+  std::uint32_t listings = 0, tables = 0;  // the last numbers given
 };
 
 // Code selected with the mouse in one listing, as byte offsets in its code.
@@ -76,6 +84,10 @@ struct BlockParsing {
   std::uint64_t sequence = 0;       // of the last job posted
   std::uint64_t awaited = 0;        // the job whose blocks will be shown; 0: none
   bool text_waiting = false;        // the text changed since the last job was posted
+  // A whole new text waits a frame before it is copied for the worker, so
+  // that the window shows it first: copying a large text costs as much as
+  // the rest of opening it.
+  bool shown_first = false;
   std::optional<std::uint64_t> awaited_revision;  // the caller's revision of the awaited job's text
 };
 
@@ -97,6 +109,9 @@ struct PreviewCache {
   // chunks it touches. Absent when the blocks came from elsewhere.
   std::optional<ChunkedBlocks> chunks;
   std::optional<std::uint64_t> chunks_revision;
+  // A block to bring to the top of the view at the next draw (a heading
+  // chosen in the outline), as far as the content reaches.
+  std::optional<std::size_t> top_block_request;
 };
 
 // True while the blocks shown are not those of the text of the last frame:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "imgui_internal.h"
@@ -80,6 +81,12 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
     preview::sum_tops(layout, cache.blocks);
     preview::ask_for_fonts(layout.counts, fonts);
     layout.all_measured = false;  // heights were dropped, or blocks came in
+  } else if (layout.stale_from <= n) {
+    // Blocks spliced in: the tops before them hold.
+    const std::size_t from = layout.stale_from;
+    preview::sum_stale_tops(layout, cache.blocks);
+    preview::ask_for_fonts(std::span<const preview::BlockCounts>(layout.counts).subspan(std::min(from, n)), fonts);
+    layout.all_measured = false;
   }
 }
 
@@ -118,7 +125,10 @@ bool edit_locally(PreviewCache& cache, std::string_view text, std::uint64_t revi
   cache.chunks_revision = revision;
   const auto fresh = std::span<const Block>(cache.blocks).subspan(changed->begin, changed->end - changed->begin);
   for (char32_t c : preview::characters_of(fresh)) fonts.require(c);
+  // The counts were spliced along with the blocks: they still hold.
+  const bool counted = cache.layout.counted_build == cache.build_count && cache.layout.counts.size() == cache.blocks.size();
   ++cache.build_count;
+  if (counted) cache.layout.counted_build = cache.build_count;
   // The blocks are newer than any job under way; the text was not hashed.
   cache.parsing.awaited = 0;
   cache.parsing.text_waiting = false;
@@ -184,12 +194,24 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
     // not shown while the worker parses it.
     if (previous && options.edits_since) {
       const std::optional<SourceEdit> edit = options.edits_since(*previous);
-      if (edit && edit->pos == 0 && edit->inserted == text.size() && !cache.blocks.empty()) {
-        show_blocks(cache, {}, {}, nullptr, fonts);
-        cache.chunks.reset();
-        cache.chunks_revision.reset();
-        cache.text_hash.reset();
+      if (edit && edit->pos == 0 && edit->inserted == text.size()) {
+        if (!cache.blocks.empty()) {
+          show_blocks(cache, {}, {}, nullptr, fonts);
+          cache.chunks.reset();
+          cache.chunks_revision.reset();
+          cache.text_hash.reset();
+        }
+        parsing.shown_first = true;
       }
+    } else if (!previous) {
+      parsing.shown_first = true;  // the first text this preview sees
+    }
+  }
+  if (parsing.shown_first) {
+    parsing.shown_first = false;
+    if (cache.layout.request_frame) {
+      cache.layout.request_frame();
+      return;
     }
   }
 
@@ -243,6 +265,23 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   double visible_top = static_cast<double>(clip_top) - origin.y;
   double visible_bottom = static_cast<double>(clip_bottom) - origin.y;
 
+  // A block asked to be at the top moves there in this frame; from then on
+  // it is the block the anchor below keeps in place while heights are
+  // measured around it.
+  if (const auto wanted = std::exchange(cache.top_block_request, std::nullopt); wanted && *wanted < n) {
+    const double lowest = std::max(0.0, layout.tops.back() - (visible_bottom - visible_top));
+    // Whole pixels, rounded into the block, so that the block is the first
+    // one in view and not the last pixel row of the one before.
+    const float shift = static_cast<float>(std::min(std::ceil(layout.tops[*wanted]), lowest) - visible_top);
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->Scroll.y += shift;
+    window->DC.CursorStartPos.y -= shift;
+    origin.y -= shift;
+    visible_top = static_cast<double>(clip_top) - origin.y;
+    visible_bottom = static_cast<double>(clip_bottom) - origin.y;
+    layout.heights_dropped = false;  // the view is where it was asked to be, not where it was
+  }
+
   // The block that holds the view's top stays where it is on screen: the
   // first one in view, or, when the heights were just dropped, the one that
   // was first in view on the last frame (unless the view went far from it).
@@ -267,7 +306,7 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
     layout.all_measured = preview::measure_outward(cache, near, frame_start + budget, fonts);
     if (!layout.all_measured && layout.request_frame) layout.request_frame();
   }
-  if (cache.measured_blocks != measured_before) preview::sum_tops(layout, cache.blocks);
+  if (cache.measured_blocks != measured_before) preview::sum_stale_tops(layout, cache.blocks);
 
   // Blocks measured above the anchor, or estimated anew, moved it: the
   // scroll position follows, in this frame, so that what shows stays where
@@ -306,10 +345,11 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
     // otherwise, its drawn height wins from now on.
     if (std::fabs(h - layout.heights[i]) > 0.5f) {
       layout.heights[i] = h;
+      layout.stale_from = std::min(layout.stale_from, i);
       resized = true;
     }
   }
-  if (resized) preview::sum_tops(layout, cache.blocks);
+  if (resized) preview::sum_stale_tops(layout, cache.blocks);
 
   // Everything after the last drawn block still takes its room, so the
   // scroll range covers the whole document.

@@ -58,6 +58,11 @@ void TextEditor::set_cursor_range(CharSelection range) {
   seal_pending_ = true;
 }
 
+void TextEditor::set_cursor_range_at_top(CharSelection range) {
+  set_cursor_range(range);
+  caret_to_top_ = true;
+}
+
 void TextEditor::keep_cursor_range(CharSelection range) {
   if (!has_cursor_) return;
   const bool focused = focused_;

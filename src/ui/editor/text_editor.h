@@ -109,6 +109,9 @@ class TextEditor {
   // Selects and scrolls to these character indices, leaving the keyboard
   // where it is (a search shows its match while the query is typed).
   void show_cursor_range(CharSelection range);
+  // The same as set_cursor_range, and the caret's row becomes the view's top
+  // row, as far as the text reaches (a heading chosen in the outline).
+  void set_cursor_range_at_top(CharSelection range);
   // Gives up the keyboard (another field takes it).
   void release_focus();
   // Carries out `action` at the next draw, as its shortcut would.
@@ -231,6 +234,7 @@ class TextEditor {
   double last_activity_ = 0;   // the caret blink restarts here
   bool restart_blink_ = false;
   bool follow_caret_ = false;
+  bool caret_to_top_ = false;  // the next follow puts the caret's row at the top
   bool scroll_to_top_ = false;
   long scroll_rows_ = 0;       // Page Up/Down: scroll by this many rows
   bool wants_frame_ = false;

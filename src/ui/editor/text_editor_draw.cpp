@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "contracts/clipboard.h"
 #include "contracts/frame_input.h"
@@ -171,7 +172,8 @@ void TextEditor::follow_caret(Frame& f) {
   const float view_w = view_max_.x - view_min_.x, view_h = view_max_.y - view_min_.y;
   const float top = static_cast<float>(place.row) * row_h_;  // from the first row
   float y = window_->Scroll.y;
-  if (top < y) y = top;
+  if (std::exchange(caret_to_top_, false)) y = top;
+  else if (top < y) y = top;
   else if (top + row_h_ + 2 * kTextPadY > y + view_h) y = top + row_h_ + 2 * kTextPadY - view_h;
   float x = window_->Scroll.x;
   if (!f.wrap) {

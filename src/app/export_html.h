@@ -1,0 +1,12 @@
+#pragma once
+// Exporting the document as an HTML page, through the save dialog.
+namespace tl {
+
+class EditorApp;
+
+// Asks where to write the page and writes it atomically: the text on
+// screen, saved or not, in the current look. The document keeps its path
+// and its unsaved state. True when a page was written.
+bool export_html(EditorApp& app);
+
+}  // namespace tl

@@ -1,0 +1,69 @@
+#include "app/heading_job.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "search/text_fold.h"
+
+namespace tl {
+namespace {
+
+// Listing takes the machine's spare time, as the preview's parsing does:
+// the frames come first. A few steps lower only, so that a build running
+// beside the editor does not hold the list back for seconds.
+void lower_own_priority() {
+  constexpr int kNiceness = 5;
+  errno = 0;
+  const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  if (errno != 0) return;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(current + kNiceness, 19));
+}
+
+}  // namespace
+
+void HeadingJob::cancel() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  stop_ = false;
+  finished_ = false;
+  started_ = false;
+}
+
+void HeadingJob::start(std::string text, std::uint64_t revision, std::function<void()> done) {
+  cancel();
+  revision_ = revision;
+  started_ = true;
+  thread_ = std::thread([this, text = std::move(text), revision, done = std::move(done)] {
+    lower_own_priority();
+    ListedHeadings listed;
+    listed.revision = revision;
+    listed.headings = list_headings(text, &stop_);
+    // Folded here, once, so that filtering as the user types only compares.
+    search::TextFold fold(search::CaseRule::Fold, search::AccentRule::Drop);
+    listed.folded.reserve(listed.headings.size());
+    for (const HeadingEntry& h : listed.headings) {
+      if (stop_) return;
+      listed.folded.push_back(fold.of_text(h.text));
+    }
+    result_ = std::move(listed);
+    finished_.store(true, std::memory_order_release);
+    if (done) done();
+  });
+}
+
+std::optional<ListedHeadings> HeadingJob::take() {
+  if (!finished_.load(std::memory_order_acquire)) return std::nullopt;
+  if (thread_.joinable()) thread_.join();
+  finished_ = false;
+  started_ = false;
+  return std::move(result_);
+}
+
+void HeadingJob::wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace tl
