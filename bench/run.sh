@@ -99,7 +99,7 @@ FLOOR="$BENCH_BIN/floor_window"
 PROBE="$BENCH_BIN/libfirst_swap_probe.so"
 KEY_LATENCY="$BENCH_BIN/key_latency"
 for f in "$EDITOR" "$FLOOR" "$PROBE" "$KEY_LATENCY" "$BENCH_BIN/parse_speed" "$BENCH_BIN/frame_costs" \
-  "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames" "$BENCH_BIN/search_speed"; do
+  "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames" "$BENCH_BIN/search_speed" "$BENCH_BIN/spelling_speed"; do
   [ -e "$f" ] || die "$f was not built"
 done
 
@@ -135,6 +135,9 @@ run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 100 --seconds 3 "$LARG
 
 step "search and replace"
 run_step 300 "$RESULTS" "$BENCH_BIN/search_speed"
+
+step "spell checking (headless harness)"
+run_step 300 "$RESULTS" "$BENCH_BIN/spelling_speed" --frames 300
 
 # The widgets alone, on documents of their own; their output goes into the
 # report as it is.

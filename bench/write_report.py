@@ -367,6 +367,27 @@ def parse_section(r, docs):
                      "result"], rows))
 
 
+def spelling_section(r):
+    rows = [("open the Brazilian dictionary (worker thread)", ms(r.num("spelling.open_ms"))),
+            ("check 1 MB on one thread (%s words)" % format(int(r.num("spelling.check_1mb_words")), ","),
+             ms(r.num("spelling.check_1mb_ms"))),
+            ("1 MB loaded → visible lines underlined", ms(r.num("spelling.1mb.visible_ms"))),
+            ("1 MB loaded → every line checked", ms(r.num("spelling.1mb.total_ms")))]
+    typing = []
+    for size, label in (("1mb", "1 MB"), ("10mb", "10 MB")):
+        for state in ("off", "on"):
+            key = "spelling.%s.type.%s" % (size, state)
+            typing.append((label, state, ms(r.num(key + ".median_ms")), ms(r.num(key + ".p99_ms"))))
+    return ("## Spell checking\n\n"
+            "Generated Portuguese text (`bench/spelling_speed.cpp`: a word list with a misspelled word in forty, "
+            "code spans, links and fenced blocks). The lines are checked on a worker thread, visible ones first; "
+            "the frame only hands over the lines an edit touched.\n\n"
+            + table(["", "time"], rows) + "\n"
+            "A character typed into the middle of the document per frame, checking off and on (after the visible "
+            "lines were checked; the rest of the document is being checked meanwhile):\n\n"
+            + table(["document", "checking", "median", "p99"], typing))
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--results", required=True)
@@ -401,6 +422,7 @@ def main(argv):
             frame_section(r, docs),
             parse_section(r, docs),
             search_section(r),
+            spelling_section(r),
         ]
         if args.large_doc:
             label, path = args.large_doc.split("=", 1)

@@ -118,7 +118,9 @@ void EditorApp::draw_phase(FrameInput& input) {
   system_theme = services.system_theme ? services.system_theme->current() : SystemTheme::None;
   looks.update(system_theme);
   update_find(*this);
+  update_spelling(*this);
   draw_panels(*this, input);
+  draw_editor_context_menu(*this, input);
   if (!queue.empty()) {
     dispatch(*this, queue);
     store_settings();
@@ -211,7 +213,7 @@ void EditorApp::save_hook(KeyValueStorage& storage) {
 }
 
 double EditorApp::next_wake_time() const {
-  if (find_busy(*this)) return now;  // a search goes on in slices
+  if (find_busy(*this) || spelling.menu_waiting) return now;  // a search goes on in slices; a menu opens
   return std::min(editor.next_wake_time(), recovery_wake_time(recovery));
 }
 

@@ -31,6 +31,7 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {true, false, Key::R, cmd::ShowOutline{}},
       {false, true, Key::F3, cmd::FindNext{.backwards = true}},
       {false, false, Key::F3, cmd::FindNext{}},
+      {false, false, Key::F7, cmd::ToggleSpelling{}},
   };
 }
 

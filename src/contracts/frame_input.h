@@ -18,6 +18,7 @@ enum class Key {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Escape, Enter, KeypadEnter, Tab, Backspace, Delete, Insert, Space,
   Left, Right, Up, Down, Home, End, PageUp, PageDown,
+  Menu,  // the context menu key
 };
 
 struct Modifiers {

@@ -14,6 +14,8 @@ Key key_from_sdl(SDL_Keycode code) {
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_DELETE: return Key::Delete;
     case SDLK_INSERT: return Key::Insert;
+    case SDLK_APPLICATION:
+    case SDLK_MENU: return Key::Menu;
     case SDLK_SPACE: return Key::Space;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;

@@ -54,6 +54,7 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   if (panels.editor_bar) panels.editor_bar(input);
   TextEditorOptions options;
   options.highlights = panels.highlights;
+  options.underlines = panels.underlines;
   options.placeholder = "Escreva seu Markdown aqui…";
   options.input_blocked = panels.dialog_open || !panels.text_has_keyboard;
   options.min_height = 28 * TextEditor::row_height(kMonoSize);

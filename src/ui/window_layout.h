@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -58,6 +59,7 @@ struct WindowPanels {
   // of text the editor marks.
   std::function<void(FrameInput&)> editor_bar;
   TextHighlights highlights;
+  std::span<const ByteRange> underlines;  // misspelled words in the visible rows
 
   // The preview pane.
   PreviewCache& preview_cache;

@@ -27,6 +27,7 @@ EditorApp& AppHarness::start() {
                       .journal = journal,
                       .request_frame = [this] { ++frame_requests; }};
     app_ = std::make_unique<EditorApp>(imgui_->fonts(), services, startup_path_);
+    if (!with_spelling) app_->spelling.started = true;  // never starts: no dictionary, no message
   }
   return *app_;
 }

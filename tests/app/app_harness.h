@@ -125,6 +125,9 @@ class AppHarness {
   FakeClipboard clipboard;
   FakeFileWatcher watcher;
   bool with_storage = true;
+  // Opening a dictionary takes half a second: only the tests of spell
+  // checking ask for it.
+  bool with_spelling = false;
   JournalStore* journal = nullptr;  // a store in a test directory; none by default
   std::atomic<int> frame_requests{0};  // asked for by the app's worker threads
 

@@ -29,6 +29,7 @@ MAY_INCLUDE = {
     "settings": ["contracts", "document"],
     "files": ["document", "log"],
     "recovery": ["document", "files"],
+    "spelling": ["document", "files", "text"],
     "preview/blocks": ["document"],
     "export": ["preview/blocks"],
     "look": ["document"],
@@ -37,8 +38,8 @@ MAY_INCLUDE = {
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
     "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/editor"],
-    "app": ["contracts", "document", "export", "files", "look", "preview/blocks", "preview/layout", "recovery", "search", "settings", "text", "ui",
-            "ui/editor"],
+    "app": ["contracts", "document", "export", "files", "look", "preview/blocks", "preview/layout", "recovery", "search",
+            "settings", "spelling", "text", "ui", "ui/editor"],
     "shell": ["contracts", "files", "look", "platform", "recovery"],
     "main.cpp": ["app", "log", "recovery", "shell"],
 }

@@ -56,6 +56,19 @@ struct TextEditorOptions {
   float min_height = 0;               // the widget is at least this tall
   float font_size = kMonoSize;
   TextHighlights highlights;          // only the visible rows look at them
+  // Stretches to underline with a wavy line (misspelled words), in order and
+  // not overlapping; only the visible rows look at them.
+  std::span<const ByteRange> underlines;
+};
+
+// What the context menu asks of the widget: the same as the shortcuts
+// shown beside its items.
+enum class EditAction { Cut, Copy, Paste, SelectAll };
+
+// A right click in the text, or the Menu key: where the menu belongs.
+struct ContextRequest {
+  ByteOffset at;  // the text position clicked (the caret's, for the key)
+  ImVec2 screen;  // where to open the menu
 };
 
 // Where the caret is on screen, for the input method's candidate window.
@@ -101,6 +114,10 @@ class TextEditor {
   void set_cursor_range_at_top(CharSelection range);
   // Gives up the keyboard (another field takes it).
   void release_focus();
+  // Carries out `action` at the next draw, as its shortcut would.
+  void request_action(EditAction action) { requested_action_ = action; }
+  // The context menu asked for in the last draw, once.
+  std::optional<ContextRequest> take_context_request() { return std::exchange(context_request_, std::nullopt); }
   // A new document is in the buffer: caret at the start, view at the top.
   void reset();
 
@@ -175,6 +192,8 @@ class TextEditor {
   void follow_caret(Frame& f);
   void draw_rows(Frame& f, const Palette& palette, FontSet& fonts);
   void draw_highlights(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
+  void draw_underlines(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
+  void perform(Frame& f, EditAction action);
   void draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour);
   bool caret_visible(double time, const TextEditorOptions& options) const;
 
@@ -188,6 +207,8 @@ class TextEditor {
   std::optional<CharSelection> requested_;
   bool requested_follow_ = false;
   bool seal_pending_ = false;
+  std::optional<EditAction> requested_action_;
+  std::optional<ContextRequest> context_request_;
 
   // Caret and selection, in bytes. A caret at a wrap point shows at the end of
   // the row before when at_row_end_ is set (End, or a click past a row's end).

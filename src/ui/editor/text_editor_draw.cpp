@@ -111,6 +111,7 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
     set_scroll(f, 0, 0);
     scroll_to_top_ = false;
   }
+  if (auto action = std::exchange(requested_action_, std::nullopt); action && !blocked_) perform(f, *action);
   handle_events(f, input);
   update_drag(f);
   if (scroll_rows_ != 0) {
@@ -249,6 +250,7 @@ void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
   ImGui::PushClipRect(view_min_, view_max_, true);
   const float text_dy = std::floor((row_h_ - f.font_size) / 2);
   draw_highlights(f, palette, first, end);
+  draw_underlines(f, palette, first, end);
   const std::size_t s = sel_begin(), e = sel_end();
   const float break_w = layout_.measure().ascii[' '];
   for (std::size_t r = first; r < end; ++r) {
@@ -328,6 +330,42 @@ void TextEditor::draw_highlights(Frame& f, const Palette& palette, std::size_t f
   auto it = std::partition_point(ranges.begin(), ranges.end(), [&](const ByteRange& r) { return r.end.value <= from; });
   for (; it != ranges.end() && it->begin.value < to; ++it) mark(it->begin.value, it->end.value, weak);
   if (marks.current) mark(marks.current->begin.value, marks.current->end.value, strong);
+}
+
+void TextEditor::draw_underlines(Frame& f, const Palette& palette, std::size_t first, std::size_t end) {
+  const auto ranges = f.options->underlines;
+  if (ranges.empty() || first >= end) return;
+  const std::string_view text = f.view();
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const std::size_t from = layout_.row(text, first).begin;
+  const std::size_t to = layout_.row(text, end - 1).end;
+  const editor::LineIndex& index = layout_.index();
+  // A zigzag under the glyphs, in steps of kWave pixels.
+  constexpr float kWave = 2.0f;
+  auto it = std::partition_point(ranges.begin(), ranges.end(), [&](const ByteRange& r) { return r.end.value <= from; });
+  for (; it != ranges.end() && it->begin.value < to; ++it) {
+    const std::size_t b = std::min(it->begin.value, text.size()), e = std::min(it->end.value, text.size());
+    if (e <= b) continue;
+    const std::size_t line_row = index.start<RowNumber>(index.line_at(ByteOffset{b})).value;
+    for (std::size_t r = std::max(first, line_row); r < end; ++r) {
+      const auto row = layout_.row(text, r);
+      if (row.begin >= e) break;
+      if (row.end <= b) continue;
+      const float x0 = origin_.x + layout_.x_in_row(text, row, std::clamp(b, row.begin, row.end));
+      const float x1 = origin_.x + layout_.x_in_row(text, row, std::clamp(e, row.begin, row.end));
+      if (x1 <= x0) continue;
+      const float base = std::floor(origin_.y + static_cast<float>(r + 1) * row_h_) - 1.5f;
+      ImVec2 points[512];
+      int n = 0;
+      for (float x = x0; n < 512; x += kWave) {
+        const float clamped = std::min(x, x1);
+        points[n] = ImVec2(clamped, n % 2 == 0 ? base : base - kWave);
+        ++n;
+        if (clamped >= x1) break;
+      }
+      dl->AddPolyline(points, n, palette.error_color, ImDrawFlags_None, 1.0f);
+    }
+  }
 }
 
 void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour) {

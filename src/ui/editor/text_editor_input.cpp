@@ -64,7 +64,24 @@ void TextEditor::handle_events(Frame& f, FrameInput& input) {
     input.events.erase(input.events.begin() + static_cast<std::ptrdiff_t>(*it));
 }
 
+void TextEditor::perform(Frame& f, EditAction action) {
+  auto shortcut = [](Key k) { return KeyPress{k, Modifiers{.ctrl = true}}; };
+  switch (action) {
+    case EditAction::Cut: handle_key(f, shortcut(Key::X)); break;
+    case EditAction::Copy: handle_key(f, shortcut(Key::C)); break;
+    case EditAction::Paste: handle_key(f, shortcut(Key::V)); break;
+    case EditAction::SelectAll: handle_key(f, shortcut(Key::A)); break;
+  }
+}
+
 bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
+  if (key.key == Key::Menu && !key.mods.ctrl && !key.mods.alt) {
+    if (const auto rect = caret_rect_)
+      context_request_ = ContextRequest{ByteOffset{cursor_}, ImVec2(rect->x, rect->y + rect->height)};
+    else
+      context_request_ = ContextRequest{ByteOffset{cursor_}, view_min_};
+    return true;
+  }
   if (key.mods.alt || key.mods.super) return false;
   const bool ctrl = key.mods.ctrl, shift = key.mods.shift;
   const Select extend = shift ? Select::Extend : Select::Move;
@@ -265,6 +282,13 @@ void TextEditor::handle_mouse(Frame& f, const MouseButtonEvent& e) {
       drag_ = DragUnit::Char;
     }
     follow_caret_ = false;
+  } else if (e.button == MouseButton::Right) {
+    // The caret goes to the word clicked, unless the click is in the
+    // selection, which the menu's Cut and Copy then act on.
+    if (hit.offset < sel_begin() || hit.offset > sel_end() || anchor_ == cursor_)
+      move_to(f, hit.offset, Select::Move, wrap_side(hit.at_row_end));
+    follow_caret_ = false;
+    context_request_ = ContextRequest{ByteOffset{hit.offset}, ImVec2(e.x, e.y)};
   } else if (e.button == MouseButton::Middle) {
     // X11 style: paste the primary selection where the pointer is.
     if (!f.editable()) return;

@@ -1,0 +1,67 @@
+#pragma once
+// Spell checking in the running editor: the dictionaries found, the worker
+// that checks, the per-line results for the text, the personal list and the
+// words ignored until the editor closes, and the context menu.
+//
+// Each frame brings the results up to date with the buffer's edits, hands
+// the worker the next unchecked lines (the visible ones first) and gives
+// the editor the misspelled words of the rows it shows. The frame never
+// waits for the worker.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "document/text_units.h"
+#include "spelling/dictionaries.h"
+#include "spelling/line_marks.h"
+#include "spelling/spell_worker.h"
+#include "spelling/spelling_prefs.h"
+#include "ui/context_menu.h"
+
+namespace tl {
+
+class EditorApp;
+struct FrameInput;
+
+struct SpellingSession {
+  // Where dictionaries are looked for and the personal list is kept; taken
+  // from the environment when the session starts, unless set before.
+  std::optional<std::vector<std::string>> folders;
+  std::optional<std::string> personal_path;
+
+  spelling::SpellingPrefs prefs;
+  std::vector<spelling::Dictionary> found;
+  std::optional<spelling::Dictionary> active;  // nothing: no dictionary, the feature is off
+  std::unique_ptr<spelling::SpellWorker> worker;
+  spelling::LineMarks marks;
+  std::vector<std::string> personal;
+  std::unordered_set<std::string> ignored;
+  std::vector<ByteRange> visible_wrong;  // what the editor underlines this frame
+  bool started = false;
+
+  // The context menu: what it shows, and the word it was opened on.
+  ContextMenuState menu;
+  std::optional<ByteRange> menu_word;
+  // A right click opens the menu at the next frame: ImGui closes the popups
+  // at the end of a frame with a right click, the one just opened too.
+  std::optional<ImVec2> menu_waiting;
+  bool menu_open = false;  // in the last frame: the text takes no input meanwhile
+  std::uint64_t menu_request = 0;
+
+  bool checking() const { return prefs.enabled && active.has_value(); }
+};
+
+// Before the panels: catches up with the text and the worker.
+void update_spelling(EditorApp& app);
+// After the panels: opens and draws the context menu, and carries out its
+// choice; Escape closes it.
+void draw_editor_context_menu(EditorApp& app, const FrameInput& input);
+// F7.
+void toggle_spelling(EditorApp& app);
+// The worker has more to do (tests and benches).
+bool spelling_busy(const EditorApp& app);
+
+}  // namespace tl

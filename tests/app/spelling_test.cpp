@@ -1,0 +1,175 @@
+// Spell checking in whole frames: the underline of misspelled words, the
+// context menu (suggestions, the personal list, ignoring, the clipboard
+// commands), F7 and the preferences kept across a restart.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_harness.h"
+#include "support/temp_dir.h"
+
+namespace tl::test {
+namespace {
+
+struct SpellHarness {
+  TempDir config;
+  std::unique_ptr<AppHarness> h;
+
+  explicit SpellHarness(const std::string& text, std::optional<std::vector<std::string>> folders = std::nullopt) {
+    restart(text, folders);
+  }
+  void restart(const std::string& text, std::optional<std::vector<std::string>> folders = std::nullopt) {
+    std::map<std::string, std::string> kept;
+    if (h) kept = h->storage.values;
+    h.reset();
+    h = std::make_unique<AppHarness>();
+    h->storage.values = kept;
+    h->with_spelling = true;
+    app().spelling.personal_path = config / "tintaleaf/palavras.txt";
+    if (folders) app().spelling.folders = folders;
+    h->frame();
+    app().load_text(text);
+    settle();
+  }
+  EditorApp& app() { return h->app(); }
+  // Frames until every line is checked.
+  void settle() {
+    for (int i = 0; i < 500; ++i) {
+      h->frame();
+      if (!app().spelling.worker) return;
+      app().spelling.worker->wait_idle();
+      if (!spelling_busy(app()) && app().spelling.marks.line_count() > 0) break;
+    }
+    h->frame();
+  }
+  std::vector<std::string> underlined() {
+    std::vector<std::string> out;
+    for (const ByteRange& r : app().spelling.visible_wrong)
+      out.emplace_back(app().buffer.text().substr(r.begin.value, r.end.value - r.begin.value));
+    return out;
+  }
+  // Right-clicks the character at `index` and waits for the menu.
+  void right_click(std::size_t index) {
+    auto at = app().editor.screen_position(CharIndex{index});
+    ASSERT_TRUE(at);
+    const ImVec2 p{at->x + 3, at->y + 8};
+    ImGui::GetIO().MousePos = p;
+    h->frame({MouseMove{p.x, p.y}});
+    h->frame({MouseButtonEvent{MouseButton::Right, true, p.x, p.y, 1, {}}});
+    h->frame({MouseButtonEvent{MouseButton::Right, false, p.x, p.y, 1, {}}});
+    settle_menu();
+  }
+  void settle_menu() {
+    for (int i = 0; i < 5; ++i) {
+      if (app().spelling.worker) app().spelling.worker->wait_idle();
+      h->frame();
+    }
+  }
+  bool shows(std::string_view label) { return h->log().find(label) != nullptr; }
+};
+
+using Words = std::vector<std::string>;
+
+TEST(Spelling, UnderlinesOnlyTheMisspelledWords) {
+  SpellHarness s("Uma fraze com erro.\nUma frase correta, com `codigoo` e https://exemplo.com/abcz.\n");
+  EXPECT_EQ(s.underlined(), Words{"fraze"});
+}
+
+TEST(Spelling, ASuggestionReplacesTheWordAsOneUndoStep) {
+  SpellHarness s("Uma fraze com erro\n");
+  s.right_click(6);
+  ASSERT_TRUE(s.shows("frase")) << "the suggestions are in the menu";
+  EXPECT_TRUE(s.shows("Adicionar ao dicionário"));
+  EXPECT_TRUE(s.shows("Ignorar"));
+  ASSERT_TRUE(s.h->click("frase"));
+  EXPECT_EQ(s.app().buffer.text(), "Uma frase com erro\n");
+  s.settle();
+  EXPECT_TRUE(s.underlined().empty());
+  s.h->press(Key::Z, true);
+  EXPECT_EQ(s.app().buffer.text(), "Uma fraze com erro\n") << "one undo brings the word back";
+}
+
+TEST(Spelling, TheMenuAppearsOutsideMisspelledWordsWithTheClipboardCommands) {
+  SpellHarness s("Uma frase certa\n");
+  s.right_click(1);
+  EXPECT_FALSE(s.shows("Adicionar ao dicionário"));
+  for (const char* label : {"Recortar", "Copiar", "Colar", "Selecionar tudo"}) EXPECT_TRUE(s.shows(label)) << label;
+  ASSERT_TRUE(s.h->click("Selecionar tudo"));
+  s.h->frame();
+  EXPECT_EQ(s.app().selection, (CharSelection{CharIndex{0}, CharIndex{16}}));
+  s.right_click(3);  // inside the selection: it stays
+  ASSERT_TRUE(s.h->click("Copiar"));
+  s.h->frame();
+  EXPECT_EQ(s.h->clipboard.text(), "Uma frase certa\n");
+}
+
+TEST(Spelling, TheMenuKeyOpensTheMenuAtTheCaret) {
+  SpellHarness s("fraze\n");
+  s.app().pending_selection = CharSelection{CharIndex{2}, CharIndex{2}};
+  s.h->frame();
+  s.h->press(Key::Menu);
+  s.settle_menu();
+  EXPECT_TRUE(s.shows("frase"));
+  s.h->press(Key::Escape);
+  s.h->frame();
+  EXPECT_FALSE(s.shows("frase"));
+}
+
+TEST(Spelling, AddingAWordRemovesItsUnderlineAndSurvivesARestart) {
+  SpellHarness s("O Tintaleaf abre.\n");
+  EXPECT_EQ(s.underlined(), Words{"Tintaleaf"});
+  s.right_click(4);
+  ASSERT_TRUE(s.h->click("Adicionar ao dicionário"));
+  s.settle();
+  EXPECT_TRUE(s.underlined().empty());
+  EXPECT_EQ(read_file(s.config / "tintaleaf/palavras.txt"), "Tintaleaf\n");
+  s.restart("O Tintaleaf abre.\n");
+  EXPECT_TRUE(s.underlined().empty());
+}
+
+TEST(Spelling, IgnoringAWordLastsUntilTheEditorCloses) {
+  SpellHarness s("Uma xptoz aqui.\n");
+  s.right_click(5);
+  ASSERT_TRUE(s.h->click("Ignorar"));
+  s.settle();
+  EXPECT_TRUE(s.underlined().empty());
+  s.restart("Uma xptoz aqui.\n");
+  EXPECT_EQ(s.underlined(), Words{"xptoz"});
+}
+
+TEST(Spelling, F7TurnsCheckingOffAndOnAndIsRemembered) {
+  SpellHarness s("Uma fraze.\n");
+  s.h->press(Key::F7);
+  s.settle();
+  EXPECT_TRUE(s.underlined().empty());
+  EXPECT_EQ(s.h->storage.values["tintaleaf.spelling"], "enabled=false\n");
+  s.restart("Uma fraze.\n");
+  EXPECT_TRUE(s.underlined().empty()) << "still off after a restart";
+  s.h->press(Key::F7);
+  s.settle();
+  EXPECT_EQ(s.underlined(), Words{"fraze"});
+}
+
+TEST(Spelling, WithoutADictionaryTheFeatureIsOffAndSaysSoOnce) {
+  TempDir empty;
+  SpellHarness s("Uma fraze.\n", std::vector<std::string>{empty.path()});
+  EXPECT_TRUE(s.underlined().empty());
+  EXPECT_EQ(s.app().status_text, "Nenhum dicionário encontrado: a verificação ortográfica está desligada");
+  s.right_click(5);
+  EXPECT_TRUE(s.shows("Colar")) << "the clipboard commands still work";
+  EXPECT_FALSE(s.shows("Verificar ortografia"));
+}
+
+TEST(Spelling, TypingRechecksTheEditedLine) {
+  SpellHarness s("Uma frase.\n");
+  EXPECT_TRUE(s.underlined().empty());
+  s.app().pending_selection = CharSelection{CharIndex{9}, CharIndex{9}};
+  s.h->frame();
+  s.h->type(" caza");
+  s.settle();
+  EXPECT_EQ(s.underlined(), Words{"caza"});
+}
+
+}  // namespace
+}  // namespace tl::test
