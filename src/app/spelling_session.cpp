@@ -114,6 +114,11 @@ void update_spelling(EditorApp& app) {
     return;
   }
   s.marks.sync(app.buffer);
+  if (!s.first_frame_out) {
+    s.first_frame_out = true;
+    if (app.services.request_frame) app.services.request_frame();
+    return;
+  }
   while (auto results = s.worker->take_results()) s.marks.apply(*results);
   const auto [first, end] = visible_lines(app);
   if (auto batch = s.marks.next_batch(app.buffer, first, end, kBatchBytes)) s.worker->post(std::move(*batch));

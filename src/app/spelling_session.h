@@ -41,6 +41,10 @@ struct SpellingSession {
   std::unordered_set<std::string> ignored;
   std::vector<ByteRange> visible_wrong;  // what the editor underlines this frame
   bool started = false;
+  // The first frame goes out before any line goes to the worker: reading a
+  // dictionary takes the other core for half a second, which the software
+  // renderer needs for that frame.
+  bool first_frame_out = false;
 
   // The context menu: what it shows, and the word it was opened on.
   ContextMenuState menu;
