@@ -154,7 +154,7 @@ void check_from_scratch(const std::string& text) {
       visible = ms_since(start);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  } while (!app.spelling.marks.all_checked());
+  } while (!app.spelling.marks.near_checked());
   const double total = ms_since(start);
   expect(visible >= 0, "the visible lines were checked");
   expect(!app.spelling.visible_wrong.empty(), "misspelled words in view were underlined");

@@ -372,7 +372,8 @@ def spelling_section(r):
             ("check 1 MB on one thread (%s words)" % format(int(r.num("spelling.check_1mb_words")), ","),
              ms(r.num("spelling.check_1mb_ms"))),
             ("1 MB loaded → visible lines underlined", ms(r.num("spelling.1mb.visible_ms"))),
-            ("1 MB loaded → every line checked", ms(r.num("spelling.1mb.total_ms")))]
+            ("1 MB loaded → every line within 2,000 of the view checked (then nothing more until scrolled)",
+             ms(r.num("spelling.1mb.total_ms")))]
     typing = []
     for size, label in (("1mb", "1 MB"), ("10mb", "10 MB")):
         for state in ("off", "on"):

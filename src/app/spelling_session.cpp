@@ -201,7 +201,7 @@ void toggle_spelling(EditorApp& app) {
 
 bool spelling_busy(const EditorApp& app) {
   const SpellingSession& s = app.spelling;
-  return s.checking() && !s.marks.all_checked();
+  return s.checking() && !s.marks.near_checked();
 }
 
 }  // namespace tl

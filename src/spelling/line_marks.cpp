@@ -19,7 +19,10 @@ std::string_view line_text(const editor::TextBuffer& buffer, std::size_t line) {
 
 void LineMarks::set_state(Line& line, State state) {
   if (line.state == State::Unchecked) --unchecked_;
-  if (state == State::Unchecked) ++unchecked_;
+  if (state == State::Unchecked) {
+    ++unchecked_;
+    near_done_ = false;
+  }
   line.state = state;
 }
 
@@ -63,6 +66,7 @@ void LineMarks::replace_lines(const editor::TextBuffer& buffer, std::size_t firs
   if (old_end > new_end) lines_.erase(at(new_end), at(old_end));
   else if (new_end > old_end) lines_.insert(at(old_end), new_end - old_end, Line{});
   unchecked_ += new_end - first;
+  if (new_end > first) near_done_ = false;
   for (std::size_t i = first; i < new_end; ++i) lines_[i].stamp = next_stamp_++;
   if (first < lines_.size()) lines_[first].before = before;
   ++shape_;
@@ -109,13 +113,15 @@ std::optional<CheckBatch> LineMarks::next_batch(const editor::TextBuffer& buffer
   };
   end_line = std::min(end_line, lines_.size());
   for (std::size_t i = first_line; i < end_line; ++i) take(i);
-  // The sweep goes on from where it was, and starts over from the top only
-  // when lines it passed were edited out of sight (typing in view must not
-  // send it back over every line since).
-  for (int pass = 0; pass < 2 && bytes < max_bytes && unchecked_ > 0; ++pass) {
-    while (sweep_ < lines_.size() && bytes < max_bytes) take(sweep_++);
-    if (sweep_ >= lines_.size() && unchecked_ > 0) sweep_ = 0;
-  }
+  // Then the lines near the view, below it first (where reading goes on),
+  // out to kReach lines on either side. Lines further away wait until they
+  // come near: underlines show only in view, and a large document costs no
+  // work once the editor is left alone.
+  const std::size_t lo = first_line > kReach ? first_line - kReach : 0;
+  const std::size_t hi = std::min(lines_.size(), end_line + kReach);
+  for (std::size_t i = end_line; i < hi && bytes < max_bytes; ++i) take(i);
+  for (std::size_t i = std::min(first_line, lines_.size()); i > lo && bytes < max_bytes; --i) take(i - 1);
+  near_done_ = batch.lines.empty();
   if (batch.lines.empty()) return std::nullopt;
   out_ = true;
   return batch;
@@ -163,7 +169,6 @@ void LineMarks::batch_lost() {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (lines_[i].state != State::Out) continue;
     set_state(lines_[i], State::Unchecked);
-    sweep_ = std::min(sweep_, i);
   }
 }
 
@@ -201,7 +206,6 @@ void LineMarks::recheck(Recheck which) {
                                                     (which == Recheck::All || !line.wrong.empty()));
     if (!again) continue;
     mark_unchecked(line);
-    sweep_ = std::min(sweep_, i);
   }
 }
 

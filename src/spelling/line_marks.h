@@ -61,12 +61,14 @@ class LineMarks {
   // Lines longer than this are not checked (a minified file): copying them
   // for every keystroke would cost the frame.
   static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+  // How far from the view lines are checked before they come into it.
+  static constexpr std::size_t kReach = 2000;
 
   // Takes the buffer's edits since the last call.
   void sync(const editor::TextBuffer& buffer);
   // The next lines to check: the unchecked ones in [first_line, end_line)
-  // first, then others, up to about `max_bytes` of text; nothing while a
-  // batch is out or when every line is checked.
+  // first, then those within kReach lines of them, up to about `max_bytes`
+  // of text; nothing while a batch is out or when those are all checked.
   std::optional<CheckBatch> next_batch(const editor::TextBuffer& buffer, std::size_t first_line,
                                        std::size_t end_line, std::size_t max_bytes);
   void apply(const CheckResults& results);
@@ -88,6 +90,8 @@ class LineMarks {
   void clear();
 
   bool all_checked() const { return unchecked_ == 0 && !out_; }
+  // Every line near the view (as the last next_batch saw it) is checked.
+  bool near_checked() const { return !out_ && (unchecked_ == 0 || near_done_); }
   // Every line of [first_line, end_line) has its result.
   bool checked(std::size_t first_line, std::size_t end_line) const;
   bool batch_out() const { return out_; }
@@ -120,7 +124,7 @@ class LineMarks {
   std::uint64_t generation_ = 0;
   std::uint64_t shape_ = 0;
   std::vector<Shift> shifts_;  // the latest ones, oldest first
-  std::size_t sweep_ = 0;      // where the sweep for unchecked lines out of sight goes on
+  bool near_done_ = false;     // the last look found no unchecked line near the view
   std::size_t unchecked_ = 0;  // lines Unchecked (not Out, not Done)
   bool out_ = false;
 };

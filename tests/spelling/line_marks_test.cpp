@@ -75,6 +75,27 @@ TEST(LineMarks, VisibleLinesGoFirstThenTheRest) {
   EXPECT_EQ(f.flagged(), (Words{"zb", "zd"}));
 }
 
+// Lines far from the view wait until it comes near them: a large document
+// left alone costs no checking.
+TEST(LineMarks, LinesFarFromTheViewWaitUntilItComesNear) {
+  std::string text;
+  for (std::size_t i = 0; i < 3 * LineMarks::kReach; ++i) text += "zlinha\n";
+  Fixture f(text);
+  const std::size_t far = 2 * LineMarks::kReach + 10;
+  while (auto batch = f.marks.next_batch(f.buffer, 0, 10, 1 << 20)) f.marks.apply(check(*batch));
+  EXPECT_TRUE(f.marks.near_checked());
+  EXPECT_TRUE(f.marks.checked(0, LineMarks::kReach));
+  EXPECT_FALSE(f.marks.checked(far, far + 1));
+  f.edit(0, 0, "x");  // an edit in view is checked again
+  EXPECT_FALSE(f.marks.near_checked());
+  while (auto batch = f.marks.next_batch(f.buffer, 0, 10, 1 << 20)) f.marks.apply(check(*batch));
+  EXPECT_TRUE(f.marks.checked(0, 1));
+  // Scrolled far down: the lines there now.
+  while (auto batch = f.marks.next_batch(f.buffer, far, far + 10, 1 << 20)) f.marks.apply(check(*batch));
+  EXPECT_TRUE(f.marks.checked(far, far + 10));
+  EXPECT_TRUE(f.marks.near_checked());
+}
+
 TEST(LineMarks, AnEditRechecksOnlyTheLinesItTouched) {
   Fixture f("um\ndois\ntres\nquatro\n");
   f.check_all();
