@@ -8,6 +8,7 @@
 #include "app/link_opening.h"
 #include "app/outline_session.h"
 #include "app/outside_changes.h"
+#include "app/scroll_follow.h"
 #include "document/formatting.h"
 
 namespace tl {
@@ -66,6 +67,7 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::GoToLine&) { open_go_to_line(app); },
                    [&](const cmd::ExportHtml&) { export_html(app); },
                    [&](const cmd::ShowOutline&) { open_outline(app); },
+                   [&](const cmd::ToggleFollow&) { toggle_follow(app); },
                },
                command);
   }

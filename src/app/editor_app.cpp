@@ -119,6 +119,7 @@ void EditorApp::draw_phase(FrameInput& input) {
   looks.update(system_theme);
   update_find(*this);
   draw_panels(*this, input);
+  follow_panes(*this);
   if (!queue.empty()) {
     dispatch(*this, queue);
     store_settings();

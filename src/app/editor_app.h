@@ -18,6 +18,7 @@
 #include "app/outside_changes.h"
 #include "app/pending_action.h"
 #include "app/questions.h"
+#include "app/scroll_follow.h"
 #include "app/unsaved_recovery.h"
 #include "contracts/app.h"
 #include "contracts/command.h"
@@ -98,6 +99,7 @@ class EditorApp final : public App {
   RecoveryState recovery;  // the journal of unsaved text, and texts left behind
   FindSession find;        // the find bar and its search
   OutlineSession outline;  // the list of headings (Ctrl+R)
+  ScrollFollow follow;     // the panes of Split following each other (Ctrl+J)
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

@@ -43,6 +43,7 @@ constexpr Shortcut kShortcuts[] = {
     {"Ctrl+G", "Ir para a linha"},
     {"Ctrl+R", "Ir para um título"},
     {"Ctrl+Shift+X", "Exportar HTML"},
+    {"Ctrl+J", "Rolagem sincronizada no modo dividido"},
     {"Ctrl+Q", "Sair"},
     {"F1", "Sobre e atalhos"},
     {"F6", "Passar entre o texto, a barra superior e a de formatação"},

@@ -99,6 +99,22 @@ class TextEditor {
   // The same as set_cursor_range, and the caret's row becomes the view's top
   // row, as far as the text reaches (a heading chosen in the outline).
   void set_cursor_range_at_top(CharSelection range);
+  // Where the view's top lies in the text as the last draw left it: a byte
+  // offset, between two row starts when a row is partly scrolled off (so
+  // that a pane following this one moves smoothly), and whether the view is
+  // at the text's start or end. Nothing before the first draw.
+  struct ViewTop {
+    double offset = 0;
+    float scroll_y = 0;
+    bool at_start = true;
+    bool at_end = false;  // only when the text is taller than the view
+  };
+  std::optional<ViewTop> view_top();
+  // Scrolls at the next draw so that byte `offset` (between row starts, as
+  // view_top gives it) is at the view's top, as far as the text reaches;
+  // the caret stays where it is.
+  void scroll_to_source(double offset);
+  void scroll_to_end();
   // Gives up the keyboard (another field takes it).
   void release_focus();
   // A new document is in the buffer: caret at the start, view at the top.
@@ -173,6 +189,7 @@ class TextEditor {
   // Drawing (text_editor_draw.cpp).
   void set_scroll(Frame& f, float x, float y);
   void follow_caret(Frame& f);
+  void scroll_to_offset(Frame& f, double offset);
   void draw_rows(Frame& f, const Palette& palette, FontSet& fonts);
   void draw_highlights(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
   void draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour);
@@ -215,6 +232,7 @@ class TextEditor {
   bool follow_caret_ = false;
   bool caret_to_top_ = false;  // the next follow puts the caret's row at the top
   bool scroll_to_top_ = false;
+  std::optional<double> requested_top_;  // scroll_to_source; +infinity: the end
   long scroll_rows_ = 0;       // Page Up/Down: scroll by this many rows
   bool wants_frame_ = false;
   bool glyphs_pending_ = false;
