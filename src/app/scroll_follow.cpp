@@ -15,6 +15,7 @@ constexpr std::string_view kOn = "on", kOff = "off";
 void forget_panes(ScrollFollow& s) {
   s.editor_y.reset();
   s.told = ScrollFollow::Pane::None;
+  s.reveal_frames = 0;
 }
 
 // The preview's content height that should be at its top after the editor
@@ -28,8 +29,14 @@ double preview_target(const PreviewCache& cache, const TextEditor::ViewTop& top)
 
 // Moves `target` as little as it takes for the caret's block to show in a
 // view of the preview's height from there.
-double with_caret_block(const PreviewCache& cache, std::size_t caret, double target) {
-  const std::size_t block = preview::place_of_source(cache, static_cast<double>(caret)).block;
+double with_caret_block(const PreviewCache& cache, std::string_view text, std::size_t caret, double target) {
+  std::size_t block = preview::place_of_source(cache, static_cast<double>(caret)).block;
+  // A caret before a block's text on the same line (a heading's or a list
+  // item's marker) is in that block.
+  if (block + 1 < cache.spans.size() && caret >= cache.spans[block].end) {
+    const std::size_t next = std::min(cache.spans[block + 1].begin, text.size());
+    if (caret <= next && text.substr(caret, next - caret).find('\n') == std::string_view::npos) ++block;
+  }
   const double top = cache.layout.tops[block], bottom = cache.layout.tops[block + 1];
   if (top < target) return top;
   if (bottom > target + cache.view_height) return std::min(top, bottom - cache.view_height);
@@ -82,9 +89,13 @@ void follow_panes(EditorApp& app) {
                              std::fabs(s.preview_y - preview_y) >= 0.5 && s.preview_source != source;
   const bool caret_moved = compared && s.caret != caret;
 
-  if (editor_moved || (caret_moved && !preview_moved)) {
+  // The caret's block is looked at again in the next frames: its height and
+  // those around it may have been estimates until it came into view.
+  const bool reveal = caret_moved || s.reveal_frames > 0;
+  s.reveal_frames = caret_moved ? 2 : s.reveal_frames > 0 ? s.reveal_frames - 1 : 0;
+  if (editor_moved || (reveal && !preview_moved)) {
     double target = editor_moved ? preview_target(cache, *top) : preview_y;
-    if (caret_moved) target = with_caret_block(cache, caret, target);
+    if (reveal) target = with_caret_block(cache, app.buffer.text(), caret, target);
     const double lowest = std::max(0.0, cache.layout.tops.back() - cache.view_height);
     if (std::fabs(std::min(target, lowest) - std::min(preview_y, lowest)) >= 1.0) {
       const preview::BlockPlace place = preview::place_at(cache.layout, target);

@@ -26,6 +26,7 @@ struct ScrollFollow {
   double preview_source = 0;
   std::uint64_t preview_build = 0;
   std::size_t caret = 0;
+  int reveal_frames = 0;  // frames left in which the caret's block is brought into view
   // The pane told to follow in the last frame: its move is not the user's.
   enum class Pane { None, Editor, Preview };
   Pane told = Pane::None;

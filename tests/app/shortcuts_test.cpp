@@ -45,6 +45,7 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
       {press(Key::X, true, true), cmd::ExportHtml{}},
       {press(Key::R, true), cmd::ShowOutline{}},
       {press(Key::R, true, true), cmd::ShowOutline{}},
+      {press(Key::J, true), cmd::ToggleFollow{}},
   };
   for (const auto& c : cases) {
     FrameInput after;
