@@ -82,7 +82,8 @@ void follow_panes(EditorApp& app) {
   using Pane = ScrollFollow::Pane;
   const Pane told = std::exchange(s.told, Pane::None);
   const bool compared = s.editor_y.has_value();
-  const bool editor_moved = compared && told != Pane::Editor && *s.editor_y != top->scroll_y;
+  // Split just opened, or following just turned on: the editor leads.
+  const bool editor_moved = !compared || (told != Pane::Editor && *s.editor_y != top->scroll_y);
   // Heights measured above the view move its top in the content but not what
   // it shows; new blocks move what it shows but not the view.
   const bool preview_moved = compared && told != Pane::Preview && s.preview_build == cache.build_count &&

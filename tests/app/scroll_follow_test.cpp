@@ -144,6 +144,23 @@ TEST(ScrollFollow, AtTheEndBothPanesStayAtTheirEnds) {
   s.wheel(s.over_preview(), -3);
   EXPECT_TRUE(s.app().preview_cache.at_end);
   EXPECT_TRUE(s.app().editor.view_top()->at_end);
+  s.wheel(s.over_editor(), 2);  // the editor away from the end and back
+  EXPECT_FALSE(s.app().editor.view_top()->at_end);
+  s.wheel(s.over_editor(), -5);
+  EXPECT_TRUE(s.app().editor.view_top()->at_end);
+  EXPECT_TRUE(s.app().preview_cache.at_end);
+}
+
+TEST(ScrollFollow, EnteringSplitBringsThePreviewToTheEditor) {
+  SplitHarness s(long_document());
+  s.h.press(Key::E, true);  // Split → Preview
+  s.h.press(Key::E, true);  // Preview → Editor
+  ASSERT_EQ(s.app().settings.view, ViewMode::Editor);
+  s.app().editor.scroll_to_source(static_cast<double>(s.line_start_of_heading(12)));
+  s.settle();
+  s.h.press(Key::E, true);  // Editor → Split
+  s.settle();
+  EXPECT_EQ(s.preview_top_block(), s.block_of_heading(12));
 }
 
 // ---- the caret ---------------------------------------------------------------------
