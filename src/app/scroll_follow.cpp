@@ -12,6 +12,12 @@ namespace {
 
 constexpr std::string_view kOn = "on", kOff = "off";
 
+// 0 a view height or more from the end, rising to 1 at the end.
+double share_toward_end(double to_end, double view_height) {
+  if (view_height <= 0) return 0;
+  return std::clamp(1.0 - to_end / view_height, 0.0, 1.0);
+}
+
 void forget_panes(ScrollFollow& s) {
   s.editor_y.reset();
   s.told = ScrollFollow::Pane::None;
@@ -21,10 +27,15 @@ void forget_panes(ScrollFollow& s) {
 // The preview's content height that should be at its top after the editor
 // moved: the block of the editor's top row, or the content's ends when the
 // editor is at one of the text's.
+// Within the editor's last view height the preview is drawn toward its own
+// end as much as the editor is toward its end, so that the two reach their
+// ends together instead of the preview jumping there at the last row.
 double preview_target(const PreviewCache& cache, const TextEditor::ViewTop& top) {
   if (top.at_start) return 0;
-  if (top.at_end) return cache.layout.tops.back();
-  return preview::height_of(cache.layout, preview::place_of_source(cache, top.offset));
+  const double lowest = std::max(0.0, cache.layout.tops.back() - cache.view_height);
+  if (top.at_end) return lowest;
+  const double mapped = preview::height_of(cache.layout, preview::place_of_source(cache, top.offset));
+  return mapped + share_toward_end(top.to_end, top.view_height) * std::max(0.0, lowest - mapped);
 }
 
 // Moves `target` as little as it takes for the caret's block to show in a
@@ -107,12 +118,13 @@ void follow_panes(EditorApp& app) {
     }
   } else if (preview_moved) {
     const bool preview_can_scroll = cache.layout.tops.back() > cache.view_height;
+    const double to_end = std::max(0.0, cache.layout.tops.back() - cache.view_height - preview_y);
     if (preview_y <= 0)
       app.editor.scroll_to_source(0);
     else if (cache.at_end && preview_can_scroll)
       app.editor.scroll_to_end();
     else
-      app.editor.scroll_to_source(source);
+      app.editor.scroll_to_source(source, share_toward_end(to_end, cache.view_height));
     s.told = Pane::Editor;
   }
 

@@ -151,6 +151,31 @@ TEST(ScrollFollow, AtTheEndBothPanesStayAtTheirEnds) {
   EXPECT_TRUE(s.app().preview_cache.at_end);
 }
 
+// Leaving the end a notch at a time, the other pane comes along in steps
+// well under its height, always the same way: it never sits at its end until
+// the leader's last row and then jumps.
+TEST(ScrollFollow, LeavingTheEndMovesThePreviewSmoothly) {
+  for (bool editor_leads : {true, false}) {
+    SplitHarness s(long_document());
+    s.app().editor.scroll_to_end();
+    s.settle();
+    const ImVec2 at = editor_leads ? s.over_editor() : s.over_preview();
+    double led = editor_leads ? s.editor_y() : s.preview_top();
+    double followed = editor_leads ? s.preview_top() : s.editor_y();
+    for (int notch = 0; notch < 8; ++notch) {
+      s.wheel(at, 1);
+      const double now_led = editor_leads ? s.editor_y() : s.preview_top();
+      const double now_followed = editor_leads ? s.preview_top() : s.editor_y();
+      ASSERT_LT(now_led, led);
+      EXPECT_LE(now_followed, followed) << (editor_leads ? "editor" : "preview") << " leads, notch " << notch;
+      const double view = editor_leads ? s.app().preview_cache.view_height : s.app().editor.view_top()->view_height;
+      EXPECT_LT(followed - now_followed, view / 2) << (editor_leads ? "editor" : "preview") << " leads, notch " << notch;
+      led = now_led;
+      followed = now_followed;
+    }
+  }
+}
+
 TEST(ScrollFollow, EnteringSplitBringsThePreviewToTheEditor) {
   SplitHarness s(long_document());
   s.h.press(Key::E, true);  // Split → Preview

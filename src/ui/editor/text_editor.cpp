@@ -83,9 +83,11 @@ void TextEditor::release_focus() {
   drag_ = DragUnit::None;
 }
 
-void TextEditor::scroll_to_source(double offset) { requested_top_ = std::max(offset, 0.0); }
+void TextEditor::scroll_to_source(double offset, double toward_end) {
+  requested_top_ = std::pair(std::max(offset, 0.0), std::clamp(toward_end, 0.0, 1.0));
+}
 
-void TextEditor::scroll_to_end() { requested_top_ = std::numeric_limits<double>::infinity(); }
+void TextEditor::scroll_to_end() { requested_top_ = std::pair(std::numeric_limits<double>::infinity(), 1.0); }
 
 void TextEditor::reset() {
   anchor_ = cursor_ = 0;

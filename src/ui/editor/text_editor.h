@@ -106,14 +106,17 @@ class TextEditor {
   struct ViewTop {
     double offset = 0;
     float scroll_y = 0;
+    float view_height = 0;
+    float to_end = 0;  // how much further down the view can scroll
     bool at_start = true;
     bool at_end = false;  // only when the text is taller than the view
   };
   std::optional<ViewTop> view_top();
   // Scrolls at the next draw so that byte `offset` (between row starts, as
-  // view_top gives it) is at the view's top, as far as the text reaches;
-  // the caret stays where it is.
-  void scroll_to_source(double offset);
+  // view_top gives it) is at the view's top, as far as the text reaches,
+  // and then `toward_end` (0 to 1) of the way from there to the end of the
+  // scroll range; the caret stays where it is.
+  void scroll_to_source(double offset, double toward_end = 0);
   void scroll_to_end();
   // Gives up the keyboard (another field takes it).
   void release_focus();
@@ -189,7 +192,7 @@ class TextEditor {
   // Drawing (text_editor_draw.cpp).
   void set_scroll(Frame& f, float x, float y);
   void follow_caret(Frame& f);
-  void scroll_to_offset(Frame& f, double offset);
+  void scroll_to_offset(Frame& f, double offset, double toward_end);
   void draw_rows(Frame& f, const Palette& palette, FontSet& fonts);
   void draw_highlights(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
   void draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour);
@@ -232,7 +235,8 @@ class TextEditor {
   bool follow_caret_ = false;
   bool caret_to_top_ = false;  // the next follow puts the caret's row at the top
   bool scroll_to_top_ = false;
-  std::optional<double> requested_top_;  // scroll_to_source; +infinity: the end
+  // scroll_to_source: the offset (+infinity: the end) and the share toward the end.
+  std::optional<std::pair<double, double>> requested_top_;
   long scroll_rows_ = 0;       // Page Up/Down: scroll by this many rows
   bool wants_frame_ = false;
   bool glyphs_pending_ = false;

@@ -108,7 +108,7 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
     set_scroll(f, 0, 0);
     scroll_to_top_ = false;
   }
-  if (const std::optional<double> top = std::exchange(requested_top_, std::nullopt)) scroll_to_offset(f, *top);
+  if (const auto top = std::exchange(requested_top_, std::nullopt)) scroll_to_offset(f, top->first, top->second);
   handle_events(f, input);
   update_drag(f);
   if (scroll_rows_ != 0) {
@@ -167,10 +167,12 @@ void TextEditor::set_scroll(Frame& f, float x, float y) {
   wants_frame_ = true;
 }
 
-void TextEditor::scroll_to_offset(Frame& f, double offset) {
+void TextEditor::scroll_to_offset(Frame& f, double offset, double toward_end) {
   const std::string_view text = f.view();
+  const float content_h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY;
+  const double lowest = std::max(0.0f, std::floor(content_h - (view_max_.y - view_min_.y)));
   if (!(offset < static_cast<double>(text.size()))) {  // the end, or past it
-    set_scroll(f, window_->Scroll.x, std::numeric_limits<float>::max());
+    set_scroll(f, window_->Scroll.x, static_cast<float>(lowest));
     return;
   }
   std::size_t at = static_cast<std::size_t>(std::max(offset, 0.0));
@@ -181,7 +183,8 @@ void TextEditor::scroll_to_offset(Frame& f, double offset) {
   const double share = next > row.begin ? std::clamp((offset - static_cast<double>(row.begin)) /
                                                          static_cast<double>(next - row.begin), 0.0, 1.0)
                                         : 0.0;
-  set_scroll(f, window_->Scroll.x, static_cast<float>((static_cast<double>(place.row) + share) * row_h_));
+  const double y = std::min((static_cast<double>(place.row) + share) * row_h_, lowest);
+  set_scroll(f, window_->Scroll.x, static_cast<float>(y + toward_end * (lowest - y)));
 }
 
 std::optional<TextEditor::ViewTop> TextEditor::view_top() {
@@ -199,8 +202,10 @@ std::optional<TextEditor::ViewTop> TextEditor::view_top() {
   ViewTop top;
   top.offset = static_cast<double>(begin) + share * static_cast<double>(next - begin);
   top.scroll_y = y;
+  top.view_height = view_h;
+  top.to_end = std::max(0.0f, std::floor(content_h - view_h) - y);
   top.at_start = y <= 0;
-  top.at_end = content_h > view_h && y >= std::floor(content_h - view_h) - 0.5f;
+  top.at_end = content_h > view_h && top.to_end <= 0.5f;
   return top;
 }
 
