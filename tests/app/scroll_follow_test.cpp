@@ -167,9 +167,10 @@ TEST(ScrollFollow, LeavingTheEndMovesThePreviewSmoothly) {
       const double now_led = editor_leads ? s.editor_y() : s.preview_top();
       const double now_followed = editor_leads ? s.preview_top() : s.editor_y();
       ASSERT_LT(now_led, led);
-      EXPECT_LE(now_followed, followed) << (editor_leads ? "editor" : "preview") << " leads, notch " << notch;
+      const char* leader = editor_leads ? "editor" : "preview";
+      EXPECT_LE(now_followed, followed) << leader << " leads, notch " << notch;
       const double view = editor_leads ? s.app().preview_cache.view_height : s.app().editor.view_top()->view_height;
-      EXPECT_LT(followed - now_followed, view / 2) << (editor_leads ? "editor" : "preview") << " leads, notch " << notch;
+      EXPECT_LT(followed - now_followed, view / 2) << leader << " leads, notch " << notch;
       led = now_led;
       followed = now_followed;
     }

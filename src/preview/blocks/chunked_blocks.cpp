@@ -114,8 +114,9 @@ std::optional<SpannedBlocks> parse_stretch(std::string_view stretch, const Surro
       return std::nullopt;
   }
   const auto from = static_cast<std::ptrdiff_t>(around.before_blocks), to = static_cast<std::ptrdiff_t>(end_index);
-  SpannedBlocks kept{std::vector<Block>(std::make_move_iterator(all.begin() + from), std::make_move_iterator(all.begin() + to)),
-                     std::vector<SourceSpan>(spans.begin() + from, spans.begin() + to)};
+  SpannedBlocks kept{
+      std::vector<Block>(std::make_move_iterator(all.begin() + from), std::make_move_iterator(all.begin() + to)),
+      std::vector<SourceSpan>(spans.begin() + from, spans.begin() + to)};
   // Into the stretch's own bytes: the definitions before it are not part of it.
   for (SourceSpan& s : kept.spans) {
     s.begin = std::clamp(s.begin, around.before.size(), around.before.size() + stretch.size()) - around.before.size();
