@@ -43,12 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return value % n;
   };
 
+  auto matches_whole_parse = [&](const tl::ChunkedBlocks& chunked) {
+    tl::SpannedBlocks whole = tl::build_spanned_blocks(text);
+    return chunked.blocks() == whole.blocks && chunked.spans() == whole.spans;
+  };
   tl::ChunkedBlocks chunked = tl::ChunkedBlocks::build(text, kChunkBytes);
-  check(chunked.blocks() == tl::build_blocks(text));
+  check(matches_whole_parse(chunked));
   while (!script.empty()) {
     tl::SourceEdit edit = tl::test::random_edit(text, choose);
     if (!chunked.edit(text, edit)) chunked = tl::ChunkedBlocks::build(text, kChunkBytes);
-    check(chunked.blocks() == tl::build_blocks(text));
+    check(matches_whole_parse(chunked));
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "app/outline_session.h"
 #include "app/outside_changes.h"
 #include "app/spelling_session.h"
+#include "app/scroll_follow.h"
 #include "document/formatting.h"
 
 namespace tl {
@@ -68,6 +69,7 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::ExportHtml&) { export_html(app); },
                    [&](const cmd::ShowOutline&) { open_outline(app); },
                    [&](const cmd::ToggleSpelling&) { toggle_spelling(app); },
+                   [&](const cmd::ToggleFollow&) { toggle_follow(app); },
                },
                command);
   }

@@ -121,6 +121,7 @@ void EditorApp::draw_phase(FrameInput& input) {
   update_spelling(*this);
   draw_panels(*this, input);
   draw_editor_context_menu(*this, input);
+  follow_panes(*this);
   if (!queue.empty()) {
     dispatch(*this, queue);
     store_settings();

@@ -19,6 +19,7 @@
 #include "app/pending_action.h"
 #include "app/questions.h"
 #include "app/spelling_session.h"
+#include "app/scroll_follow.h"
 #include "app/unsaved_recovery.h"
 #include "contracts/app.h"
 #include "contracts/command.h"
@@ -100,6 +101,7 @@ class EditorApp final : public App {
   FindSession find;        // the find bar and its search
   OutlineSession outline;  // the list of headings (Ctrl+R)
   SpellingSession spelling;  // spell checking and the editor's context menu
+  ScrollFollow follow;     // the panes of Split following each other (Ctrl+J)
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

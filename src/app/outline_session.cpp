@@ -57,11 +57,18 @@ void select_heading_at_caret(EditorApp& app) {
   s.reveal_selected = true;
 }
 
-// The preview's heading blocks come in the order of the listed headings.
-std::optional<std::size_t> heading_block(const PreviewCache& cache, std::size_t ordinal) {
-  for (std::size_t i = 0; i < cache.blocks.size(); ++i)
-    if (std::holds_alternative<HeadingBlock>(cache.blocks[i]) && ordinal-- == 0) return i;
-  return std::nullopt;
+// The preview's heading block made from the heading on the line starting
+// at `line_start`: the first block whose text starts on that line.
+std::optional<std::size_t> heading_block(const PreviewCache& cache, std::string_view text, std::size_t line_start) {
+  const std::vector<SourceSpan>& spans = cache.spans;
+  if (spans.empty() || spans.size() != cache.blocks.size()) return std::nullopt;
+  std::size_t i = block_at_source(spans, line_start);
+  if (spans[i].begin < line_start) ++i;
+  if (i >= spans.size() || !std::holds_alternative<HeadingBlock>(cache.blocks[i])) return std::nullopt;
+  const std::size_t begin = std::min(spans[i].begin, text.size());
+  if (text.substr(line_start, begin - std::min(line_start, begin)).find('\n') != std::string_view::npos)
+    return std::nullopt;
+  return i;
 }
 
 void go_to_heading(EditorApp& app, std::size_t index) {
@@ -73,7 +80,8 @@ void go_to_heading(EditorApp& app, std::size_t index) {
   close_outline(app);
   app.editor.set_cursor_range_at_top(CharSelection{caret, caret});
   app.pending_selection.reset();
-  if (app.settings.view != ViewMode::Editor) app.preview_cache.top_block_request = heading_block(app.preview_cache, index);
+  if (app.settings.view != ViewMode::Editor)
+    app.preview_cache.top_block_request = heading_block(app.preview_cache, app.buffer.text(), at);
 }
 
 }  // namespace

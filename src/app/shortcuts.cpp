@@ -29,6 +29,7 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {true, false, Key::G, cmd::GoToLine{}},
       {true, true, Key::X, cmd::ExportHtml{}},
       {true, false, Key::R, cmd::ShowOutline{}},
+      {true, false, Key::J, cmd::ToggleFollow{}},
       {false, true, Key::F3, cmd::FindNext{.backwards = true}},
       {false, false, Key::F3, cmd::FindNext{}},
       {false, false, Key::F7, cmd::ToggleSpelling{}},

@@ -44,6 +44,7 @@ constexpr Shortcut kShortcuts[] = {
     {"Ctrl+R", "Ir para um título"},
     {"Ctrl+Shift+X", "Exportar HTML"},
     {"F7", "Verificação ortográfica"},
+    {"Ctrl+J", "Rolagem sincronizada no modo dividido"},
     {"Ctrl+Q", "Sair"},
     {"F1", "Sobre e atalhos"},
     {"F6", "Passar entre o texto, a barra superior e a de formatação"},

@@ -46,6 +46,7 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
       {press(Key::R, true), cmd::ShowOutline{}},
       {press(Key::R, true, true), cmd::ShowOutline{}},
       {press(Key::F7, false), cmd::ToggleSpelling{}},
+      {press(Key::J, true), cmd::ToggleFollow{}},
   };
   for (const auto& c : cases) {
     FrameInput after;

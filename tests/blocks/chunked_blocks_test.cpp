@@ -32,6 +32,9 @@ struct Script {
 };
 
 void PrintTo(const Script& s, std::ostream* os) { *os << s.name; }
+}  // namespace
+void PrintTo(const SourceSpan& s, std::ostream* os) { *os << "[" << s.begin << ", " << s.end << ")"; }
+namespace {
 
 std::string repeated(std::string_view text, int times) {
   std::string out;
@@ -65,6 +68,7 @@ TEST_P(ChunkedEdits, MatchWholeParseAfterEveryEdit) {
     // A twin whose blocks a view keeps, spliced as the edits say.
     ChunkedBlocks twin = ChunkedBlocks::build(text, script.chunk_bytes);
     std::vector<Block> view = twin.take_blocks();
+    std::vector<SourceSpan> view_spans = twin.take_spans();
     for (int step = 0; step < script.steps; ++step) {
       std::string before = text;
       SourceEdit edit = random_edit(text, choose);
@@ -82,12 +86,17 @@ TEST_P(ChunkedEdits, MatchWholeParseAfterEveryEdit) {
       }
       if (twin.edit(text, edit)) {
         splice(view, twin.last_splice(), twin.take_fresh_blocks());
+        splice_spans(view_spans, twin.last_splice(), twin.take_fresh_spans());
       } else {
         twin = ChunkedBlocks::build(text, script.chunk_bytes);
         view = twin.take_blocks();
+        view_spans = twin.take_spans();
       }
-      std::vector<Block> whole = build_blocks(text);
+      SpannedBlocks spanned = build_spanned_blocks(text);
+      const std::vector<Block>& whole = spanned.blocks;
       ASSERT_TRUE(view == whole) << "the view's blocks, " << first_difference(view, whole);
+      ASSERT_EQ(view_spans, spanned.spans) << "the view's spans, script " << run << ", step " << step;
+      ASSERT_EQ(chunked.spans(), spanned.spans) << "script " << run << ", step " << step;
       ASSERT_TRUE(chunked.blocks() == whole)
           << first_difference(chunked.blocks(), whole) << "\nscript " << run << ", step " << step
           << ", edit at " << edit.pos << " -" << edit.removed << " +" << edit.inserted << "\nbefore:\n"
@@ -139,8 +148,10 @@ TEST_P(ChunkedEdit, GivesTheWholeParse) {
   bool local = chunked.edit(after, SourceEdit{c.pos, c.removed, c.inserted.size()});
   EXPECT_EQ(local, c.local);
   if (!local) chunked = ChunkedBlocks::build(after, 1);
-  std::vector<Block> whole = build_blocks(after);
+  SpannedBlocks spanned = build_spanned_blocks(after);
+  const std::vector<Block>& whole = spanned.blocks;
   EXPECT_TRUE(chunked.blocks() == whole) << first_difference(chunked.blocks(), whole);
+  EXPECT_EQ(chunked.spans(), spanned.spans);
 }
 
 INSTANTIATE_TEST_SUITE_P(

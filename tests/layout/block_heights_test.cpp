@@ -247,3 +247,26 @@ TEST(BlockHeights, TheBlockAtTheTopOfTheViewStaysPutWhenEveryHeightIsDropped) {
 
 }  // namespace
 }  // namespace tl::test
+
+namespace tl::test {
+namespace {
+
+// Text is set on the baseline of the regular face at its size, whatever its
+// own face: a heading level first drawn far down must find that face baked,
+// or the atlas is built again there and every height measured anew.
+TEST(BlockHeights, ScrollingToHeadingsFirstDrawnFarDownBakesNothing) {
+  PreviewHarness h({600, 400});
+  const std::string text =
+      paragraphs(300) + "# Um\n\n## Dois\n\n### Três\n\n#### Quatro\n\n##### Cinco\n\n###### Seis\n\nFim.\n";
+  h.settle(text);
+  const std::uint64_t atlas = h.cache.layout.atlas_key;
+  const std::uint64_t measured = h.cache.measured_blocks;
+  h.scroll_to(1e9f);
+  for (int i = 0; i < 3; ++i) h.frame(text);
+  ASSERT_NE(h.find("Seis"), nullptr) << "the headings are in view";
+  EXPECT_EQ(h.cache.layout.atlas_key, atlas);
+  EXPECT_EQ(h.cache.measured_blocks, measured);
+}
+
+}  // namespace
+}  // namespace tl::test

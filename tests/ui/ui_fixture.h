@@ -38,6 +38,7 @@ inline std::string describe(const Command& command) {
     std::string operator()(const cmd::ExportHtml&) const { return "ExportHtml"; }
     std::string operator()(const cmd::ShowOutline&) const { return "ShowOutline"; }
     std::string operator()(const cmd::ToggleSpelling&) const { return "ToggleSpelling"; }
+    std::string operator()(const cmd::ToggleFollow&) const { return "ToggleFollow"; }
   } visitor;
   return std::visit(visitor, command);
 }

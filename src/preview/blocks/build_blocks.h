@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "preview/blocks/block.h"
+#include "preview/blocks/source_span.h"
 
 namespace tl {
 
@@ -14,12 +15,22 @@ namespace tl {
 // closing down need not finish a parse of a hundred megabytes).
 std::vector<Block> build_blocks(std::string_view text, const std::atomic<bool>* stop = nullptr);
 
+// The same blocks, each with the bytes of `text` it came from: from its
+// first piece of text to the end of its last; a block without text (a rule,
+// an empty listing) sits where the block before it ends.
+struct SpannedBlocks {
+  std::vector<Block> blocks;
+  std::vector<SourceSpan> spans;  // one per block
+};
+SpannedBlocks build_spanned_blocks(std::string_view text, const std::atomic<bool>* stop = nullptr);
+
 // The blocks of `text`, and the indexes of the blocks that came from a
 // top-level paragraph made of just `mark` (a plain word). Whoever parses a
 // piece of a document appends such a line to learn whether the piece left
 // md4c in its starting state.
 struct MarkedBlocks {
   std::vector<Block> blocks;
+  std::vector<SourceSpan> spans;  // one per block
   std::vector<std::size_t> mark_blocks;
 };
 MarkedBlocks build_marked_blocks(std::string_view text, std::string_view mark);

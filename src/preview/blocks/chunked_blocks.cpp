@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -80,56 +81,99 @@ struct Surroundings {
   std::size_t after_blocks = 0;
 };
 
-// The blocks of `stretch` as a parse of the whole text would give them.
+// The blocks of `stretch` as a parse of the whole text would give them, with
+// their spans counted from the stretch's start.
 // Nothing when the stretch does not end clean and more text follows (the
 // caller widens it), or when the surroundings did not parse as they should.
 // The stretch at the text's end is parsed as it is, without the marking
 // line: md4c reads a last line without a line feed differently ("<!--" is
 // a paragraph there, an HTML block anywhere else).
-std::optional<std::vector<Block>> parse_stretch(std::string_view stretch, const Surroundings& around, bool last) {
+std::optional<SpannedBlocks> parse_stretch(std::string_view stretch, const Surroundings& around, bool last) {
   std::string input;
   input.reserve(around.before.size() + stretch.size() + around.after.size() + 64);
   input.append(around.before).append(stretch);
+  std::vector<Block> all;
+  std::vector<SourceSpan> spans;
+  std::size_t end_index = 0;
   if (last && around.after.empty()) {
-    std::vector<Block> all = build_blocks(input);
+    SpannedBlocks parsed = build_spanned_blocks(input);
+    all = std::move(parsed.blocks);
+    spans = std::move(parsed.spans);
     if (all.size() < around.before_blocks) return std::nullopt;
-    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(around.before_blocks));
-    return all;
+    end_index = all.size();
+  } else {
+    std::string mark = mark_for(input);
+    if (around.after.find(mark) != std::string::npos) mark = mark_for(std::string(input).append(around.after));
+    input.append("\n\n").append(mark).append("\n\n").append(around.after);
+    MarkedBlocks parsed = build_marked_blocks(input, mark);
+    all = std::move(parsed.blocks);
+    spans = std::move(parsed.spans);
+    if (all.size() < around.before_blocks + around.after_blocks + 1) return std::nullopt;
+    end_index = all.size() - around.after_blocks - 1;
+    if (std::find(parsed.mark_blocks.begin(), parsed.mark_blocks.end(), end_index) == parsed.mark_blocks.end())
+      return std::nullopt;
   }
-  std::string mark = mark_for(input);
-  if (around.after.find(mark) != std::string::npos) mark = mark_for(std::string(input).append(around.after));
-  input.append("\n\n").append(mark).append("\n\n").append(around.after);
-  MarkedBlocks parsed = build_marked_blocks(input, mark);
-  std::vector<Block>& all = parsed.blocks;
-  if (all.size() < around.before_blocks + around.after_blocks + 1) return std::nullopt;
-  std::size_t mark_index = all.size() - around.after_blocks - 1;
-  if (std::find(parsed.mark_blocks.begin(), parsed.mark_blocks.end(), mark_index) == parsed.mark_blocks.end())
-    return std::nullopt;
-  return std::vector<Block>(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(around.before_blocks)),
-                            std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(mark_index)));
+  const auto from = static_cast<std::ptrdiff_t>(around.before_blocks), to = static_cast<std::ptrdiff_t>(end_index);
+  SpannedBlocks kept{
+      std::vector<Block>(std::make_move_iterator(all.begin() + from), std::make_move_iterator(all.begin() + to)),
+      std::vector<SourceSpan>(spans.begin() + from, spans.begin() + to)};
+  // Into the stretch's own bytes: the definitions before it are not part of it.
+  for (SourceSpan& s : kept.spans) {
+    s.begin = std::clamp(s.begin, around.before.size(), around.before.size() + stretch.size()) - around.before.size();
+    s.end = std::clamp(s.end, around.before.size(), around.before.size() + stretch.size()) - around.before.size();
+  }
+  return kept;
+}
+
+// A block without text sits where the block before it ends; one at a chunk's
+// start was parsed without the chunks before it, and one after an edited
+// stretch follows a block that may have changed. Those from `from` on are
+// set, up to `until` and past it for as long as they come.
+void settle_textless(std::vector<SourceSpan>& spans, std::size_t from, std::size_t until) {
+  for (std::size_t i = from; i < spans.size(); ++i) {
+    const bool textless = spans[i].begin == spans[i].end;
+    if (!textless && i >= until) break;
+    if (!textless) continue;
+    const std::size_t before = i == 0 ? 0 : spans[i - 1].end;
+    spans[i] = SourceSpan{before, before};
+  }
+}
+
+template <class T>
+void splice_values(std::vector<T>& values, BlockSplice where, std::vector<T> fresh) {
+  auto at = values.begin() + static_cast<std::ptrdiff_t>(where.first);
+  // Typing changes a block into one block: moved into place, nothing shifts.
+  std::size_t kept = std::min(where.removed, fresh.size());
+  std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept), at);
+  if (fresh.size() > where.removed) {
+    values.insert(at + static_cast<std::ptrdiff_t>(kept),
+                  std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(kept)),
+                  std::make_move_iterator(fresh.end()));
+  } else {
+    values.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(where.removed));
+  }
 }
 
 }  // namespace
 
 void splice(std::vector<Block>& blocks, BlockSplice where, std::vector<Block> fresh) {
-  auto at = blocks.begin() + static_cast<std::ptrdiff_t>(where.first);
-  // Typing changes a block into one block: moved into place, nothing shifts.
-  std::size_t kept = std::min(where.removed, fresh.size());
-  std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept), at);
-  if (fresh.size() > where.removed) {
-    blocks.insert(at + static_cast<std::ptrdiff_t>(kept),
-                  std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(kept)),
-                  std::make_move_iterator(fresh.end()));
-  } else {
-    blocks.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(where.removed));
-  }
+  splice_values(blocks, where, std::move(fresh));
+}
+
+void splice_spans(std::vector<SourceSpan>& spans, BlockSplice where, std::vector<SourceSpan> fresh) {
+  if (where.first + where.removed > spans.size()) return;
+  splice_values(spans, where, std::move(fresh));
+  shift_spans(std::span<SourceSpan>(spans).subspan(where.first + where.inserted), where.shift);
+  settle_textless(spans, where.first, where.first + where.inserted);
 }
 
 ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_bytes, const std::atomic<bool>* stop) {
   ChunkedBlocks result;
   result.text_size_ = text.size();
   auto parse_whole = [&] {
-    result.blocks_ = build_blocks(text, stop);
+    SpannedBlocks whole = build_spanned_blocks(text, stop);
+    result.blocks_ = std::move(whole.blocks);
+    result.spans_ = std::move(whole.spans);
     result.chunks_.clear();
     result.whole_ = true;
     return std::move(result);
@@ -147,13 +191,15 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
     while (true) {
       std::size_t end = next_restart_point(text, want);
       bool last = end >= text.size();
-      std::optional<std::vector<Block>> parsed = parse_stretch(text.substr(start, end - start), Surroundings{}, last);
+      std::optional<SpannedBlocks> parsed = parse_stretch(text.substr(start, end - start), Surroundings{}, last);
       if (parsed) {
         starts.push_back(start);
-        Chunk chunk{end - start, parsed->size(), may_define(text.substr(start, end - start))};
+        Chunk chunk{end - start, parsed->blocks.size(), may_define(text.substr(start, end - start))};
         result.chunks_.push_back(chunk);
-        result.blocks_.insert(result.blocks_.end(), std::make_move_iterator(parsed->begin()),
-                              std::make_move_iterator(parsed->end()));
+        result.blocks_.insert(result.blocks_.end(), std::make_move_iterator(parsed->blocks.begin()),
+                              std::make_move_iterator(parsed->blocks.end()));
+        shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(start));
+        result.spans_.insert(result.spans_.end(), parsed->spans.begin(), parsed->spans.end());
         start = end;
         break;
       }
@@ -169,7 +215,10 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
   std::size_t defining_bytes = 0;
   for (std::size_t i = 0; i < result.chunks_.size(); ++i)
     if (result.chunks_[i].holds_definitions) defining_bytes += result.chunks_[i].size;
-  if (defining_bytes == 0) return result;
+  if (defining_bytes == 0) {
+    settle_textless(result.spans_, 0, result.spans_.size());
+    return result;
+  }
   if (defining_bytes > kEditBytes / 2) return parse_whole();
   std::vector<Block> blocks;
   std::size_t first_block = 0;
@@ -195,18 +244,29 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
         around.after_blocks += result.chunks_[k].block_count;
       }
     }
-    std::optional<std::vector<Block>> parsed = parse_stretch(own, around, i + 1 == result.chunks_.size());
-    if (!parsed || parsed->size() != chunk.block_count) return parse_whole();
-    blocks.insert(blocks.end(), std::make_move_iterator(parsed->begin()),
-                  std::make_move_iterator(parsed->end()));
+    std::optional<SpannedBlocks> parsed = parse_stretch(own, around, i + 1 == result.chunks_.size());
+    if (!parsed || parsed->blocks.size() != chunk.block_count) return parse_whole();
+    blocks.insert(blocks.end(), std::make_move_iterator(parsed->blocks.begin()),
+                  std::make_move_iterator(parsed->blocks.end()));
+    // The same blocks from the same bytes: the spans of the first parse hold,
+    // unless the definitions made a block's text start or end elsewhere.
+    shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(starts[i]));
+    std::copy(parsed->spans.begin(), parsed->spans.end(),
+              result.spans_.begin() + static_cast<std::ptrdiff_t>(first_block - chunk.block_count));
   }
   result.blocks_ = std::move(blocks);
+  settle_textless(result.spans_, 0, result.spans_.size());
   return result;
 }
 
 std::vector<Block> ChunkedBlocks::take_blocks() {
   keeps_blocks_ = false;
   return std::move(blocks_);
+}
+
+std::vector<SourceSpan> ChunkedBlocks::take_spans() {
+  keeps_blocks_ = false;
+  return std::move(spans_);
 }
 
 bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t max_bytes) {
@@ -257,7 +317,7 @@ bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t
     }
     if (stretch.size() + around.before.size() + around.after.size() > max_bytes) return false;
 
-    std::optional<std::vector<Block>> parsed = parse_stretch(stretch, around, at_end);
+    std::optional<SpannedBlocks> parsed = parse_stretch(stretch, around, at_end);
     if (!parsed) {
       if (at_end) return false;
       ++last;
@@ -268,11 +328,14 @@ bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t
     for (std::size_t i = 0; i < first; ++i) first_block += chunks_[i].block_count;
     std::size_t old_blocks = 0;
     for (std::size_t i = first; i <= last; ++i) old_blocks += chunks_[i].block_count;
-    last_splice_ = BlockSplice{first_block, old_blocks, parsed->size()};
+    last_splice_ = BlockSplice{first_block, old_blocks, parsed->blocks.size(), grown};
+    shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(from));
     if (keeps_blocks_) {
-      splice(blocks_, last_splice_, std::move(*parsed));
+      splice(blocks_, last_splice_, std::move(parsed->blocks));
+      splice_spans(spans_, last_splice_, std::move(parsed->spans));
     } else {
-      fresh_ = std::move(*parsed);
+      fresh_ = std::move(parsed->blocks);
+      fresh_spans_ = std::move(parsed->spans);
     }
     Chunk merged{to - from, last_splice_.inserted, false};
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(first) + 1,

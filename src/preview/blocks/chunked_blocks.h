@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "preview/blocks/block.h"
+#include "preview/blocks/source_span.h"
 
 namespace tl {
 
@@ -36,11 +37,15 @@ struct BlockSplice {
   std::size_t first = 0;
   std::size_t removed = 0;
   std::size_t inserted = 0;
+  std::ptrdiff_t shift = 0;  // bytes the text after the edit moved by
 };
 
 // Puts `fresh` in place of the `where.removed` blocks from `where.first` on
 // (where.inserted is fresh's size).
 void splice(std::vector<Block>& blocks, BlockSplice where, std::vector<Block> fresh);
+// The same for the blocks' spans, moving those after the splice by its shift.
+// Nothing when the splice does not fit.
+void splice_spans(std::vector<SourceSpan>& spans, BlockSplice where, std::vector<SourceSpan> fresh);
 
 class ChunkedBlocks {
  public:
@@ -63,6 +68,7 @@ class ChunkedBlocks {
   bool edit(std::string_view new_text, SourceEdit edit, std::size_t max_bytes = kEditBytes);
 
   const std::vector<Block>& blocks() const { return blocks_; }
+  const std::vector<SourceSpan>& spans() const { return spans_; }  // one per block
   // The blocks the last successful edit replaced, for a view that keeps
   // something per block (measured heights) to splice alike.
   BlockSplice last_splice() const { return last_splice_; }
@@ -72,6 +78,10 @@ class ChunkedBlocks {
   // of its splice to `take_fresh_blocks` instead of splicing them in here.
   std::vector<Block> take_blocks();
   std::vector<Block> take_fresh_blocks() { return std::move(fresh_); }
+  // The same for the spans, taken along with the blocks; the fresh ones are
+  // offsets in the new text.
+  std::vector<SourceSpan> take_spans();
+  std::vector<SourceSpan> take_fresh_spans() { return std::move(fresh_spans_); }
 
   std::size_t chunk_count() const { return chunks_.size(); }
   std::size_t text_size() const { return text_size_; }
@@ -84,11 +94,13 @@ class ChunkedBlocks {
   };
 
   std::vector<Block> blocks_;
+  std::vector<SourceSpan> spans_;  // one per block, while blocks_ are kept
   std::vector<Chunk> chunks_;  // in text order, covering it exactly
   std::size_t text_size_ = 0;
   BlockSplice last_splice_;
   bool keeps_blocks_ = true;
   std::vector<Block> fresh_;  // the last edit's new blocks, when the view keeps them
+  std::vector<SourceSpan> fresh_spans_;
   // Set when the text had to be parsed whole: every edit asks for a whole parse.
   bool whole_ = false;
 };

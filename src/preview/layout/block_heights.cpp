@@ -92,6 +92,9 @@ void ask_for_fonts(std::span<const BlockCounts> counts, FontSet& fonts) {
     }
   }
   auto ask = [&](std::uint8_t faces, float size) {
+    // Every run of a flow is set on the regular face's baseline at the
+    // flow's size, whatever its own face (rich_text.cpp).
+    if (faces != 0) fonts.font(Face::Regular, size);
     for (unsigned f = 0; f <= static_cast<unsigned>(Face::MonoBold); ++f) {
       if (!(faces & (1u << f))) continue;
       const Face face = static_cast<Face>(f);

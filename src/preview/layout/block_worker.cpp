@@ -109,6 +109,7 @@ void BlockWorker::run() {
     if (!built.unchanged) {
       built.chunks = ChunkedBlocks::build(text, ChunkedBlocks::kChunkBytes, &stop_parse_);
       built.blocks = built.chunks->take_blocks();
+      built.spans = built.chunks->take_spans();
       built.hashes = block_hashes(built.blocks);
       built.characters = characters_of(built.blocks);
     }

@@ -35,6 +35,7 @@ struct BuiltBlocks {
   std::uint64_t sequence = 0;
   std::uint64_t text_hash = 0;
   std::vector<Block> blocks;
+  std::vector<SourceSpan> spans;      // of each block, in the text
   std::vector<std::uint64_t> hashes;  // of each block (block_hash.h)
   std::vector<char32_t> characters;   // that the blocks show (block_characters.h)
   bool unchanged = false;  // the text had the shown hash; `blocks` is empty

@@ -13,6 +13,7 @@
 
 #include "preview/blocks/block.h"
 #include "preview/blocks/chunked_blocks.h"
+#include "preview/blocks/source_span.h"
 #include "preview/layout/block_worker.h"
 #include "preview/layout/height_estimate.h"
 #include "preview/layout/view_cache.h"
@@ -97,6 +98,9 @@ struct PreviewCache {
   // else the text's hash.
   std::optional<std::uint64_t> text_revision, seen_hash;
   std::vector<Block> blocks;
+  // Per block, the bytes of the text it came from; empty when the blocks
+  // came from elsewhere (then nothing can follow the editor).
+  std::vector<SourceSpan> spans;
   std::vector<std::uint64_t> block_hashes;  // per block (block_hash.h)
   std::uint64_t build_count = 0;     // times the blocks were rebuilt
   std::uint64_t measured_blocks = 0; // times a block's height was measured
@@ -112,6 +116,13 @@ struct PreviewCache {
   // A block to bring to the top of the view at the next draw (a heading
   // chosen in the outline), as far as the content reaches.
   std::optional<std::size_t> top_block_request;
+  // How far down that block the view's top goes, as a share of its height
+  // (0: its top edge), so that a pane following the editor can stop inside
+  // a tall block.
+  double top_block_share = 0;
+  // The view of the last draw, in content coordinates: its top and height.
+  double view_top = 0, view_height = 0;
+  bool at_end = false;  // the view reached the content's end
 };
 
 // True while the blocks shown are not those of the text of the last frame:

@@ -95,10 +95,11 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
 // asked for at once, so the atlas is baked once for the document instead of
 // once per newly scrolled-in character; the worker collects them for a whole
 // document, which a frame would take tens of milliseconds to do.
-void show_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<std::uint64_t> hashes,
-                 const std::vector<char32_t>* characters, FontSet& fonts) {
+void show_blocks(PreviewCache& cache, std::vector<Block> blocks, std::vector<SourceSpan> spans,
+                 std::vector<std::uint64_t> hashes, const std::vector<char32_t>* characters, FontSet& fonts) {
   std::vector<Block> old;
   BlockRange changed = replace_blocks(cache, std::move(blocks), std::move(hashes), &old);
+  cache.spans = spans.size() == cache.blocks.size() ? std::move(spans) : std::vector<SourceSpan>();
   const auto fresh = std::span<const Block>(cache.blocks).subspan(changed.begin, changed.end - changed.begin);
   const std::vector<char32_t> counted = characters ? std::vector<char32_t>() : preview::characters_of(fresh);
   for (char32_t c : characters ? *characters : counted) fonts.require(c);
@@ -115,8 +116,12 @@ bool edit_locally(PreviewCache& cache, std::string_view text, std::uint64_t revi
   const bool known = options.edits_since && cache.chunks && cache.chunks_revision;
   std::optional<SourceEdit> edit = known ? options.edits_since(*cache.chunks_revision) : std::nullopt;
   std::optional<BlockRange> changed;
-  if (edit && cache.chunks->edit(text, *edit, kFrameParseLimit))
-    changed = splice_blocks(cache, cache.chunks->last_splice(), cache.chunks->take_fresh_blocks());
+  if (edit && cache.chunks->edit(text, *edit, kFrameParseLimit)) {
+    const BlockSplice where = cache.chunks->last_splice();
+    changed = splice_blocks(cache, where, cache.chunks->take_fresh_blocks());
+    if (changed) splice_spans(cache.spans, where, cache.chunks->take_fresh_spans());
+    if (cache.spans.size() != cache.blocks.size()) cache.spans.clear();
+  }
   if (!changed) {
     cache.chunks.reset();
     cache.chunks_revision.reset();
@@ -151,7 +156,8 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
     if (built && built->sequence == parsing.awaited) {
       parsing.awaited = 0;
       if (!built->unchanged) {
-        show_blocks(cache, std::move(built->blocks), std::move(built->hashes), &built->characters, fonts);
+        show_blocks(cache, std::move(built->blocks), std::move(built->spans), std::move(built->hashes),
+                    &built->characters, fonts);
         cache.chunks = std::move(built->chunks);
       }
       // An unchanged text keeps the chunks it had (of the same text).
@@ -181,7 +187,8 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
     parsing.awaited = 0;  // a job under way is for an older text
     parsing.text_waiting = false;
     if (cache.text_hash != hash) {
-      show_blocks(cache, build_blocks(text), {}, nullptr, fonts);
+      SpannedBlocks built = build_spanned_blocks(text);
+      show_blocks(cache, std::move(built.blocks), std::move(built.spans), {}, nullptr, fonts);
       cache.chunks.reset();
       cache.chunks_revision.reset();
     }
@@ -196,7 +203,7 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
       const std::optional<SourceEdit> edit = options.edits_since(*previous);
       if (edit && edit->pos == 0 && edit->inserted == text.size()) {
         if (!cache.blocks.empty()) {
-          show_blocks(cache, {}, {}, nullptr, fonts);
+          show_blocks(cache, {}, {}, {}, nullptr, fonts);
           cache.chunks.reset();
           cache.chunks_revision.reset();
           cache.text_hash.reset();
@@ -270,9 +277,11 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   // measured around it.
   if (const auto wanted = std::exchange(cache.top_block_request, std::nullopt); wanted && *wanted < n) {
     const double lowest = std::max(0.0, layout.tops.back() - (visible_bottom - visible_top));
+    const double share = std::clamp(std::exchange(cache.top_block_share, 0.0), 0.0, 1.0);
+    const double target = layout.tops[*wanted] + share * (layout.tops[*wanted + 1] - layout.tops[*wanted]);
     // Whole pixels, rounded into the block, so that the block is the first
     // one in view and not the last pixel row of the one before.
-    const float shift = static_cast<float>(std::min(std::ceil(layout.tops[*wanted]), lowest) - visible_top);
+    const float shift = static_cast<float>(std::min(std::ceil(target), lowest) - visible_top);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     window->Scroll.y += shift;
     window->DC.CursorStartPos.y -= shift;
@@ -321,6 +330,9 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   }
 
   const std::size_t first = preview::block_at(layout, visible_top);
+  cache.view_top = visible_top;
+  cache.view_height = visible_bottom - visible_top;
+  cache.at_end = visible_bottom >= layout.tops.back() - 1.0;
   layout.anchor_block = first;
   layout.anchor_top = layout.tops[first];
   layout.anchor_view_top = visible_top;

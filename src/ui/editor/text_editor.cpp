@@ -83,6 +83,12 @@ void TextEditor::release_focus() {
   drag_ = DragUnit::None;
 }
 
+void TextEditor::scroll_to_source(double offset, double toward_end) {
+  requested_top_ = std::pair(std::max(offset, 0.0), std::clamp(toward_end, 0.0, 1.0));
+}
+
+void TextEditor::scroll_to_end() { requested_top_ = std::pair(std::numeric_limits<double>::infinity(), 1.0); }
+
 void TextEditor::reset() {
   anchor_ = cursor_ = 0;
   anchor_chars_ = cursor_chars_ = 0;
@@ -92,6 +98,7 @@ void TextEditor::reset() {
   preferred_x_.reset();
   drag_ = DragUnit::None;
   scroll_to_top_ = true;
+  requested_top_.reset();
 }
 
 void TextEditor::catch_up(Frame& f) {

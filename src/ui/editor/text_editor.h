@@ -112,6 +112,25 @@ class TextEditor {
   // The same as set_cursor_range, and the caret's row becomes the view's top
   // row, as far as the text reaches (a heading chosen in the outline).
   void set_cursor_range_at_top(CharSelection range);
+  // Where the view's top lies in the text as the last draw left it: a byte
+  // offset, between two row starts when a row is partly scrolled off (so
+  // that a pane following this one moves smoothly), and whether the view is
+  // at the text's start or end. Nothing before the first draw.
+  struct ViewTop {
+    double offset = 0;
+    float scroll_y = 0;
+    float view_height = 0;
+    float to_end = 0;  // how much further down the view can scroll
+    bool at_start = true;
+    bool at_end = false;  // only when the text is taller than the view
+  };
+  std::optional<ViewTop> view_top();
+  // Scrolls at the next draw so that byte `offset` (between row starts, as
+  // view_top gives it) is at the view's top, as far as the text reaches,
+  // and then `toward_end` (0 to 1) of the way from there to the end of the
+  // scroll range; the caret stays where it is.
+  void scroll_to_source(double offset, double toward_end = 0);
+  void scroll_to_end();
   // Gives up the keyboard (another field takes it).
   void release_focus();
   // Carries out `action` at the next draw, as its shortcut would.
@@ -190,6 +209,7 @@ class TextEditor {
   // Drawing (text_editor_draw.cpp).
   void set_scroll(Frame& f, float x, float y);
   void follow_caret(Frame& f);
+  void scroll_to_offset(Frame& f, double offset, double toward_end);
   void draw_rows(Frame& f, const Palette& palette, FontSet& fonts);
   void draw_highlights(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
   void draw_underlines(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
@@ -236,6 +256,8 @@ class TextEditor {
   bool follow_caret_ = false;
   bool caret_to_top_ = false;  // the next follow puts the caret's row at the top
   bool scroll_to_top_ = false;
+  // scroll_to_source: the offset (+infinity: the end) and the share toward the end.
+  std::optional<std::pair<double, double>> requested_top_;
   long scroll_rows_ = 0;       // Page Up/Down: scroll by this many rows
   bool wants_frame_ = false;
   bool glyphs_pending_ = false;

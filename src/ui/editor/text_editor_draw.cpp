@@ -112,6 +112,7 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
     scroll_to_top_ = false;
   }
   if (auto action = std::exchange(requested_action_, std::nullopt); action && !blocked_) perform(f, *action);
+  if (const auto top = std::exchange(requested_top_, std::nullopt)) scroll_to_offset(f, top->first, top->second);
   handle_events(f, input);
   update_drag(f);
   if (scroll_rows_ != 0) {
@@ -170,6 +171,48 @@ void TextEditor::set_scroll(Frame& f, float x, float y) {
   wants_frame_ = true;
 }
 
+void TextEditor::scroll_to_offset(Frame& f, double offset, double toward_end) {
+  const std::string_view text = f.view();
+  const float content_h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY;
+  const double lowest = std::max(0.0f, std::floor(content_h - (view_max_.y - view_min_.y)));
+  if (!(offset < static_cast<double>(text.size()))) {  // the end, or past it
+    set_scroll(f, window_->Scroll.x, static_cast<float>(lowest));
+    return;
+  }
+  std::size_t at = static_cast<std::size_t>(std::max(offset, 0.0));
+  while (at > 0 && utf8::is_continuation(static_cast<unsigned char>(text[at]))) --at;
+  const auto place = layout_.place(text, at, false);
+  const editor::TextLayout::Row row = layout_.row(text, place.row);
+  const std::size_t next = place.row + 1 < layout_.row_count() ? layout_.row(text, place.row + 1).begin : text.size();
+  const double share = next > row.begin ? std::clamp((offset - static_cast<double>(row.begin)) /
+                                                         static_cast<double>(next - row.begin), 0.0, 1.0)
+                                        : 0.0;
+  const double y = std::min((static_cast<double>(place.row) + share) * row_h_, lowest);
+  set_scroll(f, window_->Scroll.x, static_cast<float>(y + toward_end * (lowest - y)));
+}
+
+std::optional<TextEditor::ViewTop> TextEditor::view_top() {
+  if (!drawn_ || window_ == nullptr || buffer_ == nullptr || layout_.row_count() == 0) return std::nullopt;
+  const std::string_view text = buffer_->text();
+  if (layout_.index().byte_count() != text.size()) return std::nullopt;  // not caught up with an edit yet
+  const float y = window_->Scroll.y;
+  const float view_h = view_max_.y - view_min_.y;
+  const float content_h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY;
+  const double rows = static_cast<double>(y) / row_h_;
+  const std::size_t first = std::min(static_cast<std::size_t>(rows), layout_.row_count() - 1);
+  const std::size_t begin = layout_.row(text, first).begin;
+  const std::size_t next = first + 1 < layout_.row_count() ? layout_.row(text, first + 1).begin : text.size();
+  const double share = std::clamp(rows - static_cast<double>(first), 0.0, 1.0);
+  ViewTop top;
+  top.offset = static_cast<double>(begin) + share * static_cast<double>(next - begin);
+  top.scroll_y = y;
+  top.view_height = view_h;
+  top.to_end = std::max(0.0f, std::floor(content_h - view_h) - y);
+  top.at_start = y <= 0;
+  top.at_end = content_h > view_h && top.to_end <= 0.5f;
+  return top;
+}
+
 void TextEditor::follow_caret(Frame& f) {
   const auto place = layout_.place(f.view(), cursor_, at_row_end_);
   const float view_w = view_max_.x - view_min_.x, view_h = view_max_.y - view_min_.y;
@@ -194,7 +237,7 @@ bool TextEditor::caret_visible(double time, const TextEditorOptions& options) co
 }
 
 double TextEditor::next_wake_time() const {
-  if (wants_frame_) return now_;
+  if (wants_frame_ || requested_top_) return now_;
   if (auto_scrolling_) return now_ + 1.0 / 60.0;
   if (!focused_ || read_only_ || blocked_) return std::numeric_limits<double>::infinity();
   if (restart_blink_) return now_;
