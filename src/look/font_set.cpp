@@ -174,9 +174,11 @@ bool FontSet::bake() {
     glyphs_sized_ = true;
   }
   glyphs_.reserve(atlas_);
+  const int wave_rect = atlas_->AddCustomRectRegular(kWaveWidth, kWaveHeight);
   // The ranges must stay alive until Build(); build now so they can change later.
   atlas_->Build();
   glyphs_.paint(atlas_);  // before the input data (and the rectangles) go
+  paint_wave(wave_rect);
   // ImGui would copy a font file for every face it is not told it owns, and
   // keep the copies for rebuilding (several megabytes at the peak). It was
   // told it owns them, so it shared the file bytes read above; take that back
@@ -255,6 +257,25 @@ void FontSet::require(std::string_view text) {
     }
     require(utf8::decode(text, i));
   }
+}
+
+void FontSet::paint_wave(int rect_index) {
+  wave_.reset();
+  const ImFontAtlasCustomRect* r = rect_index >= 0 ? atlas_->GetCustomRectByIndex(rect_index) : nullptr;
+  unsigned char* texture = atlas_->TexPixelsAlpha8;
+  if (!r || !texture || !r->IsPacked() || r->X + kWaveWidth > atlas_->TexWidth || r->Y + kWaveHeight > atlas_->TexHeight)
+    return;
+  // A zigzag two pixels up and two down, one pixel thick.
+  for (int x = 0; x < kWaveWidth; ++x) {
+    const int phase = x % 4;
+    const int y = phase == 0 ? 2 : phase == 2 ? 0 : 1;
+    for (int row = 0; row < kWaveHeight; ++row)
+      texture[static_cast<std::size_t>(r->Y + row) * static_cast<std::size_t>(atlas_->TexWidth) + r->X + x] =
+          row == y ? 255 : 0;
+  }
+  ImVec2 uv0, uv1;
+  atlas_->CalcCustomRectUV(r, &uv0, &uv1);
+  wave_ = WaveTile{uv0.x, uv0.y, uv1.x, uv1.y};
 }
 
 bool FontSet::rebuild() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,14 @@ class FontSet {
   // Glyphs of the characters beyond the fonts' 16-bit range (glyph_draw.h
   // draws text with them); they are baked into the atlas with the fonts.
   GlyphTable& glyphs() { return glyphs_; }
+  // A stretch of a wavy underline in the atlas (kWaveWidth × kWaveHeight
+  // pixels, whole waves, so stretches join end to end), for drawing many
+  // underlines as a few quads each; absent until the atlas is built.
+  struct WaveTile {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  };
+  static constexpr int kWaveWidth = 32, kWaveHeight = 3;
+  const std::optional<WaveTile>& wave() const { return wave_; }
 
   // True when requests are waiting for a rebuild.
   bool needs_rebuild() const { return dirty_ || glyphs_.needs_bake(); }
@@ -79,7 +88,9 @@ class FontSet {
   std::set<char32_t> extra_chars_;        // beyond the start ranges
   std::vector<std::string> fallback_files_;  // faces covering extra characters
   std::map<Face, std::pair<std::string, int>> face_files_;  // fontconfig answers, looked up once
+  void paint_wave(int rect_index);
   GlyphTable glyphs_;
+  std::optional<WaveTile> wave_;
   bool glyphs_sized_ = false;  // told the face the glyphs match
   bool dirty_ = false;
 };

@@ -212,7 +212,7 @@ class TextEditor {
   void scroll_to_offset(Frame& f, double offset, double toward_end);
   void draw_rows(Frame& f, const Palette& palette, FontSet& fonts);
   void draw_highlights(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
-  void draw_underlines(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
+  void draw_underlines(Frame& f, const Palette& palette, FontSet& fonts, std::size_t first, std::size_t end);
   void perform(Frame& f, EditAction action);
   void draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour);
   bool caret_visible(double time, const TextEditorOptions& options) const;

@@ -293,7 +293,7 @@ void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
   ImGui::PushClipRect(view_min_, view_max_, true);
   const float text_dy = std::floor((row_h_ - f.font_size) / 2);
   draw_highlights(f, palette, first, end);
-  draw_underlines(f, palette, first, end);
+  draw_underlines(f, palette, fonts, first, end);
   const std::size_t s = sel_begin(), e = sel_end();
   const float break_w = layout_.measure().ascii[' '];
   for (std::size_t r = first; r < end; ++r) {
@@ -375,16 +375,21 @@ void TextEditor::draw_highlights(Frame& f, const Palette& palette, std::size_t f
   if (marks.current) mark(marks.current->begin.value, marks.current->end.value, strong);
 }
 
-void TextEditor::draw_underlines(Frame& f, const Palette& palette, std::size_t first, std::size_t end) {
+void TextEditor::draw_underlines(Frame& f, const Palette& palette, FontSet& fonts, std::size_t first,
+                                 std::size_t end) {
   const auto ranges = f.options->underlines;
-  if (ranges.empty() || first >= end) return;
+  const std::optional<FontSet::WaveTile>& wave = fonts.wave();
+  if (ranges.empty() || first >= end || !wave) return;
   const std::string_view text = f.view();
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const std::size_t from = layout_.row(text, first).begin;
   const std::size_t to = layout_.row(text, end - 1).end;
   const editor::LineIndex& index = layout_.index();
-  // A zigzag under the glyphs, in steps of kWave pixels.
-  constexpr float kWave = 2.0f;
+  // The atlas's stretch of wave, repeated: a text in another language can
+  // underline every word in view, and a zigzag drawn segment by segment
+  // costs the software renderer a triangle setup every two pixels.
+  constexpr float kTile = FontSet::kWaveWidth, kHeight = FontSet::kWaveHeight;
+  dl->PushTextureID(ImGui::GetIO().Fonts->TexID);
   auto it = std::partition_point(ranges.begin(), ranges.end(), [&](const ByteRange& r) { return r.end.value <= from; });
   for (; it != ranges.end() && it->begin.value < to; ++it) {
     const std::size_t b = std::min(it->begin.value, text.size()), e = std::min(it->end.value, text.size());
@@ -394,21 +399,20 @@ void TextEditor::draw_underlines(Frame& f, const Palette& palette, std::size_t f
       const auto row = layout_.row(text, r);
       if (row.begin >= e) break;
       if (row.end <= b) continue;
-      const float x0 = origin_.x + layout_.x_in_row(text, row, std::clamp(b, row.begin, row.end));
-      const float x1 = origin_.x + layout_.x_in_row(text, row, std::clamp(e, row.begin, row.end));
+      const float x0 = std::floor(origin_.x + layout_.x_in_row(text, row, std::clamp(b, row.begin, row.end)));
+      const float x1 = std::floor(origin_.x + layout_.x_in_row(text, row, std::clamp(e, row.begin, row.end)));
       if (x1 <= x0) continue;
-      const float base = std::floor(origin_.y + static_cast<float>(r + 1) * row_h_) - 1.5f;
-      ImVec2 points[512];
-      int n = 0;
-      for (float x = x0; n < 512; x += kWave) {
-        const float clamped = std::min(x, x1);
-        points[n] = ImVec2(clamped, n % 2 == 0 ? base : base - kWave);
-        ++n;
-        if (clamped >= x1) break;
+      const float top = std::floor(origin_.y + static_cast<float>(r + 1) * row_h_) - kHeight;
+      for (float x = x0; x < x1; x += kTile) {
+        const float w = std::min(kTile, x1 - x);
+        const float u1 = wave->u0 + (wave->u1 - wave->u0) * (w / kTile);
+        dl->PrimReserve(6, 4);
+        dl->PrimRectUV(ImVec2(x, top), ImVec2(x + w, top + kHeight), ImVec2(wave->u0, wave->v0), ImVec2(u1, wave->v1),
+                       palette.error_color);
       }
-      dl->AddPolyline(points, n, palette.error_color, ImDrawFlags_None, 1.0f);
     }
   }
+  dl->PopTextureID();
 }
 
 void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour) {
