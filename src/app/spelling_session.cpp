@@ -121,7 +121,7 @@ void update_spelling(EditorApp& app) {
   }
   while (auto results = s.worker->take_results()) s.marks.apply(*results);
   const auto [first, end] = visible_lines(app);
-  if (auto batch = s.marks.next_batch(app.buffer, first, end, kBatchBytes)) { if (FILE* dbg = fopen("/tmp/spell.log", "a")) { fprintf(dbg, "batch %zu lines first %zu view %zu-%zu\n", batch->lines.size(), batch->lines.front().line, first, end); fclose(dbg); } s.worker->post(std::move(*batch)); }
+  if (auto batch = s.marks.next_batch(app.buffer, first, end, kBatchBytes)) s.worker->post(std::move(*batch));
   s.marks.wrong_words(app.buffer, first, end, s.visible_wrong);
   if (auto suggestions = s.worker->take_suggestions(); suggestions && suggestions->id == s.menu_request)
     s.menu.suggestions = std::move(suggestions->words);
