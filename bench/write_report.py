@@ -123,6 +123,19 @@ def mib(kib):
 # --- sections -----------------------------------------------------------------------
 
 
+def latency_target(key, r):
+    """The target of a case, and whether its figures meet it."""
+    med, p90, worst = (r.num("latency.%s.%s" % (key, f)) for f in ("median_ms", "p90_ms", "max_ms"))
+    if key == "split_1MB":
+        return "median ≤ 4, p90 ≤ 8, max ≤ 16 ms", verdict(med <= 4 and p90 <= 8 and worst <= 16)
+    if key == "editor_1MB" and r.has("latency.split_1MB.median_ms"):
+        split = [r.num("latency.split_1MB.%s" % f) for f in ("median_ms", "p90_ms", "max_ms")]
+        return "no worse than Split", verdict(med <= split[0] and p90 <= split[1] and worst <= split[2])
+    if key == "split_10MB":
+        return "median ≤ 8, max ≤ 33 ms", verdict(med <= 8 and worst <= 33)
+    return "—", "—"
+
+
 def latency_section(r, docs):
     cases = [("floor", "floor (bare SDL2 + GL window, one repaint per key)")]
     for doc in docs:
@@ -133,10 +146,11 @@ def latency_section(r, docs):
         base = "latency." + key
         keys = int(r.num(base + ".keys"))
         timeouts = int(r.num(base + ".timeouts"))
+        target, result = latency_target(key, r)
         rows.append((label, ms(r.num(base + ".median_ms")), ms(r.num(base + ".p90_ms")), ms(r.num(base + ".max_ms")),
                      "%d" % keys + (" (+%d timed out)" % timeouts if timeouts else ""),
                      "%.0f (max %.0f)" % (r.num(base + ".frames_median"), r.num(base + ".frames_max")),
-                     ms(r.num(base + ".last_median_ms"))))
+                     ms(r.num(base + ".last_median_ms")), target, result))
     return ("## Key to pixels\n\n"
             "What typing feels like: from an XTEST key press (the letter a, into the editor pane) to the first "
             "XDamage report on the program's window, i.e. the first new frame presented, on Xvfb with Mesa "
@@ -144,9 +158,11 @@ def latency_section(r, docs):
             "and the caret at its start, and is left to go idle first; between keys it must be idle again "
             "(150 ms without damage), and no key is sent from 50 ms before to 100 ms after a due blink of the "
             "caret; a key with no damage within 2 s counts as timed out. Frames per key are the damage reports "
-            "from the key until idle again; the last column is the time to the last of them.\n\n"
-            + table(["program / case", "median", "p90", "max", "keys", "frames per key", "last frame (median)"],
-                    rows))
+            "from the key until idle again; the last column is the time to the last of them. The editor runs "
+            "with its default settings, spell checking on: the generated documents are mostly English words, "
+            "which the Brazilian dictionary underlines.\n\n"
+            + table(["program / case", "median", "p90", "max", "keys", "frames per key", "last frame (median)",
+                     "target", "result"], rows))
 
 
 def startup_section(r, docs):
