@@ -47,6 +47,20 @@ bool inside_char(std::string_view s, std::size_t at) {
 
 }  // namespace
 
+std::optional<ByteRange> range_after(ByteRange range, std::span<const TextChange> changes) {
+  std::size_t begin = range.begin.value, end = range.end.value;
+  for (const TextChange& c : changes) {
+    if (end <= c.pos) continue;  // the range lies before the edit
+    if (begin >= c.pos + c.removed) {  // after it: it moves along
+      begin = begin + c.inserted - c.removed;
+      end = end + c.inserted - c.removed;
+      continue;
+    }
+    return std::nullopt;
+  }
+  return ByteRange{ByteOffset{begin}, ByteOffset{end}};
+}
+
 TextBuffer::TextBuffer() { lines_.build({}, one_row); }
 
 bool TextBuffer::is_dirty() const {

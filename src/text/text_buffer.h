@@ -47,6 +47,10 @@ struct EditNote {
   double time = 0;
 };
 
+// Where `range` of the text before `changes` lies after them; nothing when
+// one of them touched it.
+std::optional<ByteRange> range_after(ByteRange range, std::span<const TextChange> changes);
+
 class TextBuffer {
  public:
   static constexpr std::size_t kSavedChunk = 64 * 1024;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -284,6 +286,36 @@ TEST(TextBufferTest, ReplaceAllStoresOnlyTheDifferenceAndUndoesAsOneStep) {
   auto again = buffer.redo();
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(*again, (ByteSelection{ByteOffset{5}, ByteOffset{9}}));
+}
+
+// Ranges worked out before edits (the underlines of a frame in which a key
+// is typed) follow them, or go when an edit touched them.
+TEST(TextBufferTest, RangesFollowTheEditsAfterThem) {
+  struct Case {
+    const char* name;
+    std::size_t begin, end;
+    std::vector<TextChange> changes;
+    std::optional<std::pair<std::size_t, std::size_t>> expected;
+  };
+  const Case cases[] = {
+      {"EditAfterLeavesIt", 2, 5, {{7, 0, 1}}, std::pair<std::size_t, std::size_t>{2, 5}},
+      {"EditRightAfterLeavesIt", 2, 5, {{5, 0, 1}}, std::pair<std::size_t, std::size_t>{2, 5}},
+      {"InsertionBeforeMovesIt", 2, 5, {{0, 0, 3}}, std::pair<std::size_t, std::size_t>{5, 8}},
+      {"InsertionRightBeforeMovesIt", 2, 5, {{2, 0, 1}}, std::pair<std::size_t, std::size_t>{3, 6}},
+      {"DeletionBeforeMovesItBack", 4, 6, {{0, 2, 0}}, std::pair<std::size_t, std::size_t>{2, 4}},
+      {"EditInsideDropsIt", 2, 5, {{3, 1, 1}}, std::nullopt},
+      {"DeletionAcrossItsStartDropsIt", 2, 5, {{1, 2, 0}}, std::nullopt},
+      {"SeveralEditsInTurn", 10, 12, {{0, 0, 2}, {20, 1, 0}, {1, 1, 0}}, std::pair<std::size_t, std::size_t>{11, 13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto got = range_after(ByteRange{ByteOffset{c.begin}, ByteOffset{c.end}}, c.changes);
+    ASSERT_EQ(got.has_value(), c.expected.has_value());
+    if (got) {
+      EXPECT_EQ(got->begin.value, c.expected->first);
+      EXPECT_EQ(got->end.value, c.expected->second);
+    }
+  }
 }
 
 // Pieces that cannot be made as they stand are left out with their new

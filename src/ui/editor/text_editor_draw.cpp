@@ -46,6 +46,7 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
                      const Palette& palette, Clipboard* clipboard, double time, const TextEditorOptions& options) {
   Frame f;
   f.buffer = &buffer;
+  f.start_revision = buffer.revision();
   f.listing = &buffer == &listing_;
   f.clipboard = clipboard;
   f.time = time;
@@ -377,7 +378,17 @@ void TextEditor::draw_highlights(Frame& f, const Palette& palette, std::size_t f
 
 void TextEditor::draw_underlines(Frame& f, const Palette& palette, FontSet& fonts, std::size_t first,
                                  std::size_t end) {
-  const auto ranges = f.options->underlines;
+  std::span<const ByteRange> ranges = f.options->underlines;
+  // A key typed in this draw moved the text after it: the ranges move with
+  // it, or a word touched by the edit loses its line until checked again.
+  std::vector<ByteRange> moved;
+  if (f.buffer->revision() != f.start_revision && !ranges.empty()) {
+    const auto changes = f.buffer->changes_since(f.start_revision);
+    if (!changes) return;
+    for (const ByteRange& r : ranges)
+      if (auto now = editor::range_after(r, *changes)) moved.push_back(*now);
+    ranges = moved;
+  }
   const std::optional<FontSet::WaveTile>& wave = fonts.wave();
   if (ranges.empty() || first >= end || !wave) return;
   const std::string_view text = f.view();

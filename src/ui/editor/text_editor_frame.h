@@ -1,5 +1,6 @@
 #pragma once
 // What one draw of a TextEditor works with; shared by the widget's sources.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ namespace tl {
 
 struct TextEditor::Frame {
   editor::TextBuffer* buffer = nullptr;  // the document's, or the listing's own
+  // The buffer's revision when the draw began: what the caller's ranges
+  // (underlines) were worked out at, before this draw's own edits.
+  std::uint64_t start_revision = 0;
   bool listing = false;
   Clipboard* clipboard = nullptr;
   double time = 0;
