@@ -212,6 +212,8 @@ class TextEditor {
   void scroll_to_offset(Frame& f, double offset, double toward_end);
   void draw_rows(Frame& f, const Palette& palette, FontSet& fonts);
   void draw_highlights(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
+  static std::span<const ByteRange> ranges_now(const Frame& f, std::span<const ByteRange> ranges,
+                                               std::vector<ByteRange>& moved);
   void draw_underlines(Frame& f, const Palette& palette, FontSet& fonts, std::size_t first, std::size_t end);
   void perform(Frame& f, EditAction action);
   void draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour);

@@ -340,8 +340,31 @@ void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
   ImGui::PopClipRect();
 }
 
+// The caller's ranges were worked out before this draw; a key typed in it
+// moved the text after the caret, and the ranges move with it (one an edit
+// touched is left out until the caller works it out again). Drawn where they
+// were, they would be a character off on every row below for a frame.
+std::span<const ByteRange> TextEditor::ranges_now(const Frame& f, std::span<const ByteRange> ranges,
+                                                  std::vector<ByteRange>& moved) {
+  if (f.buffer->revision() == f.start_revision || ranges.empty()) return ranges;
+  const auto changes = f.buffer->changes_since(f.start_revision);
+  if (!changes) return {};
+  moved.clear();
+  moved.reserve(ranges.size());
+  for (const ByteRange& r : ranges)
+    if (auto now = editor::range_after(r, *changes)) moved.push_back(*now);
+  return moved;
+}
+
 void TextEditor::draw_highlights(Frame& f, const Palette& palette, std::size_t first, std::size_t end) {
-  const TextHighlights& marks = f.options->highlights;
+  TextHighlights marks = f.options->highlights;
+  std::vector<ByteRange> moved;
+  marks.ranges = ranges_now(f, marks.ranges, moved);
+  if (marks.current) {
+    std::vector<ByteRange> current_moved;
+    const auto now = ranges_now(f, std::span<const ByteRange>(&*marks.current, 1), current_moved);
+    marks.current = now.empty() ? std::nullopt : std::optional<ByteRange>(now.front());
+  }
   if ((marks.ranges.empty() && !marks.current) || first >= end) return;
   const std::string_view text = f.view();
   ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -378,17 +401,8 @@ void TextEditor::draw_highlights(Frame& f, const Palette& palette, std::size_t f
 
 void TextEditor::draw_underlines(Frame& f, const Palette& palette, FontSet& fonts, std::size_t first,
                                  std::size_t end) {
-  std::span<const ByteRange> ranges = f.options->underlines;
-  // A key typed in this draw moved the text after it: the ranges move with
-  // it, or a word touched by the edit loses its line until checked again.
   std::vector<ByteRange> moved;
-  if (f.buffer->revision() != f.start_revision && !ranges.empty()) {
-    const auto changes = f.buffer->changes_since(f.start_revision);
-    if (!changes) return;
-    for (const ByteRange& r : ranges)
-      if (auto now = editor::range_after(r, *changes)) moved.push_back(*now);
-    ranges = moved;
-  }
+  const std::span<const ByteRange> ranges = ranges_now(f, f.options->underlines, moved);
   const std::optional<FontSet::WaveTile>& wave = fonts.wave();
   if (ranges.empty() || first >= end || !wave) return;
   const std::string_view text = f.view();
