@@ -48,7 +48,25 @@ void LineMarks::sync(const editor::TextBuffer& buffer) {
   const std::size_t last = index.line_at(ByteOffset{edit.pos + edit.inserted});
   const std::size_t tail = count - 1 - last;
   const std::size_t old_end = std::max(first, lines_.size() >= tail ? lines_.size() - tail : 0);
+  // Typing within a line: the words the edit did not touch keep their marks
+  // until the line is checked again, so they do not blink off at every key.
+  std::vector<WordSpan> kept;
+  if (old_end == first + 1 && last == first && first < lines_.size()) {
+    const std::size_t at = edit.pos - index.start<ByteOffset>(first).value;
+    for (const WordSpan& w : lines_[first].wrong) {
+      if (w.end <= at) {
+        kept.push_back(w);
+      } else if (w.begin >= at + edit.removed) {
+        const auto shift = [&](std::uint32_t x) {
+          return static_cast<std::uint32_t>(x + edit.inserted - edit.removed);
+        };
+        kept.push_back({shift(w.begin), shift(w.end)});
+      }
+    }
+  }
   replace_lines(buffer, first, old_end, last + 1);
+  if (!kept.empty() && first < lines_.size() && lines_[first].state == State::Unchecked)
+    lines_[first].wrong = std::move(kept);
 }
 
 void LineMarks::replace_lines(const editor::TextBuffer& buffer, std::size_t first, std::size_t old_end,

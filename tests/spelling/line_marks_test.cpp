@@ -107,6 +107,20 @@ TEST(LineMarks, AnEditRechecksOnlyTheLinesItTouched) {
   EXPECT_EQ(f.flagged(), Words{"zdois"});
 }
 
+// Typing within a line keeps the marks of the words it did not touch until
+// the line is checked again: they do not blink off at every key.
+TEST(LineMarks, TypingInALineKeepsTheOtherWordsMarkedMeanwhile) {
+  Fixture f("zum dois ztres zquatro\n");
+  f.check_all();
+  ASSERT_EQ(f.flagged(), (Words{"zum", "ztres", "zquatro"}));
+  f.edit(6, 0, "X");  // "doXis": before it and after it, moved along
+  EXPECT_EQ(f.flagged(), (Words{"zum", "ztres", "zquatro"}));
+  f.edit(11, 1, "");  // a letter of "ztres" goes: that word waits for the check
+  EXPECT_EQ(f.flagged(), (Words{"zum", "zquatro"}));
+  f.check_all();
+  EXPECT_EQ(f.flagged(), (Words{"zum", "zres", "zquatro"}));
+}
+
 TEST(LineMarks, AResultFindsItsLinesAfterEditsAbove) {
   Fixture f("a\nb\nzc\n");
   CheckBatch out;
