@@ -1,28 +1,11 @@
 #include "app/heading_job.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "search/text_fold.h"
+#include "threads/background_priority.h"
 
 namespace tl {
-namespace {
-
-// Listing takes the machine's spare time, as the preview's parsing does:
-// the frames come first. A few steps lower only, so that a build running
-// beside the editor does not hold the list back for seconds.
-void lower_own_priority() {
-  constexpr int kNiceness = 5;
-  errno = 0;
-  const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-  if (errno != 0) return;
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(current + kNiceness, 19));
-}
-
-}  // namespace
 
 void HeadingJob::cancel() {
   stop_ = true;

@@ -1,26 +1,15 @@
 #include "spelling/spell_worker.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
 #include "spelling/speller.h"
+#include "threads/background_priority.h"
 
 namespace tl::spelling {
 namespace {
 
 constexpr std::size_t kMaxSuggestions = 5;
-constexpr int kNiceness = 5;  // the spare time of the machine, not the editor's
-
-void lower_own_priority() {
-  errno = 0;
-  const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-  if (errno != 0) return;
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(current + kNiceness, 19));
-}
 
 CheckResults check(const Speller* speller, const CheckBatch& batch) {
   CheckResults out{batch.generation, batch.shape, {}};

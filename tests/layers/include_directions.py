@@ -23,23 +23,24 @@ import sys
 MAY_INCLUDE = {
     "contracts": [],  # what the layers agree on: includes nothing of ours
     "log": [],
+    "threads": [],  # background threads' helpers
     "document": ["contracts"],
     "text": ["document"],
     "search": ["document"],
     "settings": ["contracts", "document"],
     "files": ["document", "log"],
     "recovery": ["document", "files"],
-    "spelling": ["document", "files", "text"],
+    "spelling": ["document", "files", "text", "threads"],
     "preview/blocks": ["document"],
     "export": ["preview/blocks"],
     "look": ["document"],
     "ui/editor": ["contracts", "document", "look", "text"],
-    "preview/layout": ["contracts", "document", "look", "preview/blocks"],
+    "preview/layout": ["contracts", "document", "look", "preview/blocks", "threads"],
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
     "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/editor"],
     "app": ["contracts", "document", "export", "files", "look", "preview/blocks", "preview/layout", "recovery", "search",
-            "settings", "spelling", "text", "ui", "ui/editor"],
+            "settings", "spelling", "text", "threads", "ui", "ui/editor"],
     "shell": ["contracts", "files", "look", "platform", "recovery"],
     "main.cpp": ["app", "log", "recovery", "shell"],
 }

@@ -1,36 +1,16 @@
 #include "preview/layout/block_worker.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <xxhash.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 #include <utility>
 
 #include "preview/layout/block_characters.h"
 #include "preview/layout/block_hash.h"
+#include "threads/background_priority.h"
 
 namespace tl::preview {
-namespace {
-
-// Parsing should take the spare time of the machine, not the editor's:
-// typing and drawing come first. A few steps lower only: far lower, a build
-// running beside the editor would hold the preview back for seconds. On
-// Linux the nice value belongs to each thread; nothing is lost when the
-// system refuses.
-constexpr int kNiceness = 5;
-
-void lower_own_priority() {
-  errno = 0;
-  const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-  if (errno != 0) return;
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(current + kNiceness, 19));
-}
-
-}  // namespace
 
 BlockWorker::BlockWorker(std::function<void()> on_result)
     : on_result_(std::move(on_result)), thread_([this] { run(); }) {}
