@@ -70,9 +70,13 @@ void EditorApp::show_new_text() {
   pending_selection = CharSelection{};
 }
 
+ByteSelection EditorApp::selection_bytes() const {
+  if (!selection) return {};
+  return {buffer.byte_of(selection->anchor), buffer.byte_of(selection->cursor)};
+}
+
 void EditorApp::replace_text(std::string new_text, std::optional<CharSelection> after) {
-  auto bytes = [this](CharSelection s) { return ByteSelection{buffer.byte_of(s.anchor), buffer.byte_of(s.cursor)}; };
-  const ByteSelection before = selection ? bytes(*selection) : ByteSelection{};
+  const ByteSelection before = selection_bytes();
   // `after` is in the new text: count it there (a command, not a keystroke).
   std::optional<ByteSelection> after_bytes;
   if (after)
@@ -82,9 +86,7 @@ void EditorApp::replace_text(std::string new_text, std::optional<CharSelection> 
 }
 
 void EditorApp::replace_each(EditBatch batch) {
-  auto bytes = [this](CharSelection s) { return ByteSelection{buffer.byte_of(s.anchor), buffer.byte_of(s.cursor)}; };
-  const ByteSelection before = selection ? bytes(*selection) : ByteSelection{};
-  buffer.replace_each(std::move(batch), before, std::nullopt, now);
+  buffer.replace_each(std::move(batch), selection_bytes(), std::nullopt, now);
 }
 
 void EditorApp::set_file_gone(bool gone) {

@@ -59,6 +59,8 @@ class EditorApp final : public App {
   // The text becomes `new_text` as one more undo step (a formatting command,
   // a reload); `after` is the selection redo brings back.
   void replace_text(std::string new_text, std::optional<CharSelection> after = std::nullopt);
+  // The selection in bytes (an empty one at the start without a selection).
+  ByteSelection selection_bytes() const;
   // Makes the batch's pieces as one undo step; the selection moves with them.
   void replace_each(EditBatch batch);
   // Unsaved changes: the text differs from its saved copy, or the file is gone.

@@ -111,11 +111,6 @@ void finish_scan(FindSession& s, const editor::TextBuffer& buffer) {
   scan(s, buffer.text(), SIZE_MAX);
 }
 
-ByteSelection selection_bytes(const EditorApp& app) {
-  if (!app.selection) return {};
-  return {app.buffer.byte_of(app.selection->anchor), app.buffer.byte_of(app.selection->cursor)};
-}
-
 CharSelection chars_of(const EditorApp& app, ByteRange r) {
   return {app.buffer.char_of(r.begin), app.buffer.char_of(r.end)};
 }
@@ -192,7 +187,7 @@ void open_find(EditorApp& app, bool replace) {
   show_source(app);
   s.bar = replace ? FindBarMode::Replace : FindBarMode::Find;
   // A selection on one line is what the user wants to find.
-  const ByteSelection sel = selection_bytes(app);
+  const ByteSelection sel = app.selection_bytes();
   if (!sel.empty()) {
     const std::string_view picked =
         app.buffer.text().substr(sel.begin().value, sel.end().value - sel.begin().value);
@@ -241,7 +236,7 @@ void find_step(EditorApp& app, bool backwards) {
   if (auto i = s.current_index()) {
     next = backwards ? (*i + n - 1) % n : (*i + 1) % n;
   } else {
-    const ByteSelection sel = selection_bytes(app);
+    const ByteSelection sel = app.selection_bytes();
     if (backwards) {
       const std::size_t at = index_from(s, sel.begin().value);
       next = at == 0 ? n - 1 : at - 1;
@@ -267,7 +262,7 @@ void replace_current(EditorApp& app) {
   const ByteOffset after{m.begin.value + with.size()};
   app.buffer.seal_undo();
   app.buffer.replace(m.begin, m.end.value - m.begin.value, with,
-                     editor::EditNote{selection_bytes(app), ByteSelection{after, after}, editor::EditKind::Other, app.now});
+                     editor::EditNote{app.selection_bytes(), ByteSelection{after, after}, editor::EditKind::Other, app.now});
   app.buffer.seal_undo();
   follow_edits(s, app.buffer);
   finish_scan(s, app.buffer);
@@ -302,7 +297,7 @@ void update_find(EditorApp& app) {
   const bool searching = s.bar && *s.bar != FindBarMode::GoToLine;
   if (searching && (!s.searcher || s.query.text() != s.searched || s.options != s.searched_options)) {
     // Search as the query is typed, from where the caret is.
-    if (!s.jump_from) s.jump_from = selection_bytes(app).begin();
+    if (!s.jump_from) s.jump_from = app.selection_bytes().begin();
     restart(s, app.buffer);
   }
   // Nothing to search for: no jump is waiting (it would keep asking for frames).
@@ -352,7 +347,7 @@ void draw_find_bar(EditorApp& app, FrameInput& input) {
     return;
   }
   if (actions.go) go_to_line(app);
-  if (actions.options_changed) s.jump_from = selection_bytes(app).begin();
+  if (actions.options_changed) s.jump_from = app.selection_bytes().begin();
   if (actions.next) find_step(app, false);
   if (actions.previous) find_step(app, true);
   if (actions.replace) replace_current(app);

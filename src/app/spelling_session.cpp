@@ -87,9 +87,7 @@ void replace_word(EditorApp& app, ByteRange word, const std::string& with) {
   editor::TextBuffer& buffer = app.buffer;
   if (word.end.value > buffer.size() || word.begin > word.end) return;
   const ByteOffset after{word.begin.value + with.size()};
-  const ByteSelection before = app.selection ? ByteSelection{buffer.byte_of(app.selection->anchor),
-                                                             buffer.byte_of(app.selection->cursor)}
-                                             : ByteSelection{word.end, word.end};
+  const ByteSelection before = app.selection ? app.selection_bytes() : ByteSelection{word.end, word.end};
   // One undo step of its own, apart from any typing before or after.
   buffer.seal_undo();
   buffer.replace(word.begin, word.end.value - word.begin.value, with,
