@@ -10,6 +10,7 @@
 
 #include "backends/imgui_impl_opengl3.h"
 #include "imgui.h"
+#include "shell/x_error_handlers.h"
 
 namespace tl {
 namespace {
@@ -50,35 +51,57 @@ FramePresenter::Shown FramePresenter::show(ImDrawData& data) {
   ++counts_.frames;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
+  const PixelSize frame{w, h};
   glViewport(0, 0, w, h);
   next_.take(data, w, h);
-  const DamageRect whole{0, 0, w, h};
-  std::vector<DamageRect> rects;
-  if (!first_ && !lost_ && shown_.valid() && next_.same_size(shown_)) {
-    rects = next_.changed_since(shown_);
-    if (rects.empty()) {
+  std::vector<DamageRect> changed;
+  const bool must_show_whole = first_ || lost_;
+  if (!must_show_whole && shown_.valid() && next_.same_size(shown_)) {
+    changed = next_.changed_since(shown_);
+    if (changed.empty()) {
       ++counts_.skipped;
       return Shown::Nothing;
     }
   }
+  const std::uint64_t errors = XErrorGuard::error_count();
+  const std::optional<PixelSize> window = partial_.available() ? partial_.window_size() : std::nullopt;
+  // The library sizes the back buffer to the window when it first draws
+  // after a swap, which this frame is about to do.
+  if (swapped_last_) back_buffer_ = window;
+  another_frame_ = false;
+  const PresentPlan plan = plan_present(
+      PresentState{.first_frame = first_,
+                   .can_copy_parts = partial_.available(),
+                   .must_show_whole = must_show_whole,
+                   .frame = frame,
+                   .window = window,
+                   .back_buffer = back_buffer_,
+                   .back_buffer_holds_screen = back_buffer_whole_,
+                   .request_failed = errors != errors_seen_},
+      std::move(changed));
+  errors_seen_ = errors;
+  const DamageRect whole{0, 0, w, h};
   Shown shown;
-  if (first_ || !partial_.available()) {
+  if (plan.kind == PresentKind::Swap) {
     draw(data, whole, h);
     SDL_GL_SwapWindow(window_);
+    // A frame drawn into a buffer of the old size shows shifted or cut off:
+    // the next one, drawn into a buffer sized anew, must reach the screen.
+    if (partial_.available() && back_buffer_ != frame) another_frame_ = true;
+    swapped_last_ = true;
     back_buffer_whole_ = false;
     ++counts_.whole;
     shown = Shown::Whole;
   } else {
-    // After a swap, or at a new size, the back buffer holds nothing usable.
-    if (!back_buffer_whole_ || rects.empty()) rects = {whole};
-    for (const DamageRect& r : rects) draw(data, r, h);
-    partial_.present(rects, h);
+    for (const DamageRect& r : plan.rects) draw(data, r, h);
+    partial_.present(plan.rects, h);
+    swapped_last_ = false;
     back_buffer_whole_ = true;
     ++counts_.partial;
-    shown = rects.size() == 1 && rects.front() == whole ? Shown::Whole : Shown::Parts;
+    shown = plan.rects.size() == 1 && plan.rects.front() == whole ? Shown::Whole : Shown::Parts;
   }
   first_ = false;
-  lost_ = false;
+  lost_ = another_frame_;
   std::swap(shown_, next_);
   return shown;
 }

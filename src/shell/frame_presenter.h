@@ -4,6 +4,7 @@
 // after an input usually do), only the changed rectangles where the driver
 // can present parts of a frame, and the whole frame otherwise.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "imgui.h"
@@ -27,6 +28,9 @@ class FramePresenter {
   // The window's pixels were lost (uncovered, shown again, resized): the
   // next frame is presented whole, even when it draws what was shown.
   void invalidate() { lost_ = true; }
+  // The frame just shown went into a back buffer of an older size: one more
+  // frame must be drawn and shown, even if nothing changes.
+  bool needs_another_frame() const { return another_frame_; }
 
   // Counts for the benchmark's log.
   struct Counts {
@@ -41,6 +45,10 @@ class FramePresenter {
   SDL_Window* window_;
   PartialPresenter partial_;
   FrameSignature shown_, next_;
+  std::optional<PixelSize> back_buffer_;  // the back buffer's size, as far as known
+  bool swapped_last_ = true;              // the last frame was swapped (or none was shown yet)
+  bool another_frame_ = false;            // the frame shown may be wrong: show the next one too
+  std::uint64_t errors_seen_ = 0;         // X errors counted when the last frame was shown
   bool back_buffer_whole_ = false;  // the back buffer holds the frame on screen
   bool first_ = true;
   bool lost_ = false;

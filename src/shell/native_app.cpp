@@ -1,6 +1,7 @@
 #include "shell/native_app.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <GL/gl.h>
 
@@ -24,6 +25,7 @@
 #include "shell/sdl_input.h"
 #include "shell/sdl_services.h"
 #include "shell/termination_event.h"
+#include "shell/x_error_handlers.h"
 
 namespace tl {
 namespace {
@@ -70,14 +72,23 @@ bool loses_pixels(const SDL_Event& e, Uint32 window_id) {
   }
 }
 
+// The window's Xlib connection, when the window is on X11.
+void* x11_display(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
 void set_env_default(const char* name, const std::string& value) {
   if (!std::getenv(name)) setenv(name, value.c_str(), 0);
 }
 
 class ShellLoop {
  public:
-  ShellLoop(SDL_Window* window, const std::string& app_name)
+  ShellLoop(SDL_Window* window, const std::string& app_name, XErrorGuard* x_errors)
       : window_(window),
+        x_errors_(x_errors),
         window_id_(SDL_GetWindowID(window)),
         storage_(ConfigStorage::default_path(app_name)),
         commands_(window) {}
@@ -96,6 +107,7 @@ class ShellLoop {
     // does not answer quickly is not waited for.
     theme_.wait_for_first_answer(std::chrono::milliseconds(200));
     std::unique_ptr<App> app = creator(ctx);
+    if (x_errors_) x_errors_->on_connection_lost([&app] { app->keep_unsaved_text(); });
     double next_save = seconds_now() + kSaveInterval;
     double next_theme_poll = seconds_now() + kThemePollInterval;
     SystemTheme last_theme = theme_.current();
@@ -146,6 +158,9 @@ class ShellLoop {
       --frames_pending;
 
       input.time = now;
+      // GTK puts its own X error handlers in place when a file dialog first
+      // opens, and its handler ends the process on errors it did not expect.
+      if (x_errors_) XErrorGuard::reinstall();
       commands_.begin_frame();
       try {
         app->input_phase(input);
@@ -175,7 +190,7 @@ class ShellLoop {
         glFinish();
         running = false;
       }
-      if (fonts.needs_rebuild()) frames_pending = std::max(frames_pending, 1);
+      if (fonts.needs_rebuild() || presenter_.needs_another_frame()) frames_pending = std::max(frames_pending, 1);
       if (auto rect = app->text_input_rect(); rect && rect != input_rect_) {
         SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
         SDL_SetTextInputRect(&r);
@@ -183,12 +198,14 @@ class ShellLoop {
       }
       if (commands_.should_close(input.close_requested)) running = false;
     }
+    if (x_errors_) x_errors_->on_connection_lost({});
     app->save_hook(storage_);
     storage_.flush();
   }
 
  private:
   SDL_Window* window_;
+  XErrorGuard* x_errors_;
   Uint32 window_id_;
   ConfigStorage storage_;
   SdlWindowCommands commands_;
@@ -244,6 +261,9 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
                    std::string("CreateWindow(") + SDL_GetError() + ")"};
     return error;
   }
+  // From here on no X error ends the process (shell/x_error_handlers.h).
+  std::optional<XErrorGuard> x_errors;
+  if (void* display = x11_display(window)) x_errors.emplace(display);
   SDL_SetWindowMinimumSize(window, description.min_width, description.min_height);
   if (description.icon && !description.icon->rgba.empty()) {
     const WindowIcon& icon = *description.icon;
@@ -283,7 +303,7 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   FontTexture texture;
   texture.upload(io.Fonts);
   {
-    ShellLoop loop(window, app_name);
+    ShellLoop loop(window, app_name, x_errors ? &*x_errors : nullptr);
     loop.run(creator, fonts, texture);
   }
   texture.destroy();

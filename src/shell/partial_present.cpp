@@ -50,6 +50,16 @@ PartialPresenter::PartialPresenter(SDL_Window* window) {
   drawable_ = drawable;
 }
 
+std::optional<PixelSize> PartialPresenter::window_size() const {
+  if (!display_) return std::nullopt;
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(static_cast<Display*>(display_), drawable_, &root, &x, &y, &width, &height, &border, &depth))
+    return std::nullopt;
+  return PixelSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
 void PartialPresenter::present(const std::vector<DamageRect>& rects, int height) const {
   if (!copy_) return;
   // GL counts rows from the bottom.

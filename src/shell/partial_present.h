@@ -7,7 +7,10 @@
 // drivers) every frame is drawn and swapped whole.
 #include <vector>
 
+#include <optional>
+
 #include "shell/frame_damage.h"
+#include "shell/present_plan.h"
 
 struct SDL_Window;
 
@@ -22,6 +25,9 @@ class PartialPresenter {
   // Copies `rects` (top left origin) of the back buffer of a drawable
   // `height` pixels tall to the window.
   void present(const std::vector<DamageRect>& rects, int height) const;
+  // The window's size as the X server has it now (one round trip), which is
+  // what the GL library allocates the back buffer for at its next check.
+  std::optional<PixelSize> window_size() const;
 
  private:
   using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);

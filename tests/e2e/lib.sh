@@ -25,13 +25,15 @@ trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# start_xvfb: a private X server, 1400×900 unless E2E_SCREEN says otherwise
+# (as Xvfb's WxHxD).
 start_xvfb() {
   local n
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     # -noreset: the server keeps its state (keymap, atoms) while no client is
     # connected, as between the two runs of a restart.
-    Xvfb ":$n" -screen 0 1400x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1400x900x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
     E2E_XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 1 100); do
