@@ -27,6 +27,7 @@ LATENCY_KEYS_10MB=${LATENCY_KEYS_10MB:-20}
 
 WORK=""
 XVFB_PID=""
+XVFB2_PID=""
 STEP=""
 STEP_PID=""
 
@@ -37,10 +38,11 @@ cleanup() {
     kill -TERM "$STEP_PID" 2>/dev/null || true
     wait "$STEP_PID" 2>/dev/null || true
   fi
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
+  for pid in "$XVFB_PID" "$XVFB2_PID"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   [ -n "$WORK" ] && rm -rf "$WORK"
   if [ "$status" -ne 0 ]; then
     echo "bench: FAILED during: ${STEP:-setup} (status $status); $REPORT was not written" >&2
@@ -193,11 +195,42 @@ run_step 480 "$RESULTS" "$PYTHON" "$ROOT/bench/window_bench.py" --editor "$EDITO
   --large-doc "$LARGE=$large_file" \
   --runs "$STARTUP_RUNS" --idle-seconds "$IDLE_SECONDS" --work "$WORK/window"
 
+step "at scale 2: a screen of twice the size at 192 dpi"
+# What a desktop at 200 % sets: Xft.dpi in the resource database of the
+# screen (xrdb does the same; xprop is already installed).
+Xvfb -displayfd 3 -screen 0 2800x1800x24 -nolisten tcp 3>"$WORK/display2" >"$WORK/xvfb2.log" 2>&1 &
+XVFB2_PID=$!
+display2=""
+for _ in $(seq 1 200); do
+  display2=$(tr -dc 0-9 <"$WORK/display2")
+  [ -n "$display2" ] && break
+  kill -0 "$XVFB2_PID" 2>/dev/null || die "the second Xvfb did not start: $(cat "$WORK/xvfb2.log")"
+  sleep 0.05
+done
+[ -n "$display2" ] || die "the second Xvfb did not report its display"
+DISPLAY=":$display2" xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	192
+"
+run_step 120 "$RESULTS" env DISPLAY=":$display2" "$KEY_LATENCY" --label floor_x2 --keys "$LATENCY_KEYS_1MB" -- "$FLOOR" --repaint-per-key
+for view in Editor Split; do
+  rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
+  mkdir -p "$settings_dir"
+  printf 'tintaleaf.settings\t(theme_choice:None,view:%s,recent:[],last_dir:None)\n' "$view" >"$settings_dir/storage.txt"
+  run_step 300 "$RESULTS" env DISPLAY=":$display2" "$KEY_LATENCY" --label "${view,,}_1MB_x2" --keys "$LATENCY_KEYS_1MB" \
+    --timer-period-ms 500 -- "$EDITOR" "$DATA/doc-1MB.md"
+done
+rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
+run_step 300 "$RESULTS" env DISPLAY=":$display2" "$PYTHON" "$ROOT/bench/window_bench.py" --editor "$EDITOR" \
+  --floor "$FLOOR" --probe "$PROBE" --doc "${docs[1]}" --startup-only --key-prefix x2_ --runs "$STARTUP_RUNS" \
+  --work "$WORK/window2"
+kill "$XVFB2_PID" 2>/dev/null || true
+wait "$XVFB2_PID" 2>/dev/null || true
+XVFB2_PID=""
+
 step "writing the report"
 cp "$RESULTS" "$BUILD/bench-results.txt"
 "$PYTHON" "$ROOT/bench/write_report.py" --results "$RESULTS" --build-dir "$BUILD" --output "$WORK/REPORT.md" \
   --doc "${docs[0]}" --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --idle empty --idle 10MB \
-  --latency-doc 1MB --latency-doc 10MB --large-doc "$LARGE=$large_file" \
+  --latency-doc 1MB --latency-doc 10MB --scale-2 --large-doc "$LARGE=$large_file" \
   --started "$STARTED" --load "$LOAD" \
   --appendix "Editor widget alone (bench/editor_frames, raw output)=$WORK/editor_frames.txt" \
   --appendix "Preview alone (bench/preview_frames, raw output)=$WORK/preview_frames.txt"

@@ -332,6 +332,9 @@ def main(argv):
     parser.add_argument("--floor-only", action="store_true", help="measure the floor window alone")
     parser.add_argument("--large-doc", action="append", default=[], metavar="LABEL=FILE",
                         help="a document measured once, until the editor settles")
+    parser.add_argument("--startup-only", action="store_true",
+                        help="measure start-up (floor, empty editor, the documents) and nothing else")
+    parser.add_argument("--key-prefix", default="", help="put before every case name, e.g. x2_")
     parser.add_argument("--work", required=True)
     args = parser.parse_args(argv)
     args.probe = os.path.abspath(args.probe)
@@ -343,12 +346,15 @@ def main(argv):
     bench = Bench(args)
     try:
         log("start-up and memory at the first frame (%d runs each, after one warm-up run)" % args.runs)
-        bench.startup("floor", [args.floor])
+        p = args.key_prefix
+        bench.startup(p + "floor", [args.floor])
         if args.floor_only:
             return 0
-        bench.startup("empty", [args.editor])
+        bench.startup(p + "empty", [args.editor])
         for label, path in docs.items():
-            bench.startup(label, [args.editor, path])
+            bench.startup(p + label, [args.editor, path])
+        if args.startup_only:
+            return 0
         for item in args.large_doc:
             label, path = item.split("=", 1)
             log("large document %s" % label)

@@ -165,6 +165,40 @@ def latency_section(r, docs):
                      "target", "result"], rows))
 
 
+def scale_section(r):
+    """Scale 2 beside scale 1: the same cases on a screen of twice the size at 192 dpi."""
+    rows = []
+    for key, label in [("floor", "floor (bare SDL2 + GL window)"), ("editor_1MB", "editor, 1 MB, Editor view"),
+                       ("split_1MB", "editor, 1 MB, Split view")]:
+        one, two = "latency.%s." % key, "latency.%s_x2." % key
+        if not r.has(two + "median_ms"):
+            continue
+        m1, m2 = r.num(one + "median_ms"), r.num(two + "median_ms")
+        target, result = "—", "—"
+        if key != "floor":
+            target, result = "median ≤ 1.5 × scale 1", verdict(m2 <= 1.5 * m1)
+        rows.append((label, ms(m1), ms(m2), "%.2f ×" % (m2 / m1), ms(r.num(two + "p90_ms")),
+                     ms(r.num(two + "max_ms")), "%.0f" % r.num(two + "frames_median"), target, result))
+    starts = []
+    for key, label in [("floor", "floor (bare SDL2 + GL window)"), ("empty", "editor, empty"),
+                       ("1MB", "editor, 1 MB document")]:
+        if not r.has("startup.x2_%s.median_ms" % key):
+            continue
+        s1, s2 = r.num("startup.%s.median_ms" % key), r.num("startup.x2_%s.median_ms" % key)
+        starts.append((label, ms(s1), ms(s2), "%.2f ×" % (s2 / s1),
+                       mib(r.num("memory.x2_%s.vmhwm_kib" % key))))
+    if not rows and not starts:
+        return ""
+    return ("## Scale 2\n\n"
+            "The same programs on a second Xvfb of twice the size (2800 × 1800) whose resource database says "
+            "`Xft.dpi: 192`, as a desktop at 200 % does: the editor lays out in points and draws four times the "
+            "pixels. Key to pixels as above (1 MB document, 40 keys); start-up as below.\n\n"
+            + table(["program / case", "median at 1 ×", "median at 2 ×", "2 × / 1 ×", "p90 at 2 ×", "max at 2 ×",
+                     "frames per key", "target", "result"], rows)
+            + "\n"
+            + table(["start-up", "median at 1 ×", "median at 2 ×", "2 × / 1 ×", "peak resident at 2 ×"], starts))
+
+
 def startup_section(r, docs):
     floor = r.num("startup.floor.median_ms")
     rows = [("floor (bare SDL2 + GL window)", ms(floor), "%s – %s" % (ms(r.num("startup.floor.min_ms")),
@@ -413,6 +447,7 @@ def main(argv):
     parser.add_argument("--doc", action="append", default=[], metavar="LABEL=FILE", help="in increasing size")
     parser.add_argument("--typed-doc")
     parser.add_argument("--idle", action="append", default=[], metavar="KEY")
+    parser.add_argument("--scale-2", action="store_true", help="add the section comparing scale 2 with scale 1")
     parser.add_argument("--latency-doc", action="append", default=[], metavar="LABEL",
                         help="a document the key-to-pixels step typed into")
     parser.add_argument("--large-doc", metavar="LABEL=FILE")
@@ -432,6 +467,7 @@ def main(argv):
             "one run on the machine described here. Documents are generated Markdown (`bench/gen_markdown.py`, "
             "fixed seed): %s.\n" % ", ".join("%s = %s bytes" % (pretty(d), format(doc_bytes[d], ",")) for d in docs),
             latency_section(r, args.latency_doc),
+            scale_section(r) if args.scale_2 else "",
             "## Machine\n\n" + table(["", "value"], machine_rows(args, r)),
             startup_section(r, window_docs),
             memory_section(r, window_docs, doc_bytes, args.typed_doc),
