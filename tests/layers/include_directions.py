@@ -41,7 +41,7 @@ MAY_INCLUDE = {
     "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/editor"],
     "app": ["contracts", "document", "export", "files", "look", "preview/blocks", "preview/layout", "recovery", "search",
             "settings", "spelling", "text", "threads", "ui", "ui/editor"],
-    "shell": ["contracts", "files", "look", "platform", "recovery"],
+    "shell": ["contracts", "files", "log", "look", "platform", "recovery"],
     "main.cpp": ["app", "log", "recovery", "shell"],
 }
 
