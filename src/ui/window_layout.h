@@ -49,6 +49,7 @@ struct WindowPanels {
   ImGuiID editor_id;
   editor::TextBuffer& buffer;
   bool dialog_open = false;
+  bool continue_lists = true;  // Enter continues lists and quotes, Tab moves lines
   Clipboard* clipboard = nullptr;
   double now = 0;
   // The selection as the editor shows it (published), and one asked for,

@@ -223,6 +223,16 @@ void TextEditor::erase(Frame& f, std::size_t from, std::size_t to, EditKind kind
   replace(f, from, to - from, {}, kind);
 }
 
+void TextEditor::apply(Frame& f, const LocalEdit& edit) {
+  if (!f.editable()) return;
+  f.buffer->seal_undo();
+  replace(f, edit.begin, edit.end - edit.begin, edit.with, EditKind::Other);
+  f.buffer->seal_undo();
+  const std::size_t size = f.view().size();
+  anchor_ = std::min(edit.anchor, size);
+  cursor_ = std::min(edit.cursor, size);
+}
+
 void TextEditor::copy(Frame& f) {
   if (anchor_ == cursor_) return;
   std::string selected(f.view().substr(sel_begin(), sel_end() - sel_begin()));

@@ -27,6 +27,7 @@
 
 #include "imgui.h"
 #include "look/font_set.h"
+#include "document/list_keys.h"
 #include "document/text_units.h"
 #include "text/text_buffer.h"
 #include "text/text_layout.h"
@@ -53,6 +54,12 @@ struct TextEditorOptions {
   bool read_only = false;             // selection and copying only; no caret
   bool wrap = true;                   // wrap at the width; else scroll sideways
   bool input_blocked = false;         // a modal dialog is open: no keys, no clicks
+  // Enter continues a list or a quote, Tab and Shift+Tab move a block of
+  // lines by a level (document/list_keys.h): the document's pane, not a field.
+  bool continue_lists = false;
+  // A typed * _ ~ ` ( [ " ' wraps a selection in the pair instead of
+  // replacing it.
+  bool wrap_selection_in_pairs = false;
   float min_height = 0;               // the widget is at least this tall
   float font_size = kMonoSize;
   TextHighlights highlights;          // only the visible rows look at them
@@ -186,6 +193,8 @@ class TextEditor {
   void replace(Frame& f, std::size_t pos, std::size_t length, std::string_view with, editor::EditKind kind);
   void insert(Frame& f, std::string_view with, editor::EditKind kind);
   void erase(Frame& f, std::size_t from, std::size_t to, editor::EditKind kind);
+  // One edit of its own in the undo history, then the selection it names.
+  void apply(Frame& f, const LocalEdit& edit);
   void copy(Frame& f);
   void cut(Frame& f);
   void paste(Frame& f, std::string clip);

@@ -51,7 +51,11 @@ void TextEditor::handle_events(Frame& f, FrameInput& input) {
         consumed.push_back(i);
       } else if (focused_ && !blocked && f.editable()) {
         std::string text = typed_text(typed->utf8);
-        if (!text.empty()) insert(f, text, EditKind::Typing);
+        const auto pair = f.options->wrap_selection_in_pairs && anchor_ != cursor_
+                              ? wrap_in_pair(f.view(), sel_begin(), sel_end(), text)
+                              : std::nullopt;
+        if (pair) apply(f, *pair);
+        else if (!text.empty()) insert(f, text, EditKind::Typing);
         consumed.push_back(i);
       }
     } else if (auto* button = std::get_if<MouseButtonEvent>(&event)) {
@@ -161,11 +165,24 @@ bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
     case Key::Enter:
     case Key::KeypadEnter:
       if (ctrl) return false;
+      // Shift+Enter is a plain line break, also inside a list.
+      if (f.options->continue_lists && !shift) {
+        if (auto edit = enter_in_list(text, sel_begin(), sel_end())) {
+          apply(f, *edit);
+          return true;
+        }
+      }
       insert(f, "\n", EditKind::Typing);
       return true;
     case Key::Tab:
       // Tab stays with the editor: it types a tab and never moves focus.
       if (ctrl) return false;
+      if (f.options->continue_lists && has_selection) {
+        if (auto edit = shift_lines(text, sel_begin(), sel_end(), shift)) {
+          apply(f, *edit);
+          return true;
+        }
+      }
       if (!shift) insert(f, "\t", EditKind::Typing);
       return true;
     case Key::A:
