@@ -3,11 +3,14 @@
 // handling is in text_editor_input.cpp, drawing in text_editor_draw.cpp.
 #include "ui/editor/text_editor.h"
 
+#include "document/paste_link.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "contracts/clipboard.h"
+#include "document/paste_link.h"
 #include "document/utf8.h"
 #include "text/char_steps.h"
 #include "ui/editor/text_editor_frame.h"
@@ -254,6 +257,12 @@ void TextEditor::paste(Frame& f, std::string clip) {
   if (!utf8::is_valid(clip)) clip = utf8::lossy(clip);
   std::erase(clip, '\0');
   if (clip.empty()) return;
+  if (f.options->wrap_selection_in_pairs && anchor_ != cursor_) {
+    if (auto link = link_from_paste(f.view(), sel_begin(), sel_end(), clip)) {
+      apply(f, *link);
+      return;
+    }
+  }
   f.buffer->seal_undo();
   insert(f, clip, EditKind::Other);
   f.buffer->seal_undo();

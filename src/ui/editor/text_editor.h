@@ -58,7 +58,7 @@ struct TextEditorOptions {
   // lines by a level (document/list_keys.h): the document's pane, not a field.
   bool continue_lists = false;
   // A typed * _ ~ ` ( [ " ' wraps a selection in the pair instead of
-  // replacing it.
+  // replacing it, and a web address pasted over it links it.
   bool wrap_selection_in_pairs = false;
   float min_height = 0;               // the widget is at least this tall
   float font_size = kMonoSize;

@@ -1,5 +1,6 @@
-// Lists and quotes continue as the writer types in the document's pane, and
-// a marker typed over a selection wraps it; each is one step of Undo.
+// Lists and quotes continue as the writer types in the document's pane, a
+// marker typed over a selection wraps it and an address pasted over it links
+// it; each is one step of Undo.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +10,7 @@
 namespace tl::test {
 namespace {
 
-TEST(ListTyping, AListGrowsAndEndsWithEnter) {
+TEST(MarkdownTyping, AListGrowsAndEndsWithEnter) {
   AppHarness h;
   h.frame();
   h.type("- um");
@@ -21,7 +22,7 @@ TEST(ListTyping, AListGrowsAndEndsWithEnter) {
   EXPECT_EQ(h.app().buffer.text(), "- um\n- dois\n\nfim");
 }
 
-TEST(ListTyping, ShiftEnterIsAPlainLineBreakAndUndoTakesOneStep) {
+TEST(MarkdownTyping, ShiftEnterIsAPlainLineBreakAndUndoTakesOneStep) {
   AppHarness h;
   h.frame();
   h.type("1. um");
@@ -42,7 +43,7 @@ TEST(ListTyping, ShiftEnterIsAPlainLineBreakAndUndoTakesOneStep) {
   EXPECT_EQ(g.app().buffer.text(), "- a") << "the new item goes in one step, the typing stays";
 }
 
-TEST(ListTyping, TabMovesSelectedLinesAndAStarWrapsAWord) {
+TEST(MarkdownTyping, TabMovesSelectedLinesAndAStarWrapsAWord) {
   AppHarness h;
   h.frame();
   h.type("- a");
@@ -64,6 +65,22 @@ TEST(ListTyping, TabMovesSelectedLinesAndAStarWrapsAWord) {
   EXPECT_EQ(g.app().buffer.text(), "**palavra**") << "the word stays selected inside the pair";
   g.press(Key::Z, true);
   EXPECT_EQ(g.app().buffer.text(), "*palavra*");
+}
+
+TEST(MarkdownTyping, AnAddressPastedOverAWordLinksIt) {
+  AppHarness h;
+  h.frame();
+  h.type("leia isto");
+  h.press(Key::Left, true, true);  // selects "isto"
+  h.clipboard.set_text("https://exemplo.org/guia");
+  h.press(Key::V, true);
+  EXPECT_EQ(h.app().buffer.text(), "leia [isto](https://exemplo.org/guia)");
+  h.press(Key::End);
+  h.type(" fim");
+  h.press(Key::Left, true, true);  // selects "fim"
+  h.clipboard.set_text("não é endereço");
+  h.press(Key::V, true);
+  EXPECT_EQ(h.app().buffer.text(), "leia [isto](https://exemplo.org/guia) não é endereço");
 }
 
 }  // namespace
