@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/editor_app.h"
 #include "app/icon_pixels.h"
 #include "app/startup_path.h"
@@ -27,9 +28,13 @@ int main(int argc, char** argv) {
   // save reports it like any other error.
   ::signal(SIGXFSZ, SIG_IGN);
 
+  // Help, the version and a bad option are answered without a window.
+  const tl::CommandLine command_line = tl::parse_command_line(argc, argv);
+  if (auto status = tl::answer_without_window(command_line)) return *status;
+
   tl::use_utf8_character_locale();
 
-  std::optional<std::string> startup_path = tl::startup_path(argc, argv);
+  std::optional<std::string> startup_path = tl::startup_path(command_line.file);
 
   // Unsaved text outlives the process: kept in the journal, offered at the next start.
   std::unique_ptr<tl::JournalStore> journal;
