@@ -1,21 +1,20 @@
 // Process start: the panic report first, then the command line, the window
 // description, and the shell, which drives the editor until the window closes.
-#include <langinfo.h>
 #include <signal.h>
 
-#include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/editor_app.h"
 #include "app/icon_pixels.h"
 #include "app/startup_path.h"
 #include "log/log_line.h"
 #include "log/log_path.h"
 #include "log/panic_report.h"
+#include "platform/utf8_locale.h"
 #include "recovery/journal_location.h"
 #include "recovery/journal_store.h"
 #include "shell/native_app.h"
@@ -29,13 +28,13 @@ int main(int argc, char** argv) {
   // save reports it like any other error.
   ::signal(SIGXFSZ, SIG_IGN);
 
-  // Text handed to the window system (the title) is UTF-8: make sure the
-  // character type locale says so, also where the environment names none.
-  // Only LC_CTYPE changes, so numbers keep their C formatting.
-  if (!std::setlocale(LC_CTYPE, "") || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+  // Help, the version and a bad option are answered without a window.
+  const tl::CommandLine command_line = tl::parse_command_line(argc, argv);
+  if (auto status = tl::answer_without_window(command_line)) return *status;
 
-  std::optional<std::string> startup_path = tl::startup_path(argc, argv);
+  tl::use_utf8_character_locale();
+
+  std::optional<std::string> startup_path = tl::startup_path(command_line.file);
 
   // Unsaved text outlives the process: kept in the journal, offered at the next start.
   std::unique_ptr<tl::JournalStore> journal;

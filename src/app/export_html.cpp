@@ -3,6 +3,7 @@
 #include "app/editor_app.h"
 #include "document/path_parts.h"
 #include "export/html_page.h"
+#include "files/file_identity.h"
 #include "files/save_names.h"
 #include "files/write_atomically.h"
 
@@ -56,12 +57,22 @@ bool export_html(EditorApp& app) {
       app.error_message = "Não foi possível abrir a janela de arquivos.\n\n" + *failure;
     return false;
   }
-  const std::string page = html_page(app.buffer.text(), page_look(app.looks.palette()), fallback_title(app));
-  if (auto error = write_atomically(*chosen, page)) {
-    app.error_message = "Não foi possível exportar para “" + path::display(*chosen) + "”.\n\n" + error->text;
+  const std::string target = with_suggested_export_bytes(*chosen, app.document.path);
+  // The desktop's dialog asked about the name chosen, not about this one.
+  if (target != *chosen && something_at(target)) {
+    app.replace_question = ReplaceQuestion{target, ReplaceQuestion::Writes::Page};
     return false;
   }
-  app.set_status("Exportado para " + path::display(*chosen));
+  return export_html_to(app, target);
+}
+
+bool export_html_to(EditorApp& app, const std::string& target) {
+  const std::string page = html_page(app.buffer.text(), page_look(app.looks.palette()), fallback_title(app));
+  if (auto error = write_atomically(target, page)) {
+    app.error_message = "Não foi possível exportar para “" + path::display(target) + "”.\n\n" + error->text;
+    return false;
+  }
+  app.set_status("Exportado para " + path::display(target));
   return true;
 }
 

@@ -1,11 +1,10 @@
 #include "app/file_operations.h"
 
-#include <sys/stat.h>
-
 #include "app/editor_app.h"
 #include "app/guard.h"
 #include "app/outside_changes.h"
 #include "document/path_parts.h"
+#include "files/file_identity.h"
 #include "files/read_text.h"
 #include "files/recent_files.h"
 #include "files/save_names.h"
@@ -48,13 +47,6 @@ void report_dialog_failure(EditorApp& app) {
     app.error_message = "Não foi possível abrir a janela de arquivos.\n\n" + *failure;
 }
 
-// Anything under that name counts, even a link that leads nowhere: the save
-// would write there.
-bool something_at(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 }  // namespace
 
 void open_file(EditorApp& app, const std::string& path) {
@@ -93,7 +85,7 @@ bool save_as(EditorApp& app) {
     report_dialog_failure(app);
     return false;
   }
-  std::string target = with_default_extension(*chosen);
+  std::string target = with_default_extension(with_suggested_save_bytes(*chosen, app.document.path));
   // The desktop's dialog asked about the name chosen, not about this one.
   if (target != *chosen && something_at(target)) {
     app.replace_question = ReplaceQuestion{target};

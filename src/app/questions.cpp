@@ -1,6 +1,7 @@
 #include "app/questions.h"
 
 #include "app/editor_app.h"
+#include "app/export_html.h"
 #include "app/file_operations.h"
 #include "app/guard.h"
 #include "ui/confirm_dialogs.h"
@@ -27,6 +28,10 @@ void replace_question(EditorApp& app, const DialogInput& input) {
     case Confirmation::Confirm: {
       ReplaceQuestion question = std::move(*app.replace_question);
       app.replace_question.reset();
+      if (question.writes == ReplaceQuestion::Writes::Page) {
+        export_html_to(app, question.target);
+        break;
+      }
       // An action of the guard waited for this save ("Salvar e continuar"),
       // or only for the changes to be safe: either way it goes ahead now.
       if (save_to(app, question.target)) perform_pending(app);

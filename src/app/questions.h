@@ -1,7 +1,7 @@
 #pragma once
 // Questions of the editor's own that wait over frames for the user's answer:
-// whether to hand a link to another program, and whether Save As may replace
-// a file the save dialog did not ask about. Each is open while its field of
+// whether to hand a link to another program, and whether Save As or the
+// export may replace a file the save dialog did not ask about. Each is open while its field of
 // EditorApp is set; drawn after the questions about the file on disk, below the error and
 // About windows.
 #include <string>
@@ -18,6 +18,9 @@ struct LinkQuestion {
 
 struct ReplaceQuestion {
   std::string target;  // the file written on "Substituir"
+  // What is written there: the document (Save As) or its HTML page.
+  enum class Writes { Document, Page };
+  Writes writes = Writes::Document;
 };
 
 // Shows the open questions and carries out their answers.

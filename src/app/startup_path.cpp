@@ -36,16 +36,9 @@ std::string absolute_path(std::string_view path, const std::optional<std::string
   return joined;
 }
 
-std::optional<std::string> startup_path(int argc, const char* const* argv,
-                                        const std::optional<std::string>& current_dir) {
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] != '-') return absolute_path(argv[i], current_dir);
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> startup_path(int argc, const char* const* argv) {
-  return startup_path(argc, argv, current_directory());
+std::optional<std::string> startup_path(const std::optional<std::string>& named_file) {
+  if (!named_file) return std::nullopt;
+  return absolute_path(*named_file, current_directory());
 }
 
 }  // namespace tl

@@ -5,16 +5,11 @@
 
 namespace tl {
 
-// The first argument after the program's name that does not begin with "-"
-// (the empty argument counts); later arguments are never looked at. A
-// relative path is made absolute against the current directory (see
-// absolute_path), so that the recent list, which outlives this directory,
-// still names the same file when the editor next starts elsewhere.
-std::optional<std::string> startup_path(int argc, const char* const* argv);
-
-// The same with the current directory given; absent when it is unknown.
-std::optional<std::string> startup_path(int argc, const char* const* argv,
-                                        const std::optional<std::string>& current_dir);
+// The file named on the command line (see parse_command_line), made
+// absolute against the current directory (see absolute_path), so that the
+// recent list, which outlives this directory, still names the same file when
+// the editor next starts elsewhere. Absent when no file is named.
+std::optional<std::string> startup_path(const std::optional<std::string>& named_file);
 
 // `path` joined to `current_dir` when it is relative, by its components
 // alone: "." components and repeated separators go, ".." stays (what it

@@ -22,4 +22,9 @@ FileProbe probe_file(const std::string& path) {
   return os_error(errno);
 }
 
+bool something_at(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
 }  // namespace tl

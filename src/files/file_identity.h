@@ -33,4 +33,8 @@ using FileProbe = std::variant<FileIdentity, FileMissing, FileError>;
 // anything else that keeps us from looking (no permission) is the error.
 FileProbe probe_file(const std::string& path);
 
+// Whether anything at all is at the path, even a link that leads nowhere: a
+// save there would write over it.
+bool something_at(const std::string& path);
+
 }  // namespace tl

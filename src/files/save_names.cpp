@@ -3,21 +3,51 @@
 #include "document/path_parts.h"
 
 namespace tl {
+namespace {
 
-std::string suggested_save_name(const std::optional<std::string>& path) {
+// The names suggested, in the platform's bytes: the document's own name
+// kept as it is on disk, even when it is no text.
+std::string save_name_bytes(const std::optional<std::string>& path) {
   if (!path) return "sem-titulo.md";
-  if (auto name = path::file_name(*path)) return path::display(*name);
+  if (auto name = path::file_name(*path)) return std::string(*name);
   return "documento.md";
 }
 
-std::string suggested_export_name(const std::optional<std::string>& path) {
+std::string export_name_bytes(const std::optional<std::string>& path) {
   if (!path) return "sem-titulo.html";
   auto name = path::file_name(*path);
   if (!name) return "documento.html";
   // Leading full stops start a hidden name, not an extension.
   std::string_view stem = name->substr(0, name->rfind('.'));
   if (stem.find_first_not_of('.') == std::string_view::npos) stem = *name;
-  return path::display(stem) + ".html";
+  return std::string(stem) + ".html";
+}
+
+// `chosen` with its file name replaced by `name_bytes` when it is the
+// readable form of those bytes, that is, the suggestion accepted as shown.
+std::string with_name_bytes(const std::string& chosen, const std::string& name_bytes) {
+  auto name = path::file_name(chosen);
+  if (!name || *name == name_bytes || *name != path::display(name_bytes)) return chosen;
+  const std::size_t start = static_cast<std::size_t>(name->data() - chosen.data());
+  return chosen.substr(0, start) + name_bytes + chosen.substr(start + name->size());
+}
+
+}  // namespace
+
+std::string suggested_save_name(const std::optional<std::string>& path) {
+  return path::display(save_name_bytes(path));
+}
+
+std::string suggested_export_name(const std::optional<std::string>& path) {
+  return path::display(export_name_bytes(path));
+}
+
+std::string with_suggested_save_bytes(const std::string& chosen, const std::optional<std::string>& path) {
+  return with_name_bytes(chosen, save_name_bytes(path));
+}
+
+std::string with_suggested_export_bytes(const std::string& chosen, const std::optional<std::string>& path) {
+  return with_name_bytes(chosen, export_name_bytes(path));
 }
 
 std::string with_default_extension(const std::string& chosen) {

@@ -16,6 +16,15 @@ std::string suggested_save_name(const std::optional<std::string>& path);
 // ordinary name.
 std::string suggested_export_name(const std::optional<std::string>& path);
 
+// The path the save (or export) dialog gave back, with the suggested name
+// put back into the document's own bytes when it was accepted as shown. A
+// name that is not UTF-8 can only be suggested as text, with U+FFFD in place
+// of its bytes, and comes back from the dialog as that text; accepted, in any
+// folder, it means the document's own name ("a\xE7\xE3o.md"), not a new file
+// named with replacement characters. Any other name comes back as chosen.
+std::string with_suggested_save_bytes(const std::string& chosen, const std::optional<std::string>& path);
+std::string with_suggested_export_bytes(const std::string& chosen, const std::optional<std::string>& path);
+
 // The path the user chose, with ".md" appended to its file name when that
 // name has no extension. A name has an extension when it holds a full stop
 // after its first character: "notas.txt", "notas.MD" and "notas." keep

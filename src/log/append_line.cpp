@@ -28,7 +28,7 @@ void append_to_log_file(const char* path, const char* data, std::size_t size) no
   const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
   int fd;
   do {
-    fd = ::open(path, flags, 0666);
+    fd = ::open(path, flags, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd >= 0) {
     struct stat info {};

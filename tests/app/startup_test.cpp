@@ -13,23 +13,6 @@
 namespace tl::test {
 namespace {
 
-TEST(StartupPath, FirstArgumentNotStartingWithDash) {
-  struct Case {
-    std::vector<const char*> args;
-    std::optional<std::string> expected;
-  } cases[] = {
-      {{"tintaleaf"}, std::nullopt},
-      {{"tintaleaf", "--verbose", "notes.md"}, "/home/ana/notes.md"},
-      {{"tintaleaf", "a.md", "b.md"}, "/home/ana/a.md"},
-      {{"tintaleaf", "/docs/a.md"}, "/docs/a.md"},
-      {{"tintaleaf", "-"}, std::nullopt},
-      {{"tintaleaf", ""}, ""},
-      {{"tintaleaf", "-x", "", "c.md"}, ""},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(startup_path(static_cast<int>(c.args.size()), c.args.data(), "/home/ana"), c.expected);
-}
-
 TEST(StartupPath, ARelativePathIsJoinedToTheCurrentDirectory) {
   // Kept in the recent list, a bare "notas.md" would later open whatever
   // file of that name sits in the folder the editor is started from.
@@ -37,8 +20,9 @@ TEST(StartupPath, ARelativePathIsJoinedToTheCurrentDirectory) {
   ASSERT_NE(here, nullptr);
   const std::string current = here;
   std::free(here);
-  const char* args[] = {"tintaleaf", "notas.md"};
-  EXPECT_EQ(startup_path(2, args), (current == "/" ? "" : current) + "/notas.md");
+  EXPECT_EQ(startup_path("notas.md"), (current == "/" ? "" : current) + "/notas.md");
+  EXPECT_EQ(startup_path("/docs/a.md"), "/docs/a.md");
+  EXPECT_EQ(startup_path(std::nullopt), std::nullopt);
 }
 
 TEST(AbsolutePath, JoinsByComponentsWithoutResolvingAnything) {

@@ -213,6 +213,16 @@ other_window() {
   return 1
 }
 
+# wait_dialog: waits for a file dialog (GTK's, a window of our process) and
+# gives it the keyboard; its id is left in E2E_DIALOG.
+wait_dialog() {
+  wait_until 10 other_window >/dev/null || fail "no file dialog appeared"
+  E2E_DIALOG=$(other_window)
+  xdotool windowfocus --sync "$E2E_DIALOG"
+  sleep 0.3
+}
+wait_dialog_gone() { wait_until 10 bash -c '! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable' _ "$E2E_DIALOG" || fail "the file dialog stayed open"; }
+
 storage_text() { cat "$XDG_CONFIG_HOME/tintaleaf/storage.txt" 2>/dev/null || true; }
 
 # close_window: what a window manager's close button does (WM_DELETE_WINDOW).

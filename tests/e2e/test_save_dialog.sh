@@ -11,15 +11,6 @@ start_app
 wait_for_title "Sem título — Tintaleaf"
 focus_window
 
-# wait_dialog: waits for the file dialog and gives it the keyboard.
-wait_dialog() {
-  wait_until 10 other_window >/dev/null || fail "no file dialog appeared"
-  E2E_DIALOG=$(other_window)
-  xdotool windowfocus --sync "$E2E_DIALOG"
-  sleep 0.3
-}
-wait_dialog_gone() { wait_until 10 bash -c '! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable' _ "$E2E_DIALOG" || fail "the file dialog stayed open"; }
-
 type_text "primeira linha"
 wait_for_title "* Sem título — Tintaleaf"
 

@@ -42,7 +42,7 @@ MAY_INCLUDE = {
     "app": ["contracts", "document", "export", "files", "look", "preview/blocks", "preview/layout", "recovery", "search",
             "settings", "spelling", "text", "threads", "ui", "ui/editor"],
     "shell": ["contracts", "files", "log", "look", "platform", "recovery"],
-    "main.cpp": ["app", "log", "recovery", "shell"],
+    "main.cpp": ["app", "log", "platform", "recovery", "shell"],
 }
 
 # Edges allowed although they point the wrong way, each with the reason it is

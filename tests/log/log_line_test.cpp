@@ -58,13 +58,19 @@ TEST_F(LogLine, KeepsLineFeedsInsideAMessageAndAddsNoPrefix) {
   EXPECT_EQ(log_text(), "primeira\nsegunda\n\n");
 }
 
-TEST_F(LogLine, CreatesTheFileWithMode0666BeforeTheUmask) {
-  const mode_t old_mask = ::umask(022);
-  log_line("a");
-  ::umask(old_mask);
-  struct stat info {};
-  ASSERT_EQ(::stat(log_file().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0644u);
+TEST_F(LogLine, CreatesTheFileReadableByItsOwnerAloneWhateverTheUmask) {
+  // The log sits in a shared temporary directory and may hold paths and
+  // document names: another user must not read it, even under a permissive
+  // umask.
+  for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+    ::unlink(log_file().c_str());
+    const mode_t old_mask = ::umask(mask);
+    log_line("a");
+    ::umask(old_mask);
+    struct stat info {};
+    ASSERT_EQ(::stat(log_file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "umask " << std::oct << mask;
+  }
 }
 
 TEST_F(LogLine, WithAnEmptyTmpdirWritesIntoTheWorkingDirectory) {

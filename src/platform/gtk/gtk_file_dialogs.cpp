@@ -9,6 +9,7 @@
 #include "log/log_line.h"
 #include "platform/filter_patterns.h"
 #include "platform/glib_ptr.h"
+#include "platform/utf8_locale.h"
 
 namespace tl {
 namespace {
@@ -46,13 +47,15 @@ void let_gtk_settle() {
 
 bool GtkFileDialogs::ensure_gtk() {
   if (gtk_ == GtkState::NotStarted) {
-    // gtk_init would adopt every category of the user's locale, and with it
-    // a decimal comma in the C library's number formatting that the rest of
-    // the program does not expect. Only what the dialog needs to speak the
-    // user's language is taken.
+    // gtk_init would adopt every category of the user's locale: a decimal
+    // comma in the C library's number formatting that the rest of the
+    // program does not expect, and under LANG=C an ASCII character locale
+    // in which SDL can no longer convert the window title. The dialog takes
+    // the user's language for its messages; the character locale stays the
+    // UTF-8 one the program started with.
     gtk_disable_setlocale();
-    std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_MESSAGES, "");
+    use_utf8_character_locale();
     gtk_ = gtk_init_check(nullptr, nullptr) ? GtkState::Started : GtkState::Unavailable;
   }
   if (gtk_ == GtkState::Unavailable) {
