@@ -96,6 +96,8 @@ class ShellLoop {
     // does not answer quickly is not waited for.
     theme_.wait_for_first_answer(std::chrono::milliseconds(200));
     std::unique_ptr<App> app = creator(ctx);
+    // Hidden until the app has put it back where the last run left it.
+    SDL_ShowWindow(window_);
     double next_save = seconds_now() + kSaveInterval;
     double next_theme_poll = seconds_now() + kThemePollInterval;
     SystemTheme last_theme = theme_.current();
@@ -238,7 +240,7 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_Window* window = SDL_CreateWindow(description.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                         description.width, description.height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window) {
     RunError error{std::string("não foi possível criar a janela: ") + SDL_GetError(),
                    std::string("CreateWindow(") + SDL_GetError() + ")"};
