@@ -24,6 +24,7 @@
 #include "shell/sdl_input.h"
 #include "shell/sdl_services.h"
 #include "shell/termination_event.h"
+#include "shell/video_init.h"
 
 namespace tl {
 namespace {
@@ -37,22 +38,6 @@ constexpr double kThemePollInterval = 1.0;
 constexpr int kFramesAfterInput = 2;
 
 double seconds_now() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
-
-// Only a real graphical session counts: SDL would otherwise fall back to its
-// invisible offscreen driver and "succeed".
-std::optional<RunError> init_video() {
-  const char* order_x11_first[] = {"x11", "wayland"};
-  const char* order_wayland_first[] = {"wayland", "x11"};
-  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
-  const char* const* order = wayland_display && *wayland_display ? order_wayland_first : order_x11_first;
-  std::string details;
-  for (int i = 0; i < 2; ++i) {
-    if (SDL_VideoInit(order[i]) == 0) return std::nullopt;
-    if (!details.empty()) details += ", ";
-    details += std::string(order[i]) + ": \"" + SDL_GetError() + "\"";
-  }
-  return RunError{"nenhuma sessão gráfica encontrada (" + details + ")", "VideoInit { " + details + " }"};
-}
 
 // The window system may have dropped what the window showed: frames that
 // draw the same as before must still be presented.
