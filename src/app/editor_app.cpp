@@ -10,6 +10,7 @@
 #include "app/shortcuts.h"
 #include "app/unsaved_recovery.h"
 #include "app/window_panels.h"
+#include "app/window_place.h"
 #include "document/utf8.h"
 #include "files/recent_files.h"
 #include "imgui_internal.h"
@@ -43,6 +44,7 @@ EditorApp::EditorApp(FontSet& fonts_, const Services& services_, std::optional<s
   settings = load_settings(services.storage, from_storage);
   if (from_storage) prune_recent(settings.recent);
   looks.apply_theme(effective_theme(settings));
+  restore_window_place(services.storage, services.window);
   if (startup_path) open_file(*this, *startup_path);
   start_recovery(*this);
   // The editor has the keyboard from the start: people expect to type at once.
@@ -213,6 +215,7 @@ void EditorApp::save_hook(KeyValueStorage& storage) {
   // A record that cannot be written (a path that is not UTF-8) leaves the
   // stored value as it was.
   if (auto text = write_settings(settings)) storage.set_string(kSettingsStorageKey, std::move(*text));
+  keep_window_place(storage, services.window);
 }
 
 double EditorApp::next_wake_time() const {

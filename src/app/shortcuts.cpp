@@ -33,6 +33,7 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {false, true, Key::F3, cmd::FindNext{.backwards = true}},
       {false, false, Key::F3, cmd::FindNext{}},
       {false, false, Key::F7, cmd::ToggleSpelling{}},
+      {false, false, Key::F11, cmd::ToggleFullscreen{}},
   };
 }
 

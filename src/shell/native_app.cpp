@@ -25,6 +25,7 @@
 #include "shell/sdl_input.h"
 #include "shell/sdl_services.h"
 #include "shell/termination_event.h"
+#include "shell/video_init.h"
 #include "shell/x_error_handlers.h"
 
 namespace tl {
@@ -39,22 +40,6 @@ constexpr double kThemePollInterval = 1.0;
 constexpr int kFramesAfterInput = 2;
 
 double seconds_now() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
-
-// Only a real graphical session counts: SDL would otherwise fall back to its
-// invisible offscreen driver and "succeed".
-std::optional<RunError> init_video() {
-  const char* order_x11_first[] = {"x11", "wayland"};
-  const char* order_wayland_first[] = {"wayland", "x11"};
-  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
-  const char* const* order = wayland_display && *wayland_display ? order_wayland_first : order_x11_first;
-  std::string details;
-  for (int i = 0; i < 2; ++i) {
-    if (SDL_VideoInit(order[i]) == 0) return std::nullopt;
-    if (!details.empty()) details += ", ";
-    details += std::string(order[i]) + ": \"" + SDL_GetError() + "\"";
-  }
-  return RunError{"nenhuma sessão gráfica encontrada (" + details + ")", "VideoInit { " + details + " }"};
-}
 
 // The window system may have dropped what the window showed: frames that
 // draw the same as before must still be presented.
@@ -108,6 +93,8 @@ class ShellLoop {
     theme_.wait_for_first_answer(std::chrono::milliseconds(200));
     std::unique_ptr<App> app = creator(ctx);
     if (x_errors_) x_errors_->on_connection_lost([&app] { app->keep_unsaved_text(); });
+    // Hidden until the app has put it back where the last run left it.
+    SDL_ShowWindow(window_);
     double next_save = seconds_now() + kSaveInterval;
     double next_theme_poll = seconds_now() + kThemePollInterval;
     SystemTheme last_theme = theme_.current();
@@ -255,7 +242,7 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_Window* window = SDL_CreateWindow(description.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                         description.width, description.height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window) {
     RunError error{std::string("não foi possível criar a janela: ") + SDL_GetError(),
                    std::string("CreateWindow(") + SDL_GetError() + ")"};

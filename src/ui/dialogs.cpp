@@ -48,6 +48,7 @@ constexpr Shortcut kShortcuts[] = {
     {"Ctrl+Q", "Sair"},
     {"F1", "Sobre e atalhos"},
     {"F6", "Passar entre o texto, a barra superior e a de formatação"},
+    {"F11", "Tela cheia"},
 };
 
 ImU32 text_color() { return ImGui::GetColorU32(ImGuiCol_Text); }

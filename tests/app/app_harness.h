@@ -74,9 +74,26 @@ class RecordingWindow final : public WindowCommands {
  public:
   std::vector<std::string> titles;
   int closes = 0, cancels = 0;
+  std::vector<bool> fullscreen_requests;
+  std::vector<WindowPlace> places_set;
+  // What the window system reports: tests set these.
+  bool is_fullscreen = false;
+  std::optional<WindowPlace> current_place = WindowPlace{.width = 1180, .height = 760};
+  std::vector<ScreenRect> screen_list{{0, 0, 1920, 1080}};
   void close() override { ++closes; }
   void cancel_close() override { ++cancels; }
   void set_title(const std::string& title) override { titles.push_back(title); }
+  void set_fullscreen(bool on) override {
+    fullscreen_requests.push_back(on);
+    is_fullscreen = on;
+  }
+  bool fullscreen() const override { return is_fullscreen; }
+  std::optional<WindowPlace> place() const override { return current_place; }
+  void set_place(const WindowPlace& place) override {
+    places_set.push_back(place);
+    current_place = place;
+  }
+  std::vector<ScreenRect> screens() const override { return screen_list; }
 };
 
 // Tests say when the file "changed"; the app then looks at the disk itself.

@@ -47,6 +47,7 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
       {press(Key::R, true, true), cmd::ShowOutline{}},
       {press(Key::F7, false), cmd::ToggleSpelling{}},
       {press(Key::J, true), cmd::ToggleFollow{}},
+      {press(Key::F11, false), cmd::ToggleFullscreen{}},
   };
   for (const auto& c : cases) {
     FrameInput after;

@@ -39,6 +39,7 @@ inline std::string describe(const Command& command) {
     std::string operator()(const cmd::ShowOutline&) const { return "ShowOutline"; }
     std::string operator()(const cmd::ToggleSpelling&) const { return "ToggleSpelling"; }
     std::string operator()(const cmd::ToggleFollow&) const { return "ToggleFollow"; }
+    std::string operator()(const cmd::ToggleFullscreen&) const { return "ToggleFullscreen"; }
   } visitor;
   return std::visit(visitor, command);
 }
