@@ -2,10 +2,18 @@
 # The window survives any size while the user types: a few hundred random
 # sizes up to 4000×3000, growing and shrinking, some below the window's
 # minimum (an X server without a window manager allows it), a few to the
-# whole screen and back, each with a character typed. At the end the editor is
-# still running, saves, and the file holds every character typed.
+# whole screen and back, full screen (F11) on and off, and characters typed
+# among them. At the end the editor is still running, saves, and the file
+# holds every character typed.
 source "$(dirname "$0")/lib.sh"
+WM_STATES=$(dirname "$E2E_BIN")/tests/e2e_wm_states
+WM_PID=""
+trap '[ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null; e2e_cleanup' EXIT
 E2E_SCREEN=4000x3000x24 start_xvfb
+# Full screen needs a window manager to honour it; this stand-in does.
+"$WM_STATES" serve >"$E2E_WORK/wm.out" &
+WM_PID=$!
+wait_until 5 grep -q ready "$E2E_WORK/wm.out" || fail "the window manager stand-in did not start"
 doc="$E2E_WORK/tempestade.md"
 : >"$doc"
 start_app "$doc"
@@ -23,6 +31,7 @@ for i in $(seq 1 "$sizes"); do
     0) w=4000 h=3000 ;;       # the whole screen, as full screen would
     1) w=1180 h=761 ;;        # one pixel taller than the default
     2) w=320 h=200 ;;         # below the minimum
+    20 | 28) xdotool key --window "$E2E_WID" F11; continue ;;  # full screen on, then off
     *) w=$((200 + RANDOM % 3801)) h=$((150 + RANDOM % 2851)) ;;
   esac
   xdotool windowsize "$E2E_WID" "$w" "$h"
