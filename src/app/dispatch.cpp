@@ -10,6 +10,7 @@
 #include "app/outside_changes.h"
 #include "app/spelling_session.h"
 #include "app/scroll_follow.h"
+#include "app/text_zoom.h"
 #include "document/formatting.h"
 
 namespace tl {
@@ -70,6 +71,7 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::ShowOutline&) { open_outline(app); },
                    [&](const cmd::ToggleSpelling&) { toggle_spelling(app); },
                    [&](const cmd::ToggleFollow&) { toggle_follow(app); },
+                   [&](const cmd::Zoom& c) { zoom(app, c.step); },
                },
                command);
   }

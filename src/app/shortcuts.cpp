@@ -33,6 +33,13 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {false, true, Key::F3, cmd::FindNext{.backwards = true}},
       {false, false, Key::F3, cmd::FindNext{}},
       {false, false, Key::F7, cmd::ToggleSpelling{}},
+      // "+" is Shift with "=" on most layouts, a key of its own on others.
+      {true, false, Key::Equals, cmd::Zoom{cmd::ZoomStep::In}},
+      {true, false, Key::Plus, cmd::Zoom{cmd::ZoomStep::In}},
+      {true, false, Key::KeypadPlus, cmd::Zoom{cmd::ZoomStep::In}},
+      {true, false, Key::Minus, cmd::Zoom{cmd::ZoomStep::Out}},
+      {true, false, Key::KeypadMinus, cmd::Zoom{cmd::ZoomStep::Out}},
+      {true, false, Key::Num0, cmd::Zoom{cmd::ZoomStep::Reset}},
   };
 }
 
