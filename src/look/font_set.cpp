@@ -153,6 +153,12 @@ struct FontSet::Bake {
   int wave_rect = -1;
   bool any = false;
   PixelsPerPoint scale;
+  // The atlas was told it owns the file bytes (run_bake) so that it would
+  // not copy them; they are the file cache's, which a bake never adopted
+  // (the window closed while it ran) still has to be told.
+  ~Bake() {
+    for (ImFontConfig& cfg : atlas.ConfigData) cfg.FontDataOwnedByAtlas = false;
+  }
 };
 
 // The thread of a background bake and what it hands back.
@@ -170,7 +176,8 @@ FontSet::FontSet() {
   dirty_ = true;
 }
 
-FontSet::~FontSet() = default;
+// A bake still running finishes first; nothing of it is kept.
+FontSet::~FontSet() { background_.reset(); }
 
 bool FontSet::build(ImFontAtlas* atlas) {
   atlas_ = atlas;

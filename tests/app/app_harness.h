@@ -117,6 +117,7 @@ class AppHarness {
   // 200 % is 2): the fonts are baked again at the new pixel sizes.
   void set_pixels_per_point(float scale);
   FontSet& fonts() { return imgui_->fonts(); }
+  void bake_in_background(bool on) { imgui_->background_bakes = on; }
   // The controls and texts drawn in the last frame.
   const WidgetLog& log() const { return *log_; }
 
