@@ -11,6 +11,7 @@
 #include "app/spelling_session.h"
 #include "app/scroll_follow.h"
 #include "app/window_place.h"
+#include "app/text_zoom.h"
 #include "document/formatting.h"
 
 namespace tl {
@@ -72,6 +73,7 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::ToggleSpelling&) { toggle_spelling(app); },
                    [&](const cmd::ToggleFollow&) { toggle_follow(app); },
                    [&](const cmd::ToggleFullscreen&) { toggle_fullscreen(app.services.window); },
+                   [&](const cmd::Zoom& c) { zoom(app, c.step); },
                },
                command);
   }

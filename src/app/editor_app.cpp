@@ -113,7 +113,10 @@ void EditorApp::input_phase(FrameInput& input) {
     if (services.window) services.window->cancel_close();
     pending_action = pending::Quit{};
   }
-  if (!dialog_open()) scan_shortcuts(input, settings.view, queue);
+  if (!dialog_open()) {
+    scan_shortcuts(input, settings.view, queue);
+    take_zoom_wheel(*this, input);
+  }
   region_keys = take_region_keys(input, focus_region, dialog_open(), settings.view);
   if (!input.dropped_files.empty()) queue.push_back(cmd::OpenPath{input.dropped_files.front()});
 }

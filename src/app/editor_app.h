@@ -20,6 +20,7 @@
 #include "app/questions.h"
 #include "app/spelling_session.h"
 #include "app/scroll_follow.h"
+#include "app/text_zoom.h"
 #include "app/unsaved_recovery.h"
 #include "contracts/app.h"
 #include "contracts/command.h"
@@ -104,6 +105,7 @@ class EditorApp final : public App {
   OutlineSession outline;  // the list of headings (Ctrl+R)
   SpellingSession spelling;  // spell checking and the editor's context menu
   ScrollFollow follow;     // the panes of Split following each other (Ctrl+J)
+  TextZoom zoom;           // the document's text size (Ctrl+= / Ctrl+- / Ctrl+0)
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

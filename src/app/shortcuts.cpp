@@ -34,6 +34,13 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {false, false, Key::F3, cmd::FindNext{}},
       {false, false, Key::F7, cmd::ToggleSpelling{}},
       {false, false, Key::F11, cmd::ToggleFullscreen{}},
+      // "+" is Shift with "=" on most layouts, a key of its own on others.
+      {true, false, Key::Equals, cmd::Zoom{cmd::ZoomStep::In}},
+      {true, false, Key::Plus, cmd::Zoom{cmd::ZoomStep::In}},
+      {true, false, Key::KeypadPlus, cmd::Zoom{cmd::ZoomStep::In}},
+      {true, false, Key::Minus, cmd::Zoom{cmd::ZoomStep::Out}},
+      {true, false, Key::KeypadMinus, cmd::Zoom{cmd::ZoomStep::Out}},
+      {true, false, Key::Num0, cmd::Zoom{cmd::ZoomStep::Reset}},
   };
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/editor_app.h"
 #include "app/find_session.h"
+#include "app/text_zoom.h"
 #include "document/path_parts.h"
 #include "ui/window_layout.h"
 
@@ -48,6 +49,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .highlights = app.find.highlights(),
       .underlines = app.spelling.visible_wrong,
       .preview_cache = app.preview_cache,
+      .text_zoom = zoom_factor(app),
       .top_height = app.panel_heights.top,
       .bottom_height = app.panel_heights.bottom,
   };

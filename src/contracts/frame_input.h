@@ -19,6 +19,8 @@ enum class Key {
   Escape, Enter, KeypadEnter, Tab, Backspace, Delete, Insert, Space,
   Left, Right, Up, Down, Home, End, PageUp, PageDown,
   Menu,  // the context menu key
+  Equals, Plus, Minus,     // the main keyboard's "=", "+" (a key of its own on some layouts) and "-"
+  KeypadPlus, KeypadMinus,
 };
 
 struct Modifiers {
@@ -56,6 +58,7 @@ struct MouseMove {
 
 struct MouseWheel {
   float dx = 0, dy = 0;  // positive dy scrolls up
+  Modifiers mods;        // held while the wheel turned (Ctrl+wheel zooms)
 };
 
 using InputEvent = std::variant<KeyPress, TextInput, MouseButtonEvent, MouseMove, MouseWheel>;
@@ -91,7 +94,16 @@ inline bool typed_by(const KeyPress& press, const std::string& text) {
     constexpr const char* shifted = ")!@#$%^&*(";
     return c == '0' + digit || (press.mods.shift && c == shifted[digit]);
   }
-  return press.key == Key::Space && c == ' ';
+  switch (press.key) {
+    case Key::Space: return c == ' ';
+    // "+" is Shift with "=" on the US and Brazilian layouts.
+    case Key::Equals: return c == '=' || (press.mods.shift && c == '+');
+    case Key::Plus: return c == '+';
+    case Key::Minus: return c == '-' || (press.mods.shift && c == '_');
+    case Key::KeypadPlus: return c == '+';
+    case Key::KeypadMinus: return c == '-';
+    default: return false;
+  }
 }
 
 }  // namespace tl

@@ -1,10 +1,13 @@
 #include "look/font_set.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
+#include <utility>
 
 #include "document/utf8.h"
 #include "imgui.h"
@@ -89,106 +92,248 @@ struct FileCache {
 // (18.5, 16.5, 15.5) and the code sizes (13.5, 14.5) need no faces of their own.
 int baked_size(float size) { return static_cast<int>(std::ceil(size - 0.01f)); }
 
-}  // namespace
-
-FontSet::FontSet() {
-  // What the window's first frame draws (caption 10, status bar 11 and 12,
-  // buttons 14, body 15, the editor's monospace 14), each from the nearest
-  // whole size at most a point larger.
-  for (int size : {11, 12, 15}) wanted_.insert({Face::Regular, size});
-  wanted_.insert({Face::Bold, 15});
-  wanted_.insert({Face::Italic, 15});
-  wanted_.insert({Face::Mono, baked_size(kMonoSize)});
+// The faces and sizes the window's first frame draws (caption 10, status bar
+// 11 and 12, buttons 14, body 15, the editor's monospace 14), each from the
+// nearest whole size at most a point larger. They are always baked.
+const std::set<std::pair<Face, int>>& start_keys() {
+  static const std::set<std::pair<Face, int>> keys = {{Face::Regular, 11}, {Face::Regular, 12}, {Face::Regular, 15},
+                                                     {Face::Bold, 15},     {Face::Italic, 15},   {Face::Mono, 14}};
+  return keys;
 }
 
-FontSet::~FontSet() = default;
+// Swaps everything two atlases hold, so that the one ImGui's context points
+// at takes a bake made elsewhere without its address changing. Each font
+// knows its atlas (for the texture it is drawn from), so the fonts are told.
+void swap_atlases(ImFontAtlas& a, ImFontAtlas& b) {
+  std::swap(a.Flags, b.Flags);
+  std::swap(a.TexID, b.TexID);
+  std::swap(a.TexDesiredWidth, b.TexDesiredWidth);
+  std::swap(a.TexGlyphPadding, b.TexGlyphPadding);
+  std::swap(a.Locked, b.Locked);
+  std::swap(a.TexReady, b.TexReady);
+  std::swap(a.TexPixelsUseColors, b.TexPixelsUseColors);
+  std::swap(a.TexPixelsAlpha8, b.TexPixelsAlpha8);
+  std::swap(a.TexPixelsRGBA32, b.TexPixelsRGBA32);
+  std::swap(a.TexWidth, b.TexWidth);
+  std::swap(a.TexHeight, b.TexHeight);
+  std::swap(a.TexUvScale, b.TexUvScale);
+  std::swap(a.TexUvWhitePixel, b.TexUvWhitePixel);
+  a.Fonts.swap(b.Fonts);
+  a.CustomRects.swap(b.CustomRects);
+  a.ConfigData.swap(b.ConfigData);
+  std::swap(a.TexUvLines, b.TexUvLines);
+  std::swap(a.FontBuilderIO, b.FontBuilderIO);
+  std::swap(a.FontBuilderFlags, b.FontBuilderFlags);
+  std::swap(a.PackIdMouseCursors, b.PackIdMouseCursors);
+  std::swap(a.PackIdLines, b.PackIdLines);
+  for (ImFont* f : a.Fonts) f->ContainerAtlas = &a;
+  for (ImFont* f : b.Fonts) f->ContainerAtlas = &b;
+}
+
+}  // namespace
+
+// One bake: what it was asked for, and the atlas it builds. Made on the
+// window's thread, built (run_bake) on that thread or another, and adopted
+// back on the window's thread.
+struct FontSet::Bake {
+  struct Face_ {
+    Key key;
+    std::string path;
+    int index = 0;
+    float pixels = 0;
+    bool mono = false;
+  };
+  std::vector<Face_> faces;
+  std::vector<std::string> fallback_files;
+  // ImWchar ranges, zero-terminated; they must live until the atlas is built.
+  std::vector<std::uint16_t> ranges, mono_ranges, extra_ranges;
+  ImFontAtlas atlas;
+  FileCache files;
+  std::vector<std::pair<Key, ImFont*>> baked;
+  int wave_rect = -1;
+  bool any = false;
+  PixelsPerPoint scale;
+  // The atlas was told it owns the file bytes (run_bake) so that it would
+  // not copy them; they are the file cache's, which a bake never adopted
+  // (the window closed while it ran) still has to be told.
+  ~Bake() {
+    for (ImFontConfig& cfg : atlas.ConfigData) cfg.FontDataOwnedByAtlas = false;
+  }
+};
+
+// The thread of a background bake and what it hands back.
+struct FontSet::Background {
+  std::unique_ptr<Bake> bake;
+  std::thread thread;
+  std::atomic<bool> done{false};
+  ~Background() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+FontSet::FontSet() {
+  for (const auto& [face, size] : start_keys()) wanted_.insert({face, size});
+  dirty_ = true;
+}
+
+// A bake still running finishes first; nothing of it is kept.
+FontSet::~FontSet() { background_.reset(); }
 
 bool FontSet::build(ImFontAtlas* atlas) {
   atlas_ = atlas;
-  return bake();
+  return bake_now();
 }
 
-bool FontSet::bake() {
-  FileCache files;
-  std::vector<int> sizes;
-  for (const Key& key : wanted_) sizes.push_back(key.size);
+void FontSet::set_pixels_per_point(PixelsPerPoint scale) {
+  // Past these the atlas would either blur or outgrow what drivers take.
+  scale.value = std::clamp(scale.value, 0.5f, 4.0f);
+  if (scale == scale_) return;
+  scale_ = scale;
+  if (scale_ != baked_scale_) dirty_ = true;
+}
+
+std::unique_ptr<FontSet::Bake> FontSet::prepare_bake() {
+  auto bake = std::make_unique<Bake>();
+  bake->scale = scale_;
+  // What has been drawn since the last bake, and what the window always
+  // needs; sizes no longer drawn (an earlier zoom) are left out.
+  std::set<Key> keys = used_;
+  keys.insert(wanted_.begin(), wanted_.end());
+  for (const auto& [face, size] : start_keys()) keys.insert({face, size});
+  used_.clear();
+  wanted_.clear();
+
+  std::vector<int> pixel_sizes;
+  for (const Key& key : keys) pixel_sizes.push_back(static_cast<int>(std::ceil(static_cast<float>(key.size) * scale_.value)));
   // The glyph table's rectangles are few and bounded (GlyphTable::kMaxPixels).
-  const std::size_t room = extra_chars_that_fit(sizes, glyphs_.pixel_area());
-  // ImWchar ranges, zero-terminated; they must live until Build() below.
-  std::vector<std::uint16_t> extra_ranges;
+  const std::size_t room = extra_chars_that_fit(pixel_sizes, glyphs_.pixel_area());
   for (char32_t cp : extra_chars_) {
-    if (extra_ranges.size() / 2 >= room) break;
+    if (bake->extra_ranges.size() / 2 >= room) break;
     if (cp > 0xFFFF) continue;  // the atlas holds 16-bit characters only
-    extra_ranges.push_back(static_cast<std::uint16_t>(cp));
-    extra_ranges.push_back(static_cast<std::uint16_t>(cp));
+    bake->extra_ranges.push_back(static_cast<std::uint16_t>(cp));
+    bake->extra_ranges.push_back(static_cast<std::uint16_t>(cp));
   }
-  std::vector<std::uint16_t> ranges(std::begin(kStartRanges), std::end(kStartRanges));
-  ranges.insert(ranges.end(), extra_ranges.begin(), extra_ranges.end());
-  std::vector<std::uint16_t> mono_ranges = ranges;
-  mono_ranges.insert(mono_ranges.end(), {kReplacementCharacter, kReplacementCharacter, 0});
-  ranges.push_back(0);
-  extra_ranges.push_back(0);
+  bake->ranges.assign(std::begin(kStartRanges), std::end(kStartRanges));
+  bake->ranges.insert(bake->ranges.end(), bake->extra_ranges.begin(), bake->extra_ranges.end());
+  bake->mono_ranges = bake->ranges;
+  bake->mono_ranges.insert(bake->mono_ranges.end(), {kReplacementCharacter, kReplacementCharacter, 0});
+  bake->ranges.push_back(0);
+  bake->extra_ranges.push_back(0);
+  if (bake->extra_ranges.size() > 1) bake->fallback_files = fallback_files_;
 
-  atlas_->Clear();
-  atlas_->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-  atlas_->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
-  atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-  atlas_->TexDesiredWidth = 1024;
-  baked_.clear();
-
-  bool any = false;
-  for (const Key& key : wanted_) {
+  for (const Key& key : keys) {
     int index = 0;
     const std::string* path = face_file(key.face, &index);
-    const std::vector<char>* bytes = path ? files.load(*path) : nullptr;
-    if (!bytes) continue;
-    ImFontConfig cfg;
-    cfg.FontDataOwnedByAtlas = true;  // keeps ImGui from copying the file; see below
-    cfg.FontNo = index;
-    cfg.PixelSnapH = true;
-    float size = static_cast<float>(key.size);
+    if (!path) continue;
     const bool mono = key.face == Face::Mono || key.face == Face::MonoBold;
-    const std::uint16_t* face_ranges = mono ? mono_ranges.data() : ranges.data();
-    ImFont* f = atlas_->AddFontFromMemoryTTF(const_cast<char*>(bytes->data()), static_cast<int>(bytes->size()),
-                                             size, &cfg, reinterpret_cast<const ImWchar*>(face_ranges));
-    if (!f) continue;
-    any = true;
-    for (const std::string& path : fallback_files_) {
-      const std::vector<char>* fb = files.load(path);
-      if (!fb || extra_ranges.size() <= 1) continue;
-      ImFontConfig merge;
-      merge.MergeMode = true;
-      merge.FontDataOwnedByAtlas = true;
-      merge.PixelSnapH = true;
-      atlas_->AddFontFromMemoryTTF(const_cast<char*>(fb->data()), static_cast<int>(fb->size()), size, &merge,
-                                   reinterpret_cast<const ImWchar*>(extra_ranges.data()));
-    }
-    baked_[key] = f;
+    bake->faces.push_back({key, *path, index, static_cast<float>(key.size) * scale_.value, mono});
   }
-  if (!any) {
-    atlas_->AddFontDefault();
-  }
+
+  ImFontAtlas& atlas = bake->atlas;
+  atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+  atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+  atlas.TexDesiredWidth = 1024;
   if (!glyphs_sized_) {  // a path and a number: the face is read only if a glyph is ever asked for
     int index = 0;
     if (const std::string* path = face_file(Face::Regular, &index)) glyphs_.set_reference_face(*path, index);
     glyphs_sized_ = true;
   }
-  glyphs_.reserve(atlas_);
-  const int wave_rect = atlas_->AddCustomRectRegular(kWaveWidth, kWaveHeight);
-  // The ranges must stay alive until Build(); build now so they can change later.
-  atlas_->Build();
+  glyphs_.reserve(&atlas);
+  bake->wave_rect = atlas.AddCustomRectRegular(kWaveWidth, kWaveHeight);
+  dirty_ = false;
+  return bake;
+}
+
+// Touches nothing but the bake itself, so it may run on any thread.
+void FontSet::run_bake(Bake& bake) {
+  ImFontAtlas& atlas = bake.atlas;
+  for (const Bake::Face_& face : bake.faces) {
+    const std::vector<char>* bytes = bake.files.load(face.path);
+    if (!bytes) continue;
+    ImFontConfig cfg;
+    cfg.FontDataOwnedByAtlas = true;  // keeps ImGui from copying the file; see adopt()
+    cfg.FontNo = face.index;
+    cfg.PixelSnapH = true;
+    const std::uint16_t* face_ranges = face.mono ? bake.mono_ranges.data() : bake.ranges.data();
+    ImFont* f = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes->data()), static_cast<int>(bytes->size()),
+                                           face.pixels, &cfg, reinterpret_cast<const ImWchar*>(face_ranges));
+    if (!f) continue;
+    bake.any = true;
+    for (const std::string& path : bake.fallback_files) {
+      const std::vector<char>* fb = bake.files.load(path);
+      if (!fb) continue;
+      ImFontConfig merge;
+      merge.MergeMode = true;
+      merge.FontDataOwnedByAtlas = true;
+      merge.PixelSnapH = true;
+      atlas.AddFontFromMemoryTTF(const_cast<char*>(fb->data()), static_cast<int>(fb->size()), face.pixels, &merge,
+                                 reinterpret_cast<const ImWchar*>(bake.extra_ranges.data()));
+    }
+    bake.baked.emplace_back(face.key, f);
+  }
+  if (!bake.any) atlas.AddFontDefault();
+  atlas.Build();
+}
+
+void FontSet::adopt(Bake& bake) {
+  // The atlas in use takes the new content; the bake's atlas takes the old,
+  // and frees it when the bake goes.
+  swap_atlases(*atlas_, bake.atlas);
+  baked_.clear();
+  for (const auto& [key, font] : bake.baked) {
+    // Widgets take their text size from the font: its size in points.
+    font->Scale = static_cast<float>(key.size) / font->FontSize;
+    baked_[key] = font;
+  }
+  baked_scale_ = bake.scale;
   glyphs_.paint(atlas_);  // before the input data (and the rectangles) go
-  paint_wave(wave_rect);
+  paint_wave(bake.wave_rect);
   // ImGui would copy a font file for every face it is not told it owns, and
   // keep the copies for rebuilding (several megabytes at the peak). It was
-  // told it owns them, so it shared the file bytes read above; take that back
-  // before its input goes, since they belong to this bake. A rebake starts
-  // from scratch anyway.
+  // told it owns them, so it shared the file bytes the bake read; take that
+  // back before its input goes, since they belong to the bake. A rebake
+  // starts from scratch anyway.
   for (ImFontConfig& cfg : atlas_->ConfigData) cfg.FontDataOwnedByAtlas = false;
   atlas_->ClearInputData();
-  dirty_ = false;
-  return any;
+  for (ImFontConfig& cfg : bake.atlas.ConfigData) cfg.FontDataOwnedByAtlas = false;
+  bake.atlas.ClearInputData();
 }
+
+bool FontSet::bake_now() {
+  if (background_) {  // the running bake first: its requests are older
+    if (background_->thread.joinable()) background_->thread.join();
+    adopt(*background_->bake);
+    background_.reset();
+  }
+  std::unique_ptr<Bake> bake = prepare_bake();
+  run_bake(*bake);
+  adopt(*bake);
+  return bake->any;
+}
+
+void FontSet::start_background_rebuild(std::function<void()> done) {
+  if (!atlas_ || background_ || !(dirty_ || glyphs_.needs_bake())) return;
+  auto background = std::make_unique<Background>();
+  background->bake = prepare_bake();
+  Background* b = background.get();
+  b->thread = std::thread([b, done = std::move(done)] {
+    run_bake(*b->bake);
+    b->done.store(true, std::memory_order_release);
+    if (done) done();
+  });
+  background_ = std::move(background);
+}
+
+bool FontSet::adopt_background_rebuild() {
+  if (!background_ || !background_->done.load(std::memory_order_acquire)) return false;
+  background_->thread.join();
+  adopt(*background_->bake);
+  background_.reset();
+  return true;
+}
+
+bool FontSet::background_rebuild_running() const { return background_ != nullptr; }
 
 const std::string* FontSet::face_file(Face face, int* index) {
   auto it = face_files_.find(face);
@@ -217,7 +362,10 @@ ImFont* FontSet::nearest(Face face, float size) const {
 ImFont* FontSet::font(Face face, float size) {
   Key key{face, baked_size(size)};
   for (int larger = key.size; static_cast<float>(larger) <= size + 1.0f; ++larger)
-    if (auto it = baked_.find({face, larger}); it != baked_.end()) return it->second;
+    if (auto it = baked_.find({face, larger}); it != baked_.end()) {
+      used_.insert(it->first);
+      return it->second;
+    }
   if (wanted_.insert(key).second) dirty_ = true;
   return nearest(face, size);
 }
@@ -280,7 +428,7 @@ void FontSet::paint_wave(int rect_index) {
 
 bool FontSet::rebuild() {
   if (!needs_rebuild() || !atlas_) return false;
-  bake();
+  bake_now();
   return true;
 }
 

@@ -5,7 +5,20 @@
 // face/size pairs and characters outside the start set when something first
 // asks for them. Requests made during a frame are baked before the next one
 // (rebuild()), and the frame that asked draws with the nearest font it has.
+//
+// Sizes are points. Each face is baked at its size times the screen's pixels
+// per point (set_pixels_per_point), and drawn scaled back to points, so that
+// on a screen at 200 % a 15-point label is set from a 30-pixel face and the
+// renderer's framebuffer scale puts each of its pixels on one of the screen's.
+//
+// A bake can run on a thread of its own (start_background_rebuild), while
+// the window keeps drawing with the atlas it has; the new atlas takes the old
+// one's place between two frames (adopt_background_rebuild). Only the faces
+// and sizes drawn since the previous bake (and the start set) are baked
+// again, so zooming through many sizes does not pile them all up.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <map>
 #include <set>
 #include <optional>
@@ -13,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contracts/screen_units.h"
 #include "look/glyph_table.h"
 
 struct ImFont;
@@ -61,13 +75,29 @@ class FontSet {
   static constexpr int kWaveWidth = 32, kWaveHeight = 3;
   const std::optional<WaveTile>& wave() const { return wave_; }
 
-  // True when requests are waiting for a rebuild.
-  bool needs_rebuild() const { return dirty_ || glyphs_.needs_bake(); }
+  // True when requests are waiting for a rebuild, or a bake that will bring
+  // them is running.
+  bool needs_rebuild() const { return dirty_ || glyphs_.needs_bake() || background_rebuild_running(); }
 
   // Rebuilds the atlas with everything asked for so far. Call between frames;
   // the caller re-uploads the texture afterwards. Returns false when nothing
   // changed.
   bool rebuild();
+
+  // The screen's pixels per point. A change asks for every face to be baked
+  // again at the new pixel sizes; until then the old ones are drawn.
+  void set_pixels_per_point(PixelsPerPoint scale);
+  PixelsPerPoint pixels_per_point() const { return scale_; }
+
+  // Starts baking what rebuild() would bake on a thread of its own, unless
+  // nothing waits or a bake is already running; `done` is called on that
+  // thread when it has finished. The atlas in use is not touched.
+  void start_background_rebuild(std::function<void()> done);
+  // Between frames: when a background bake has finished, puts its atlas in
+  // place of the one in use and returns true (the caller re-uploads the
+  // texture). Returns false at once while it is still running.
+  bool adopt_background_rebuild();
+  bool background_rebuild_running() const;
 
   // Bytes held by the atlas texture (for the benchmark report).
   std::size_t atlas_bytes() const;
@@ -78,13 +108,22 @@ class FontSet {
     int size;  // whole points
     auto operator<=>(const Key&) const = default;
   };
-  bool bake();
+  struct Bake;
+  std::unique_ptr<Bake> prepare_bake();
+  static void run_bake(Bake& bake);
+  void adopt(Bake& bake);
+  bool bake_now();
   ImFont* nearest(Face face, float size) const;
   const std::string* face_file(Face face, int* index);
 
   ImFontAtlas* atlas_ = nullptr;
-  std::set<Key> wanted_;
+  std::set<Key> wanted_;   // asked for and not baked yet
+  std::set<Key> used_;     // asked for since the last bake began
   std::map<Key, ImFont*> baked_;
+  PixelsPerPoint scale_;
+  PixelsPerPoint baked_scale_;
+  struct Background;
+  std::unique_ptr<Background> background_;
   std::set<char32_t> extra_chars_;        // beyond the start ranges
   std::vector<std::string> fallback_files_;  // faces covering extra characters
   std::map<Face, std::pair<std::string, int>> face_files_;  // fontconfig answers, looked up once

@@ -172,10 +172,9 @@ const ExtraGlyph& GlyphTable::glyph(int pixel_size, char32_t cp) {
 
 void GlyphTable::reserve(ImFontAtlas* atlas) {
 
-  for (auto& [key, e] : entries_) {
-    e.glyph.in_atlas = false;
-    e.rect = e.pixels.empty() ? -1 : atlas->AddCustomRectRegular(e.width, e.height);
-  }
+  // Glyphs already in the atlas in use stay drawn from it until the new
+  // atlas takes its place (paint), which may be several frames later.
+  for (auto& [key, e] : entries_) e.rect = e.pixels.empty() ? -1 : atlas->AddCustomRectRegular(e.width, e.height);
   waiting_ = false;
 }
 
@@ -186,6 +185,7 @@ void GlyphTable::paint(ImFontAtlas* atlas) {
     if (e.rect < 0) continue;
     const ImFontAtlasCustomRect* r = atlas->GetCustomRectByIndex(e.rect);
     e.rect = -1;
+    e.glyph.in_atlas = false;
     if (!texture || !r->IsPacked() || r->X + e.width > tex_w || r->Y + e.height > tex_h) continue;
     for (int y = 0; y < e.height; ++y)
       std::memcpy(texture + static_cast<std::size_t>(r->Y + y) * static_cast<std::size_t>(tex_w) + r->X,

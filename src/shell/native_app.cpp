@@ -26,6 +26,7 @@
 #include "shell/sdl_services.h"
 #include "shell/termination_event.h"
 #include "shell/video_init.h"
+#include "shell/window_scale.h"
 #include "shell/x_error_handlers.h"
 
 namespace tl {
@@ -71,8 +72,11 @@ void set_env_default(const char* name, const std::string& value) {
 
 class ShellLoop {
  public:
-  ShellLoop(SDL_Window* window, const std::string& app_name, XErrorGuard* x_errors)
+  ShellLoop(SDL_Window* window, const std::string& app_name, WindowScale& scale, PointSize minimum,
+            XErrorGuard* x_errors)
       : window_(window),
+        scale_(scale),
+        minimum_(minimum),
         x_errors_(x_errors),
         window_id_(SDL_GetWindowID(window)),
         storage_(ConfigStorage::default_path(app_name)),
@@ -107,7 +111,7 @@ class ShellLoop {
       SDL_Event event;
       if (frames_pending == 0) {
         double wake = std::min({app->next_wake_time(), next_save,
-                                theme_.follows_changes() ? next_theme_poll : next_save});
+                                theme_.follows_changes() ? next_theme_poll : next_save, scale_.next_poll()});
         double wait = wake - seconds_now();
         int timeout = wait <= 0 ? 0 : wait > 1e6 ? 1000000000 : static_cast<int>(std::ceil(wait * 1000));
         if (SDL_WaitEventTimeout(&event, timeout)) {
@@ -128,6 +132,8 @@ class ShellLoop {
         break;
       }
       double now = seconds_now();
+      if (follow_scale(fonts, now)) wants_frame = true;
+      scale_.to_points(input);
       if (now >= next_save) {
         app->save_hook(storage_);
         storage_.flush();
@@ -151,12 +157,15 @@ class ShellLoop {
       commands_.begin_frame();
       try {
         app->input_phase(input);
-        if (fonts.rebuild()) {
+        // A bake on its own thread keeps the window drawing with the atlas it
+        // has; the new one takes its place between two frames.
+        if (fonts.adopt_background_rebuild()) {
           texture.upload(ImGui::GetIO().Fonts);
           ImGui::GetIO().FontDefault = fonts.font(Face::Regular, kBodySize);
         }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
+        scale_.apply(ImGui::GetIO(), window_);
         ImGui::NewFrame();
         app->draw_phase(input);
       } catch (const std::bad_alloc&) {
@@ -177,9 +186,11 @@ class ShellLoop {
         glFinish();
         running = false;
       }
-      if (fonts.needs_rebuild() || presenter_.needs_another_frame()) frames_pending = std::max(frames_pending, 1);
+      fonts.start_background_rebuild(push_wake_event);
+      if (presenter_.needs_another_frame()) frames_pending = std::max(frames_pending, 1);
       if (auto rect = app->text_input_rect(); rect && rect != input_rect_) {
-        SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
+        const App::TextInputRect w = scale_.to_window(*rect);
+        SDL_Rect r{w.x, w.y, w.w, w.h};
         SDL_SetTextInputRect(&r);
         input_rect_ = rect;
       }
@@ -191,7 +202,21 @@ class ShellLoop {
   }
 
  private:
+  // A new scale (another monitor, a change of the desktop's setting): the
+  // fonts are baked again at the new pixel sizes and the window's minimum
+  // follows; the layout, in points, follows by itself.
+  bool follow_scale(FontSet& fonts, double now) {
+    if (!scale_.refresh(window_, now, std::nullopt)) return false;
+    fonts.set_pixels_per_point(scale_.current().pixels_per_point);
+    const WindowUnits min = scale_.window_units(minimum_);
+    SDL_SetWindowMinimumSize(window_, min.width, min.height);
+    presenter_.invalidate();
+    return true;
+  }
+
   SDL_Window* window_;
+  WindowScale& scale_;
+  PointSize minimum_;
   XErrorGuard* x_errors_;
   Uint32 window_id_;
   ConfigStorage storage_;
@@ -233,6 +258,12 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
     return RunError{std::string("falha ao iniciar o SDL: ") + SDL_GetError(), std::string("Init(") + SDL_GetError() + ")"};
   const SdlQuitGuard sdl_quit;
   if (auto error = init_video()) return error;
+  // The window's sizes are points; the desktop's scale makes them pixels.
+  WindowScale scale;
+  const PointSize minimum{static_cast<float>(description.min_width), static_cast<float>(description.min_height)};
+  const WindowUnits size = scale.window_units(
+      {static_cast<float>(description.width), static_cast<float>(description.height)});
+  const WindowUnits min_size = scale.window_units(minimum);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -241,7 +272,7 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_Window* window = SDL_CreateWindow(description.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        description.width, description.height,
+                                        size.width, size.height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window) {
     RunError error{std::string("não foi possível criar a janela: ") + SDL_GetError(),
@@ -251,7 +282,7 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   // From here on no X error ends the process (shell/x_error_handlers.h).
   std::optional<XErrorGuard> x_errors;
   if (void* display = x11_display(window)) x_errors.emplace(display);
-  SDL_SetWindowMinimumSize(window, description.min_width, description.min_height);
+  SDL_SetWindowMinimumSize(window, min_size.width, min_size.height);
   if (description.icon && !description.icon->rgba.empty()) {
     const WindowIcon& icon = *description.icon;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba.data()), icon.width,
@@ -285,12 +316,14 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   FontSet fonts;
+  scale.refresh(window, 0, std::nullopt);  // on Wayland the drawable tells the rest
+  fonts.set_pixels_per_point(scale.current().pixels_per_point);
   fonts.build(io.Fonts);
   io.FontDefault = fonts.font(Face::Regular, kBodySize);
   FontTexture texture;
   texture.upload(io.Fonts);
   {
-    ShellLoop loop(window, app_name, x_errors ? &*x_errors : nullptr);
+    ShellLoop loop(window, app_name, scale, minimum, x_errors ? &*x_errors : nullptr);
     loop.run(creator, fonts, texture);
   }
   texture.destroy();

@@ -25,6 +25,11 @@ Key key_from_sdl(SDL_Keycode code) {
     case SDLK_END: return Key::End;
     case SDLK_PAGEUP: return Key::PageUp;
     case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_EQUALS: return Key::Equals;
+    case SDLK_PLUS: return Key::Plus;
+    case SDLK_MINUS: return Key::Minus;
+    case SDLK_KP_PLUS: return Key::KeypadPlus;
+    case SDLK_KP_MINUS: return Key::KeypadMinus;
     default: return Key::Unknown;
   }
 }
@@ -74,7 +79,8 @@ bool translate_event(const SDL_Event& e, Uint32 window_id, FrameInput& input) {
       input.events.push_back(MouseMove{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
       return true;
     case SDL_MOUSEWHEEL:
-      input.events.push_back(MouseWheel{e.wheel.preciseX, e.wheel.preciseY});
+      input.events.push_back(
+          MouseWheel{e.wheel.preciseX, e.wheel.preciseY, modifiers_from_sdl(static_cast<Uint16>(SDL_GetModState()))});
       return true;
     case SDL_DROPFILE:
       if (e.drop.file) {

@@ -45,6 +45,8 @@ constexpr Shortcut kShortcuts[] = {
     {"Ctrl+Shift+X", "Exportar HTML"},
     {"F7", "Verificação ortográfica"},
     {"Ctrl+J", "Rolagem sincronizada no modo dividido"},
+    {"Ctrl++ / Ctrl+-", "Aumentar / diminuir o texto (ou Ctrl+roda do mouse)"},
+    {"Ctrl+0", "Texto no tamanho normal"},
     {"Ctrl+Q", "Sair"},
     {"F1", "Sobre e atalhos"},
     {"F6", "Passar entre o texto, a barra superior e a de formatação"},

@@ -59,7 +59,8 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   options.input_blocked = panels.dialog_open || !panels.text_has_keyboard;
   options.continue_lists = panels.continue_lists;
   options.wrap_selection_in_pairs = true;
-  options.min_height = 28 * TextEditor::row_height(kMonoSize);
+  options.font_size = kMonoSize * panels.text_zoom;
+  options.min_height = 28 * TextEditor::row_height(options.font_size);
   panels.editor.draw(panels.editor_id, panels.buffer, input, panels.fonts, palette, panels.clipboard, panels.now,
                      options);
 
@@ -94,6 +95,7 @@ void preview_pane(WindowPanels& panels, FrameInput& input, ImVec2 size, bool cap
   };
   std::optional<std::string> clicked_link;
   options.clicked_link = &clicked_link;
+  options.zoom = panels.text_zoom;
   render_preview(panels.preview_cache, panels.buffer.text(), panels.fonts, palette, options);
   if (clicked_link) panels.queue.push_back(cmd::OpenLink{std::move(*clicked_link)});
   ImGui::EndChild();

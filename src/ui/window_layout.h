@@ -65,6 +65,9 @@ struct WindowPanels {
   // The preview pane.
   PreviewCache& preview_cache;
 
+  // The document's text in both panes, times its normal size (the zoom).
+  float text_zoom = 1.0f;
+
   // The bars' heights, kept from one frame to the next.
   float& top_height;
   float& bottom_height;

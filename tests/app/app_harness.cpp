@@ -53,6 +53,11 @@ void AppHarness::frame_with(FrameInput input, double dt) {
   imgui_->end_frame();
 }
 
+void AppHarness::set_pixels_per_point(float scale) {
+  imgui_->fonts().set_pixels_per_point(PixelsPerPoint{scale});
+  ImGui::GetIO().DisplayFramebufferScale = ImVec2(scale, scale);
+}
+
 void AppHarness::request_close() {
   FrameInput input;
   input.close_requested = true;

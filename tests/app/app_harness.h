@@ -130,6 +130,11 @@ class AppHarness {
   void click_at(ImVec2 point);
   // Clicks the control drawn with `label` in the last frame; false when there is none.
   bool click(std::string_view label, std::size_t nth = 0);
+  // The screen's pixels per point from the next frame on (a screen at
+  // 200 % is 2): the fonts are baked again at the new pixel sizes.
+  void set_pixels_per_point(float scale);
+  FontSet& fonts() { return imgui_->fonts(); }
+  void bake_in_background(bool on) { imgui_->background_bakes = on; }
   // The controls and texts drawn in the last frame.
   const WidgetLog& log() const { return *log_; }
 

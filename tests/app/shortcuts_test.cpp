@@ -48,6 +48,13 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
       {press(Key::F7, false), cmd::ToggleSpelling{}},
       {press(Key::J, true), cmd::ToggleFollow{}},
       {press(Key::F11, false), cmd::ToggleFullscreen{}},
+      {press(Key::Equals, true), cmd::Zoom{cmd::ZoomStep::In}},
+      {press(Key::Equals, true, true), cmd::Zoom{cmd::ZoomStep::In}},  // Ctrl++ where "+" is Shift+=
+      {press(Key::Plus, true), cmd::Zoom{cmd::ZoomStep::In}},
+      {press(Key::KeypadPlus, true), cmd::Zoom{cmd::ZoomStep::In}},
+      {press(Key::Minus, true), cmd::Zoom{cmd::ZoomStep::Out}},
+      {press(Key::KeypadMinus, true), cmd::Zoom{cmd::ZoomStep::Out}},
+      {press(Key::Num0, true), cmd::Zoom{cmd::ZoomStep::Reset}},
   };
   for (const auto& c : cases) {
     FrameInput after;
@@ -98,6 +105,15 @@ TEST(Shortcuts, OnlyTheTextTheMatchedKeyTypedGoesWithIt) {
       {press(Key::Num2, true), "@", true},
       {press(Key::Num1, true), "ç", true},
       {press(Key::K, true), "k,", true},
+      // The zoom keys still type their character with Ctrl held on X11.
+      {press(Key::Equals, true), "=", false},
+      {press(Key::Equals, true, true), "+", false},
+      {press(Key::Plus, true), "+", false},
+      {press(Key::KeypadPlus, true), "+", false},
+      {press(Key::Minus, true), "-", false},
+      {press(Key::KeypadMinus, true), "-", false},
+      {press(Key::Num0, true), "0", false},
+      {press(Key::Equals, true), "+", true},
   };
   for (const auto& c : cases) {
     FrameInput after;

@@ -33,7 +33,7 @@ MAY_INCLUDE = {
     "spelling": ["document", "files", "text", "threads"],
     "preview/blocks": ["document"],
     "export": ["preview/blocks"],
-    "look": ["document"],
+    "look": ["contracts", "document"],
     "ui/editor": ["contracts", "document", "look", "text"],
     "preview/layout": ["contracts", "document", "look", "preview/blocks", "threads"],
     "platform": ["contracts", "log"],

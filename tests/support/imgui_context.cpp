@@ -29,7 +29,7 @@ ImGuiTestContext::~ImGuiTestContext() {
 
 void ImGuiTestContext::begin_frame(double time) {
   ImGuiIO& io = ImGui::GetIO();
-  if (fonts_->rebuild()) {
+  if (background_bakes ? fonts_->adopt_background_rebuild() : fonts_->rebuild()) {
     unsigned char* pixels;
     int w, h;
     io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
@@ -44,6 +44,7 @@ void ImGuiTestContext::begin_frame(double time) {
 
 ImDrawData* ImGuiTestContext::end_frame() {
   ImGui::Render();
+  if (background_bakes) fonts_->start_background_rebuild(nullptr);
   return ImGui::GetDrawData();
 }
 

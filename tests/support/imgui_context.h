@@ -25,6 +25,10 @@ class ImGuiTestContext {
 
   ImGuiIO& io() { return ImGui::GetIO(); }
 
+  // As the window does: fonts are baked on a thread of their own while frames
+  // go on with the atlas they have (off: each frame waits for its bake).
+  bool background_bakes = false;
+
  private:
   ImGuiContext* context_ = nullptr;
   std::unique_ptr<FontSet> fonts_;

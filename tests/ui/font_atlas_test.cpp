@@ -2,6 +2,10 @@
 // take, whatever characters, faces and sizes a document asks for.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "imgui.h"
 #include "look/font_set.h"
 #include "support/imgui_context.h"
@@ -33,6 +37,43 @@ TEST(FontAtlas, ManyCharactersInEveryFaceAndSizeStayWithinTheTexture) {
     EXPECT_GT(ctx.io().Fonts->Fonts.Size, 60);
     EXPECT_LE(ctx.io().Fonts->TexHeight, 16384);
   }
+}
+
+TEST(FontAtlas, ABackgroundBakeLeavesTheAtlasInUseUntilItIsAdopted) {
+  ImGuiTestContext ctx;
+  ImFontAtlas* atlas = ctx.io().Fonts;
+  ImFont* before = ctx.fonts().font(Face::Regular, kBodySize);
+  const int fonts_before = atlas->Fonts.Size;
+  ctx.fonts().font(Face::Bold, 30.0f);  // not baked yet
+  ctx.fonts().set_pixels_per_point(PixelsPerPoint{2.0f});
+  std::atomic<bool> done{false};
+  ctx.fonts().start_background_rebuild([&] { done = true; });
+  EXPECT_TRUE(ctx.fonts().needs_rebuild());
+  // Meanwhile the window draws with what it has.
+  EXPECT_EQ(atlas->Fonts.Size, fonts_before);
+  EXPECT_EQ(ctx.fonts().font(Face::Regular, kBodySize), before);
+  while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(ctx.fonts().adopt_background_rebuild());
+  EXPECT_FALSE(ctx.fonts().needs_rebuild());
+  // The same atlas object holds the new fonts, at twice the pixels.
+  EXPECT_EQ(ctx.io().Fonts, atlas);
+  EXPECT_NEAR(ctx.fonts().font(Face::Bold, 30.0f)->FontSize, 60.0f, 0.5f);
+  EXPECT_NEAR(ctx.fonts().font(Face::Regular, kBodySize)->FontSize, 30.0f, 0.5f);
+  for (ImFont* f : atlas->Fonts) EXPECT_EQ(f->ContainerAtlas, atlas);
+}
+
+TEST(FontAtlas, SizesNoLongerDrawnAreLeftOutOfTheNextBake) {
+  ImGuiTestContext ctx;
+  for (float size : {20.0f, 22.0f, 24.0f, 26.0f}) {  // zooming through sizes
+    ctx.fonts().font(Face::Mono, size);
+    ctx.begin_frame(size);
+    ctx.end_frame();
+  }
+  ctx.fonts().font(Face::Mono, 26.0f);
+  ctx.fonts().require(U'ŵ');
+  ctx.begin_frame(30);
+  ctx.end_frame();
+  for (ImFont* f : ctx.io().Fonts->Fonts) EXPECT_NE(static_cast<int>(f->FontSize), 20) << "an earlier zoom's size";
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ inline std::string describe(const Command& command) {
     std::string operator()(const cmd::ToggleSpelling&) const { return "ToggleSpelling"; }
     std::string operator()(const cmd::ToggleFollow&) const { return "ToggleFollow"; }
     std::string operator()(const cmd::ToggleFullscreen&) const { return "ToggleFullscreen"; }
+    std::string operator()(const cmd::Zoom& c) const {
+      return c.step == cmd::ZoomStep::In ? "ZoomIn" : c.step == cmd::ZoomStep::Out ? "ZoomOut" : "ZoomReset";
+    }
   } visitor;
   return std::visit(visitor, command);
 }

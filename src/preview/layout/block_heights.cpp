@@ -23,9 +23,10 @@ void measure(PreviewCache& cache, std::size_t i, FontSet& fonts) {
   const Block& block = cache.blocks[i];
   if (layout.code_widths[i] < 0) {
     const auto* listing = std::get_if<CodeListing>(&block);
-    layout.code_widths[i] = listing ? code_width(*listing, fonts) : 0.0f;
+    layout.code_widths[i] = listing ? code_width(*listing, fonts, layout.zoom) : 0.0f;
   }
-  const float height = measure_block(block, layout.width, layout.code_widths[i], fonts, layout.item_spacing);
+  const float height =
+      measure_block(block, layout.width, layout.code_widths[i], fonts, layout.item_spacing, layout.zoom);
   const float estimate = estimate_of(layout, cache.blocks, i);
   layout.scale.learn(layout.counts[i].kind, height, estimate);
   layout.heights[i] = height;
@@ -69,7 +70,7 @@ void sum_stale_tops(PreviewLayout& layout, std::span<const Block> blocks) {
   layout.tops.back() = y;
 }
 
-void ask_for_fonts(std::span<const BlockCounts> counts, FontSet& fonts) {
+void ask_for_fonts(std::span<const BlockCounts> counts, FontSet& fonts, float zoom) {
   // Faces used at each text size, then one request per face and size.
   std::array<std::uint8_t, 7> headings{};  // by level
   std::uint8_t text = 0, markers = 0, tables = 0;
@@ -91,7 +92,8 @@ void ask_for_fonts(std::span<const BlockCounts> counts, FontSet& fonts) {
       case BlockKind::Rule: break;
     }
   }
-  auto ask = [&](std::uint8_t faces, float size) {
+  auto ask = [&](std::uint8_t faces, float normal_size) {
+    const float size = normal_size * zoom;
     // Every run of a flow is set on the regular face's baseline at the
     // flow's size, whatever its own face (rich_text.cpp).
     if (faces != 0) fonts.font(Face::Regular, size);
@@ -106,9 +108,9 @@ void ask_for_fonts(std::span<const BlockCounts> counts, FontSet& fonts) {
   ask(text, kBodySize);
   ask(markers, kMarkerSize);
   ask(tables, kTableSize);
-  if (quoted) fonts.font(Face::Regular, kBodySize);
-  if (listings) fonts.font(Face::Mono, kCodeListingSize);
-  if (labels) fonts.font(Face::Regular, kLanguageLabelSize);
+  if (quoted) fonts.font(Face::Regular, kBodySize * zoom);
+  if (listings) fonts.font(Face::Mono, kCodeListingSize * zoom);
+  if (labels) fonts.font(Face::Regular, kLanguageLabelSize * zoom);
 }
 
 std::size_t block_at(const PreviewLayout& layout, double y) {

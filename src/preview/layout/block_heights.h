@@ -27,7 +27,7 @@ void sum_stale_tops(PreviewLayout& layout, std::span<const Block> blocks);
 // they are baked together before the next frame: a face or size first met
 // while measuring far from the view would bake the atlas again, and every
 // block would be measured again after it.
-void ask_for_fonts(std::span<const BlockCounts> counts, FontSet& fonts);
+void ask_for_fonts(std::span<const BlockCounts> counts, FontSet& fonts, float zoom = 1.0f);
 
 // The block whose room holds `y` (the last block for a `y` past the end).
 std::size_t block_at(const PreviewLayout& layout, double y);

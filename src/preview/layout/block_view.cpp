@@ -21,22 +21,22 @@ void draw_separator(float x, float y, float width) {
 
 }  // namespace
 
-float measure_block(const Block& block, float width, float code_width, FontSet& fonts, float sp) {
+float measure_block(const Block& block, float width, float code_width, FontSet& fonts, float sp, float zoom) {
   return std::visit(
       [&](const auto& b) -> float {
         using T = std::decay_t<decltype(b)>;
         if constexpr (std::is_same_v<T, HeadingBlock>) {
-          float h = heading_gap_before(b.level) + runs_height(b.runs, true, heading_size(b.level), width, fonts) + sp;
+          float h = heading_gap_before(b.level) + runs_height(b.runs, true, heading_size(b.level) * zoom, width, fonts) + sp;
           if (b.level == 1) h += kHeadingRuleGap + kSeparatorThickness + sp;
           return h + kHeadingGapAfter;
         } else if constexpr (std::is_same_v<T, TextBlock>) {
-          return text_block_height(b, width, fonts) + sp + kTextGapAfter;
+          return text_block_height(b, width, fonts, zoom) + sp + kTextGapAfter;
         } else if constexpr (std::is_same_v<T, CodeListing>) {
-          return kListingGapBefore + code_listing_height(b, width, code_width, sp) + sp + kListingGapAfter;
+          return kListingGapBefore + code_listing_height(b, width, code_width, sp, zoom) + sp + kListingGapAfter;
         } else if constexpr (std::is_same_v<T, RuleBlock>) {
           return kRuleGap + kSeparatorThickness + sp + kRuleGap;
         } else {
-          return kTableGapBefore + table_height(b, width, fonts) + sp + kTableGapAfter;
+          return kTableGapBefore + table_height(b, width, fonts, zoom) + sp + kTableGapAfter;
         }
       },
       block);
@@ -52,7 +52,7 @@ float draw_block(ImVec2 pos, float width, const Block& block, float code_width, 
         if constexpr (std::is_same_v<T, HeadingBlock>) {
           y += heading_gap_before(b.level);
           y += draw_runs(ImVec2(pos.x, y), width, b.runs, true, heading_colour(b.level, env.text.palette),
-                         heading_size(b.level), env.text);
+                         heading_size(b.level) * env.text.zoom, env.text);
           y += sp;
           if (b.level == 1) {
             y += kHeadingRuleGap;

@@ -13,8 +13,8 @@
 namespace tl::preview {
 namespace {
 
-float scroll_height(std::size_t lines, float inner_width, float widest_line) {
-  float h = static_cast<float>(lines) * line_height(kCodeListingSize);
+float scroll_height(std::size_t lines, float inner_width, float widest_line, float listing_size) {
+  float h = static_cast<float>(lines) * line_height(listing_size);
   if (widest_line > inner_width) h += ImGui::GetStyle().ScrollbarSize;
   return h;
 }
@@ -50,8 +50,9 @@ Slice visible_slice(std::string_view line, GlyphTable& glyphs, const ImFont* fon
   return s;
 }
 
-std::size_t hit_offset(std::string_view code, ImVec2 local, GlyphTable& glyphs, const ImFont* font) {
-  const float lh = line_height(kCodeListingSize);
+std::size_t hit_offset(std::string_view code, ImVec2 local, GlyphTable& glyphs, const ImFont* font,
+                       float listing_size) {
+  const float lh = line_height(listing_size);
   std::size_t lines = count_lines(code);
   float row = std::floor(local.y / lh);
   std::size_t index = row < 0 ? 0 : std::min(lines - 1, static_cast<std::size_t>(row));
@@ -59,7 +60,7 @@ std::size_t hit_offset(std::string_view code, ImVec2 local, GlyphTable& glyphs, 
   if (local.y < 0) return span.begin;  // above the first line: its start
   if (row >= static_cast<float>(lines)) return span.end;
   std::string_view line = code.substr(span.begin, span.end - span.begin);
-  auto measure = [&](std::string_view ch) { return text_width(glyphs, font, kCodeListingSize, ch); };
+  auto measure = [&](std::string_view ch) { return text_width(glyphs, font, listing_size, ch); };
   return span.begin + boundary_at_x(line, local.x, measure);
 }
 
@@ -78,7 +79,7 @@ void handle_selection(ImGuiID id, const CodeListing& listing, std::uint32_t ordi
     ImGui::SetActiveID(id, window);
     ImGui::SetFocusID(id, window);
     ImGui::FocusWindow(window);
-    std::size_t at = hit_offset(listing.code, local, env.text.fonts.glyphs(), font);
+    std::size_t at = hit_offset(listing.code, local, env.text.fonts.glyphs(), font, kCodeListingSize * env.text.zoom);
     bool extend = io.KeyShift && sel.listing == ordinal;
     sel.listing = ordinal;
     sel.owner = id;
@@ -88,7 +89,7 @@ void handle_selection(ImGuiID id, const CodeListing& listing, std::uint32_t ordi
   if (ImGui::GetActiveID() == id) {
     ImGui::KeepAliveID(id);
     if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-      sel.caret = hit_offset(listing.code, local, env.text.fonts.glyphs(), font);
+      sel.caret = hit_offset(listing.code, local, env.text.fonts.glyphs(), font, kCodeListingSize * env.text.zoom);
       // Dragging past a side scrolls the listing that way.
       const ImRect& clip = window->InnerClipRect;
       if (io.MousePos.x > clip.Max.x) ImGui::SetScrollX(window->Scroll.x + (io.MousePos.x - clip.Max.x));
@@ -112,8 +113,9 @@ void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 o
                      const CodeSelection& sel, const ListingEnv& env) {
   ImDrawList* list = ImGui::GetWindowDrawList();
   GlyphTable& glyphs = env.text.fonts.glyphs();
-  const float lh = line_height(kCodeListingSize);
-  const float text_dy = (lh - kCodeListingSize) * 0.5f;
+  const float listing_size = kCodeListingSize * env.text.zoom;
+  const float lh = line_height(listing_size);
+  const float text_dy = (lh - listing_size) * 0.5f;
   const ImVec2 clip_min = list->GetClipRectMin();
   const ImVec2 clip_max = list->GetClipRectMax();
   std::string_view code = listing.code;
@@ -124,7 +126,7 @@ void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 o
 
   bool selected = sel.listing == ordinal && !sel.empty();
   auto [sel_b, sel_e] = std::minmax(sel.anchor, sel.caret);
-  float space = text_width(glyphs, font, kCodeListingSize, " ");
+  float space = text_width(glyphs, font, listing_size, " ");
   const ImU32 colour = env.text.palette.text;
 
   LineSpan span = line_span(code, first);
@@ -135,23 +137,23 @@ void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 o
     if (selected && sel_b <= span.end && sel_e >= span.begin) {
       std::size_t b = std::clamp(sel_b, span.begin, span.end) - span.begin;
       std::size_t e = std::clamp(sel_e, span.begin, span.end) - span.begin;
-      float x0 = text_width(glyphs, font, kCodeListingSize, line.substr(0, b));
-      float x1 = text_width(glyphs, font, kCodeListingSize, line.substr(0, e));
+      float x0 = text_width(glyphs, font, listing_size, line.substr(0, b));
+      float x1 = text_width(glyphs, font, listing_size, line.substr(0, e));
       if (sel_e > span.end) x1 += space;  // the line feed is selected too
       if (x1 > x0)
         list->AddRectFilled(ImVec2(origin.x + x0, top), ImVec2(origin.x + x1, top + lh),
                             env.text.palette.selection_fill);
     }
-    Slice slice = visible_slice(line, glyphs, font, kCodeListingSize, clip_min.x - origin.x, clip_max.x - origin.x);
+    Slice slice = visible_slice(line, glyphs, font, listing_size, clip_min.x - origin.x, clip_max.x - origin.x);
     if (slice.end > slice.begin) {
       std::string_view shown = line.substr(slice.begin, slice.end - slice.begin);
       ImVec2 pos(origin.x + slice.x, top + text_dy);
       env.text.fonts.require(shown);
-      draw_text(list, glyphs, font, kCodeListingSize, pos, colour, shown);
+      draw_text(list, glyphs, font, listing_size, pos, colour, shown);
       if (env.text.trace)
         env.text.trace->texts.push_back({std::string(shown), ImVec2(pos.x, top),
-                                         ImVec2(pos.x + text_width(glyphs, font, kCodeListingSize, shown), top + lh), pos,
-                                         Face::Mono, kCodeListingSize, colour, RunKind::PlainText, false,
+                                         ImVec2(pos.x + text_width(glyphs, font, listing_size, shown), top + lh), pos,
+                                         Face::Mono, listing_size, colour, RunKind::PlainText, false,
                                          std::nullopt, std::nullopt, env.text.trace->current_block});
     }
     if (span.end >= code.size()) break;
@@ -163,8 +165,9 @@ void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 o
 
 }  // namespace
 
-float code_width(const CodeListing& listing, FontSet& fonts) {
-  ImFont* font = fonts.font(Face::Mono, kCodeListingSize);
+float code_width(const CodeListing& listing, FontSet& fonts, float zoom) {
+  const float listing_size = kCodeListingSize * zoom;
+  ImFont* font = fonts.font(Face::Mono, listing_size);
   GlyphTable& glyphs = fonts.glyphs();
   std::string_view code = listing.code;
   float widest = 0;
@@ -172,23 +175,25 @@ float code_width(const CodeListing& listing, FontSet& fonts) {
   while (true) {
     std::size_t end = code.find('\n', begin);
     std::string_view line = code.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
-    widest = std::max(widest, text_width(glyphs, font, kCodeListingSize, line));
+    widest = std::max(widest, text_width(glyphs, font, listing_size, line));
     if (end == std::string_view::npos) break;
     begin = end + 1;
   }
   return widest;
 }
 
-float code_listing_height(const CodeListing& listing, float width, float widest_line, float item_spacing) {
+float code_listing_height(const CodeListing& listing, float width, float widest_line, float item_spacing, float zoom) {
+  const float listing_size = kCodeListingSize * zoom, label_size = kLanguageLabelSize * zoom;
   float h = kListingMarginTop + kListingMarginBottom;
-  if (listing.language) h += line_height(kLanguageLabelSize) + item_spacing;
-  h += scroll_height(count_lines(listing.code), width - 2 * kListingMarginX, widest_line);
+  if (listing.language) h += line_height(label_size) + item_spacing;
+  h += scroll_height(count_lines(listing.code), width - 2 * kListingMarginX, widest_line, listing_size);
   return h;
 }
 
 float draw_code_listing(ImVec2 pos, float width, const CodeListing& listing, std::uint32_t ordinal,
                         float widest_line, CodeSelection& selection, const ListingEnv& env) {
-  const float height = code_listing_height(listing, width, widest_line, env.item_spacing);
+  const float listing_size = kCodeListingSize * env.text.zoom, label_size = kLanguageLabelSize * env.text.zoom;
+  const float height = code_listing_height(listing, width, widest_line, env.item_spacing, env.text.zoom);
   const float inner_w = std::max(1.0f, width - 2 * kListingMarginX);
   ImDrawList* list = ImGui::GetWindowDrawList();
   GlyphTable& glyphs = env.text.fonts.glyphs();
@@ -199,23 +204,23 @@ float draw_code_listing(ImVec2 pos, float width, const CodeListing& listing, std
   float y = pos.y + kListingMarginTop;
   if (listing.language) {
     std::string label = upper_case(*listing.language);
-    ImFont* font = env.text.fonts.font(Face::Regular, kLanguageLabelSize);
+    ImFont* font = env.text.fonts.font(Face::Regular, label_size);
     env.text.fonts.require(label);
-    ImVec2 text_pos(pos.x + kListingMarginX, y + (line_height(kLanguageLabelSize) - kLanguageLabelSize) * 0.5f);
+    ImVec2 text_pos(pos.x + kListingMarginX, y + (line_height(label_size) - label_size) * 0.5f);
     list->PushClipRect(ImVec2(pos.x + kListingMarginX, y), ImVec2(pos.x + width - kListingMarginX, frame_max.y), true);
-    draw_text(list, glyphs, font, kLanguageLabelSize, text_pos, env.text.palette.weak_text, label);
+    draw_text(list, glyphs, font, label_size, text_pos, env.text.palette.weak_text, label);
     list->PopClipRect();
     if (env.text.trace)
       env.text.trace->texts.push_back(
           {label, ImVec2(text_pos.x, y),
-           ImVec2(text_pos.x + text_width(glyphs, font, kLanguageLabelSize, label), y + line_height(kLanguageLabelSize)),
-           text_pos, Face::Regular, kLanguageLabelSize, env.text.palette.weak_text, RunKind::PlainText, false,
+           ImVec2(text_pos.x + text_width(glyphs, font, label_size, label), y + line_height(label_size)),
+           text_pos, Face::Regular, label_size, env.text.palette.weak_text, RunKind::PlainText, false,
            std::nullopt, std::nullopt, env.text.trace->current_block});
-    y += line_height(kLanguageLabelSize) + env.item_spacing;
+    y += line_height(label_size) + env.item_spacing;
   }
 
   const std::size_t lines = count_lines(listing.code);
-  const float code_h = static_cast<float>(lines) * line_height(kCodeListingSize);
+  const float code_h = static_cast<float>(lines) * line_height(listing_size);
   ImGui::PushID("code");
   ImGui::PushID(static_cast<int>(ordinal));
   ImGuiID id = ImGui::GetID("scroll");
@@ -226,14 +231,14 @@ float draw_code_listing(ImVec2 pos, float width, const CodeListing& listing, std
   ImGui::SetNextWindowContentSize(ImVec2(widest_line, code_h));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
-  bool open = ImGui::BeginChild(id, ImVec2(inner_w, scroll_height(lines, inner_w, widest_line)), false,
+  bool open = ImGui::BeginChild(id, ImVec2(inner_w, scroll_height(lines, inner_w, widest_line, listing_size)), false,
                                 ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoNav);
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();
   if (open) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     ImVec2 origin = ImGui::GetCursorScreenPos();
-    ImFont* font = env.text.fonts.font(Face::Mono, kCodeListingSize);
+    ImFont* font = env.text.fonts.font(Face::Mono, listing_size);
     handle_selection(id, listing, ordinal, origin, window->InnerClipRect, font, selection, env);
     draw_code_lines(listing, ordinal, origin, font, selection, env);
   }

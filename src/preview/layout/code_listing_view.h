@@ -20,10 +20,11 @@ struct ListingEnv {
 };
 
 // Width of the widest line of the code.
-float code_width(const CodeListing& listing, FontSet& fonts);
+float code_width(const CodeListing& listing, FontSet& fonts, float zoom = 1.0f);
 
 // Height of the frame (gaps around it not included) at `width`.
-float code_listing_height(const CodeListing& listing, float width, float widest_line, float item_spacing);
+float code_listing_height(const CodeListing& listing, float width, float widest_line, float item_spacing,
+                          float zoom = 1.0f);
 
 // Draws the frame with its top left at `pos`; returns its height.
 float draw_code_listing(ImVec2 pos, float width, const CodeListing& listing, std::uint32_t ordinal,

@@ -23,6 +23,7 @@ namespace tl {
 // Heights of the blocks for one pane width, item spacing and font atlas.
 struct PreviewLayout {
   float width = -1;
+  float zoom = 1.0f;  // the text's sizes times their normal ones
   float item_spacing = -1;
   std::uint64_t atlas_key = 0;
   // Per block. A height below zero is not measured yet; it includes the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,7 +47,7 @@ bool copy_requested(const PreviewOptions& options) {
 // spacing and the font atlas, and sums the tops. Nothing is measured here:
 // the frame measures what it shows, and the rest a little per frame; the
 // fonts all of that will need are asked for now, to be baked at once.
-void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet& fonts) {
+void ensure_layout(PreviewCache& cache, float width, float item_spacing, float zoom, FontSet& fonts) {
   PreviewLayout& layout = cache.layout;
   const std::size_t n = cache.blocks.size();
   if (layout.heights.size() != n || layout.code_widths.size() != n) {
@@ -60,7 +61,11 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
     layout.tops.clear();
   }
   layout.heights_dropped = false;
-  std::uint64_t key = preview::atlas_key(ImGui::GetIO().Fonts);
+  // Another zoom sets the text at other sizes: nothing measured holds, as
+  // with another atlas (the view cache keeps its flows under this key too).
+  std::uint32_t zoom_bits = 0;
+  std::memcpy(&zoom_bits, &zoom, sizeof zoom_bits);
+  const std::uint64_t key = preview::atlas_key(ImGui::GetIO().Fonts) ^ (std::uint64_t{zoom_bits} << 17);
   if (key != layout.atlas_key) {
     layout.heights_dropped = true;
     std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
@@ -68,6 +73,7 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
     layout.tops.clear();
     layout.scale.restart();
     layout.atlas_key = key;
+    layout.zoom = zoom;
   }
   if (width != layout.width || item_spacing != layout.item_spacing) {
     layout.heights_dropped = true;
@@ -79,13 +85,14 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, FontSet
   }
   if (layout.tops.size() != n + 1) {
     preview::sum_tops(layout, cache.blocks);
-    preview::ask_for_fonts(layout.counts, fonts);
+    preview::ask_for_fonts(layout.counts, fonts, layout.zoom);
     layout.all_measured = false;  // heights were dropped, or blocks came in
   } else if (layout.stale_from <= n) {
     // Blocks spliced in: the tops before them hold.
     const std::size_t from = layout.stale_from;
     preview::sum_stale_tops(layout, cache.blocks);
-    preview::ask_for_fonts(std::span<const preview::BlockCounts>(layout.counts).subspan(std::min(from, n)), fonts);
+    preview::ask_for_fonts(std::span<const preview::BlockCounts>(layout.counts).subspan(std::min(from, n)), fonts,
+                           layout.zoom);
     layout.all_measured = false;
   }
 }
@@ -237,7 +244,7 @@ void draw_empty_message(float width, const RichTextEnv& env) {
   ImVec2 pos = ImGui::GetCursorScreenPos();
   pos.y += preview::kEmptyMessageGap;
   TextRun message{std::string(kEmptyPreviewMessage), std::nullopt, false, true, false, RunKind::PlainText};
-  float h = preview::draw_runs(pos, width, std::span(&message, 1), false, env.palette.weak_text, kBodySize,
+  float h = preview::draw_runs(pos, width, std::span(&message, 1), false, env.palette.weak_text, kBodySize * env.zoom,
                                env);
   ImGui::SetCursorScreenPos(pos);
   ImGui::Dummy(ImVec2(width, h));
@@ -251,6 +258,7 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   update_blocks(cache, text, options, fonts);
 
   RichTextEnv text_env{fonts, palette, options.clicked_link, options.trace};
+  text_env.zoom = std::clamp(options.zoom, 0.25f, 4.0f);
   const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
   if (cache.blocks.empty()) {
     // A large document's first blocks are on their way: no message meanwhile.
@@ -259,7 +267,7 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   }
 
   const float item_spacing = ImGui::GetStyle().ItemSpacing.y;
-  ensure_layout(cache, width, item_spacing, fonts);
+  ensure_layout(cache, width, item_spacing, text_env.zoom, fonts);
   PreviewLayout& layout = cache.layout;
   cache.views.begin_frame({cache.blocks.data(), cache.build_count, layout.atlas_key});
   text_env.views = &cache.views;

@@ -45,6 +45,8 @@ struct PreviewOptions {
   // Receives the destination of a link clicked in this frame (absent: links
   // lead nowhere). The preview opens nothing itself.
   std::optional<std::string>* clicked_link = nullptr;
+  // The text's sizes times their normal ones (the window's zoom).
+  float zoom = 1.0f;
 };
 
 inline constexpr std::string_view kEmptyPreviewMessage = "Nada para visualizar ainda — comece a digitar à esquerda.";

@@ -66,12 +66,13 @@ struct Decorations {
 
 Face marker_face(std::string_view marker) { return is_ballot_marker(marker) ? Face::Regular : Face::Bold; }
 
-Decorations decorations_of(const TextBlock& block, FontSet& fonts) {
+Decorations decorations_of(const TextBlock& block, FontSet& fonts, float zoom) {
+  const float body = kBodySize * zoom, marker = kMarkerSize * zoom;
   Decorations d;
-  if (block.quoted) d.bar = text_width(fonts.glyphs(), fonts.font(Face::Regular, kBodySize), kBodySize, kQuoteBar) + kQuoteBarGap;
+  if (block.quoted) d.bar = text_width(fonts.glyphs(), fonts.font(Face::Regular, body), body, kQuoteBar) + kQuoteBarGap;
   d.indent = static_cast<float>(block.indent_level) * kIndentPerLevel;
   if (block.marker)
-    d.marker = text_width(fonts.glyphs(), fonts.font(marker_face(*block.marker), kMarkerSize), kMarkerSize, *block.marker);
+    d.marker = text_width(fonts.glyphs(), fonts.font(marker_face(*block.marker), marker), marker, *block.marker);
   return d;
 }
 
@@ -230,7 +231,7 @@ const FlowLayout& text_block_flow(const TextBlock& block, float width, const Dec
   if (env.views) {
     if (const FlowLayout* kept = env.views->flow(&block, width)) return *kept;
   }
-  PreparedRuns p = prepare(block.runs, false, kBodySize, env.fonts);
+  PreparedRuns p = prepare(block.runs, false, kBodySize * env.zoom, env.fonts);
   FlowLayout layout = flow_prepared(p, 0, p.flow.size(), width - d.total());
   if (env.trace) ++env.trace->flows_laid_out;
   if (env.views) return env.views->keep(&block, width, std::move(layout));
@@ -262,11 +263,11 @@ float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, F
   return widest;
 }
 
-float text_block_height(const TextBlock& block, float width, FontSet& fonts) {
-  Decorations d = decorations_of(block, fonts);
-  PreparedRuns p = prepare(block.runs, false, kBodySize, fonts);
+float text_block_height(const TextBlock& block, float width, FontSet& fonts, float zoom) {
+  Decorations d = decorations_of(block, fonts, zoom);
+  PreparedRuns p = prepare(block.runs, false, kBodySize * zoom, fonts);
   FlowLayout layout = flow_prepared(p, 0, p.flow.size(), width - d.total());
-  return static_cast<float>(std::max<std::size_t>(1, layout.line_count)) * line_height(kBodySize);
+  return static_cast<float>(std::max<std::size_t>(1, layout.line_count)) * line_height(kBodySize * zoom);
 }
 
 float draw_runs(ImVec2 pos, float width, std::span<const TextRun> runs, bool bold, std::optional<ImU32> colour,
@@ -283,10 +284,11 @@ float draw_runs(ImVec2 pos, float width, std::span<const TextRun> runs, bool bol
 }
 
 float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const RichTextEnv& env) {
-  Decorations d = decorations_of(block, env.fonts);
+  Decorations d = decorations_of(block, env.fonts, env.zoom);
   FlowLayout scratch;
   const FlowLayout& layout = text_block_flow(block, width, d, env, scratch);
-  const float lh = line_height(kBodySize);
+  const float body = kBodySize * env.zoom;
+  const float lh = line_height(body);
   const std::size_t lines = std::max<std::size_t>(1, layout.line_count);
 
   // The bar runs down every line of a quoted block, like the margin of a
@@ -296,15 +298,15 @@ float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const Ric
     for (std::size_t line = near.begin; line < near.end; ++line) {
       const float top = pos.y + static_cast<float>(line) * lh;
       if (line_in_sight(top, lh))
-        draw_label(ImVec2(pos.x, top), kQuoteBar, Face::Regular, kBodySize, env.palette.accent, env);
+        draw_label(ImVec2(pos.x, top), kQuoteBar, Face::Regular, body, env.palette.accent, env);
     }
   }
   if (block.marker && line_in_sight(pos.y, lh)) {
     bool ballot = is_ballot_marker(*block.marker);
-    draw_label(ImVec2(pos.x + d.bar + d.indent, pos.y), *block.marker, marker_face(*block.marker), kMarkerSize,
+    draw_label(ImVec2(pos.x + d.bar + d.indent, pos.y), *block.marker, marker_face(*block.marker), kMarkerSize * env.zoom,
                ballot ? env.palette.accent : env.palette.weak_text, env);
   }
-  draw_flow(ImVec2(pos.x + d.total(), pos.y), layout, block.runs, 0, false, std::nullopt, kBodySize, env);
+  draw_flow(ImVec2(pos.x + d.total(), pos.y), layout, block.runs, 0, false, std::nullopt, body, env);
   return static_cast<float>(lines) * lh;
 }
 

@@ -33,6 +33,8 @@ struct RichTextEnv {
   // Where text block flows and table grids are kept between frames; absent:
   // they are worked out on every frame.
   ViewCache* views = nullptr;
+  // The text's sizes times their normal ones (the window's zoom).
+  float zoom = 1.0f;
 };
 
 // Height of the runs stacked one below the other, each wrapped at `width`.
@@ -40,7 +42,7 @@ float runs_height(std::span<const TextRun> runs, bool bold, float size, float wi
 // Width of the widest run when none wraps (a table column's natural width).
 float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts);
 // Height of a text block with its decorations, wrapped at `width`.
-float text_block_height(const TextBlock& block, float width, FontSet& fonts);
+float text_block_height(const TextBlock& block, float width, FontSet& fonts, float zoom = 1.0f);
 
 // Draw at a screen position and return the height used. Links are identified
 // by their run's index under the caller's ImGui ID scope.

@@ -13,9 +13,10 @@ namespace {
 // table's left edge and is `widths[c]` wide; columns are kTableColumnGap
 // apart, and the last one keeps half a gap of room on its right, as the
 // stripes show. Then the top of every row, the header first.
-TableGrid grid_of(const TableBlock& table, float width, FontSet& fonts) {
+TableGrid grid_of(const TableBlock& table, float width, FontSet& fonts, float zoom) {
+  const float table_size = kTableSize * zoom;
   TableGrid g;
-  g.widths = table_columns(table, width, fonts);
+  g.widths = table_columns(table, width, fonts, zoom);
   g.lefts.reserve(g.widths.size());
   double x = 0;  // thousands of columns add up; keep the sum exact
   for (float w : g.widths) {
@@ -28,7 +29,7 @@ TableGrid grid_of(const TableBlock& table, float width, FontSet& fonts) {
   auto row_height = [&](const std::vector<Cell>& row, bool header) {
     float content = 0;
     for (std::size_t c = 0; c < row.size() && c < g.widths.size(); ++c)
-      content = std::max(content, runs_height(row[c], header, kTableSize, g.widths[c], fonts));
+      content = std::max(content, runs_height(row[c], header, table_size, g.widths[c], fonts));
     return content + 2 * kTableCellPadY;
   };
   g.row_tops.reserve(table.rows.size() + 2);
@@ -49,7 +50,7 @@ const TableGrid& grid_at(const TableBlock& table, float width, const RichTextEnv
   if (env.views) {
     if (const TableGrid* kept = env.views->grid(&table, width)) return *kept;
   }
-  TableGrid grid = grid_of(table, width, env.fonts);
+  TableGrid grid = grid_of(table, width, env.fonts, env.zoom);
   if (env.trace) env.trace->table_rows_visited += grid.row_tops.size() > 0 ? grid.row_tops.size() - 1 : 0;
   if (env.views) return env.views->keep(&table, width, std::move(grid));
   scratch = std::move(grid);
@@ -96,7 +97,7 @@ float draw_rows(ImVec2 origin, const TableBlock& table, const TableGrid& grid, c
       if (left > clip_max.x) break;
       if (left + grid.widths[c] < clip_min.x) continue;
       ImGui::PushID(static_cast<int>(c));
-      draw_runs(ImVec2(left, y + kTableCellPadY), grid.widths[c], row[c], header, std::nullopt, kTableSize, env);
+      draw_runs(ImVec2(left, y + kTableCellPadY), grid.widths[c], row[c], header, std::nullopt, kTableSize * env.zoom, env);
       ImGui::PopID();
     }
     ImGui::PopID();
@@ -112,19 +113,20 @@ std::size_t column_count(const TableBlock& table) {
   return n;
 }
 
-std::vector<float> table_columns(const TableBlock& table, float width, FontSet& fonts) {
+std::vector<float> table_columns(const TableBlock& table, float width, FontSet& fonts, float zoom) {
+  const float table_size = kTableSize * zoom;
   std::vector<float> natural(column_count(table), 0.0f);
   for (std::size_t c = 0; c < table.header.size(); ++c)
-    natural[c] = std::max(natural[c], runs_natural_width(table.header[c], true, kTableSize, fonts));
+    natural[c] = std::max(natural[c], runs_natural_width(table.header[c], true, table_size, fonts));
   for (const auto& row : table.rows)
     for (std::size_t c = 0; c < row.size(); ++c)
-      natural[c] = std::max(natural[c], runs_natural_width(row[c], false, kTableSize, fonts));
+      natural[c] = std::max(natural[c], runs_natural_width(row[c], false, table_size, fonts));
   float gaps = natural.empty() ? 0 : static_cast<float>(natural.size() - 1) * kTableColumnGap;
   return fit_columns(natural, width - gaps, kTableMinColumnWidth);
 }
 
-float table_height(const TableBlock& table, float width, FontSet& fonts) {
-  TableGrid grid = grid_of(table, width, fonts);
+float table_height(const TableBlock& table, float width, FontSet& fonts, float zoom) {
+  TableGrid grid = grid_of(table, width, fonts, zoom);
   if (grid.widths.empty()) return 0;
   return rows_height(grid) + scroll_bar_height(grid, width);
 }

@@ -17,10 +17,10 @@
 namespace tl::preview {
 
 std::size_t column_count(const TableBlock& table);
-std::vector<float> table_columns(const TableBlock& table, float width, FontSet& fonts);
+std::vector<float> table_columns(const TableBlock& table, float width, FontSet& fonts, float zoom = 1.0f);
 
 // Height of the table (gaps around it not included) at `width`.
-float table_height(const TableBlock& table, float width, FontSet& fonts);
+float table_height(const TableBlock& table, float width, FontSet& fonts, float zoom = 1.0f);
 
 // Draws the table with its top left at `pos`; returns the height it took,
 // which is table_height().
