@@ -10,14 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "contracts/screen_units.h"
 #include "shell/frame_damage.h"
 
 namespace tl {
-
-struct PixelSize {
-  int width = 0, height = 0;
-  bool operator==(const PixelSize&) const = default;
-};
 
 struct PresentState {
   bool first_frame = false;                // swapped whole: start-up is measured to that swap
