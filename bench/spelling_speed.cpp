@@ -10,16 +10,30 @@
 //   spelling.SIZE.type.{on,off}.{median,p99}_ms
 //                               a character typed into the middle of the
 //                               document per frame, with checking on and off
+//   spelling.list.N.bytes       a personal word list of N words (100,000 and
+//                               840,000): its size,
+//   spelling.list.N.read_ms     reading it (median of 5, on the worker),
+//   spelling.list.N.first_frames_ms
+//                               the editor's first two frames with it in place
+//                               (the second hands the worker its first lines),
+//   spelling.list.N.in_effect_ms
+//                               from the first frame until a word of the list
+//                               on screen counts as correct (the dictionary's
+//                               opening included)
 //
 //   spelling_speed [--frames N]
 //
 // Prints "key value" lines on standard output, a summary on standard error.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -28,6 +42,7 @@
 #include "app/app_harness.h"
 #include "app/spelling_session.h"
 #include "spelling/dictionaries.h"
+#include "spelling/personal_words.h"
 #include "spelling/speller.h"
 #include "spelling/word_split.h"
 
@@ -195,6 +210,74 @@ void typing(const std::string& label, const std::string& text, bool on, int fram
                state, s.median, s.p99, frames);
 }
 
+// A list of `count` made-up words, as a user's list grown over years (or
+// imported from another program) might hold: names, terms, accents.
+const char* const kStems[] = {"Tinta", "ação", "Souza", "kube", "Álvares", "micro", "xpto", "neuro"};
+
+// The i-th word: a stem and a run of letters told apart by i.
+std::string list_word(std::size_t i) {
+  std::string word = kStems[i % std::size(kStems)];
+  for (std::size_t n = i * 7919 % 1000003 + 1; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+  return word;
+}
+
+std::string word_list(std::size_t count) {
+  std::string text;
+  text.reserve(count * 14);
+  for (std::size_t i = 0; i < count; ++i) text += list_word(i) + "\n";
+  return text;
+}
+
+void personal_list(std::size_t count) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/spelling-speed-XXXXXX";
+  expect(::mkdtemp(dir.data()) != nullptr, "a folder for the word list");
+  const std::string path = dir + "/palavras.txt";
+  const std::string list = word_list(count);
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << list;
+    expect(out.good(), "the word list written");
+  }
+  const std::string label = std::to_string(count);
+  std::vector<double> reads;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = Clock::now();
+    auto read = tl::spelling::read_personal_words(path);
+    reads.push_back(ms_since(start));
+    const auto* words = std::get_if<tl::spelling::WordSet>(&read);
+    expect(words && words->size() == count, "every word of the list read");
+  }
+
+  // A word of the list, at the end of the file, in the text on screen.
+  const std::string last = list_word((count - 1) / std::size(kStems) * std::size(kStems));
+  tl::test::AppHarness h(std::nullopt, kWindow);
+  h.with_spelling = true;
+  tl::EditorApp& app = h.start();
+  app.spelling.personal_path = path;
+  app.load_text("Uma fraze com " + last + ".\n");
+  const auto start = Clock::now();
+  frame(h);
+  frame(h);
+  const double first_frames = ms_since(start);
+  for (int i = 0; i < 100000 && !(app.spelling.marks.line_count() > 0 && app.spelling.marks.all_checked()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    frame(h);
+  }
+  const double in_effect = ms_since(start);
+  frame(h);
+  expect(app.spelling.visible_wrong.size() == 1, "only the misspelled word underlined, not the list's");
+
+  std::printf("spelling.list.%s.bytes %zu\nspelling.list.%s.read_ms %.3f\nspelling.list.%s.first_frames_ms %.3f\n"
+              "spelling.list.%s.in_effect_ms %.3f\n",
+              label.c_str(), list.size(), label.c_str(), summarize(reads).median, label.c_str(),
+              first_frames, label.c_str(), in_effect);
+  std::fprintf(stderr, "  personal list of %zu words: read %.1f ms, first two frames %.1f ms, in effect after %.1f ms\n",
+               count, summarize(reads).median, first_frames, in_effect);
+  std::remove(path.c_str());
+  ::rmdir(dir.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +316,7 @@ int main(int argc, char** argv) {
                open, check, words, wrong);
   speller.reset();
 
+  for (std::size_t count : {100000, 840000}) personal_list(count);
   check_from_scratch(one);
   const std::string ten = portuguese_text(10 << 20, 2);
   for (bool on : {false, true}) typing("1mb", one, on, frames);

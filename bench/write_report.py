@@ -429,6 +429,11 @@ def spelling_section(r):
         for state in ("off", "on"):
             key = "spelling.%s.type.%s" % (size, state)
             typing.append((label, state, ms(r.num(key + ".median_ms")), ms(r.num(key + ".p99_ms"))))
+    lists = []
+    for count in ("100000", "840000"):
+        key = "spelling.list.%s" % count
+        lists.append(("%s words (%s bytes)" % (format(int(count), ","), format(int(r.num(key + ".bytes")), ",")),
+                      ms(r.num(key + ".read_ms")), ms(r.num(key + ".first_frames_ms")), ms(r.num(key + ".in_effect_ms"))))
     return ("## Spell checking\n\n"
             "Generated Portuguese text (`bench/spelling_speed.cpp`: a word list with a misspelled word in forty, "
             "code spans, links and fenced blocks). The lines are checked on a worker thread, visible ones first; "
@@ -436,7 +441,11 @@ def spelling_section(r):
             + table(["", "time"], rows) + "\n"
             "A character typed into the middle of the document per frame, checking off and on (after the visible "
             "lines were checked; the rest of the document is being checked meanwhile):\n\n"
-            + table(["document", "checking", "median", "p99"], typing))
+            + table(["document", "checking", "median", "p99"], typing) + "\n"
+            "The personal word list (`palavras.txt`), read in one pass on the worker thread: reading it, the "
+            "editor's first two frames with it in place, and the time until a word of the list on screen counts "
+            "as correct (the dictionary's opening included):\n\n"
+            + table(["list", "read", "first two frames", "in effect"], lists))
 
 
 def main(argv):

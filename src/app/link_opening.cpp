@@ -6,6 +6,7 @@
 #include "app/editor_app.h"
 #include "app/guard.h"
 #include "files/link_target.h"
+#include "files/program_file.h"
 
 namespace tl {
 namespace {
@@ -33,10 +34,12 @@ std::string working_dir() {
   return error ? std::string() : dir.string();
 }
 
+LinkContext context_of(const EditorApp& app) { return LinkContext{app.document.path, working_dir(), is_program_file}; }
+
 }  // namespace
 
 void open_link(EditorApp& app, const std::string& destination) {
-  LinkAction action = classify_link(destination, LinkContext{app.document.path, working_dir()});
+  LinkAction action = classify_link(destination, context_of(app));
   if (auto* desktop = std::get_if<links::OpenOnDesktop>(&action)) {
     if (app.services.urls) app.services.urls->open_url(desktop->url);
   } else if (auto* editor = std::get_if<links::OpenInEditor>(&action)) {
@@ -45,6 +48,19 @@ void open_link(EditorApp& app, const std::string& destination) {
     app.link_question = LinkQuestion{std::move(ask->shown), std::move(ask->url)};
   } else {
     app.set_status(refusal_message(std::get<links::Refuse>(action).reason));
+  }
+}
+
+void open_asked_link(EditorApp& app, const std::string& url) {
+  // The file may have become a program while the question waited: judged
+  // again, as it is now, by the address that was asked about.
+  LinkAction action = classify_link(url, context_of(app));
+  if (auto* ask = std::get_if<links::Ask>(&action); ask && ask->url == url) {
+    if (app.services.urls) app.services.urls->open_url(url);
+  } else if (auto* refused = std::get_if<links::Refuse>(&action)) {
+    app.set_status(refusal_message(refused->reason));
+  } else {
+    app.set_status(refusal_message(links::Refusal::Unusable));
   }
 }
 

@@ -11,4 +11,9 @@ class EditorApp;
 
 void open_link(EditorApp& app, const std::string& destination);
 
+// "Abrir" in the question about `url`: it goes to the desktop if it would
+// still be asked about now; a file that turned into a program meanwhile is
+// refused instead.
+void open_asked_link(EditorApp& app, const std::string& url);
+
 }  // namespace tl

@@ -4,6 +4,7 @@
 #include "app/export_html.h"
 #include "app/file_operations.h"
 #include "app/guard.h"
+#include "app/link_opening.h"
 #include "ui/confirm_dialogs.h"
 
 namespace tl {
@@ -11,10 +12,12 @@ namespace {
 
 void link_question(EditorApp& app, const DialogInput& input) {
   switch (draw_link_dialog(app.link_question->shown, input, app.fonts, app.looks.palette())) {
-    case Confirmation::Confirm:
-      if (app.services.urls) app.services.urls->open_url(app.link_question->url);
+    case Confirmation::Confirm: {
+      const std::string url = std::move(app.link_question->url);
       app.link_question.reset();
+      open_asked_link(app, url);
       break;
+    }
     case Confirmation::Decline:
       app.link_question.reset();
       break;

@@ -17,12 +17,6 @@ namespace {
 // visible lines of an edit never wait long behind a batch.
 constexpr std::size_t kBatchBytes = 32 * 1024;
 
-std::unordered_set<std::string> accepted_words(const SpellingSession& s) {
-  std::unordered_set<std::string> words(s.ignored);
-  words.insert(s.personal.begin(), s.personal.end());
-  return words;
-}
-
 void store_prefs(EditorApp& app) {
   if (!app.services.storage) return;
   app.services.storage->set_string(spelling::kPrefsStorageKey, spelling::write_prefs(app.spelling.prefs));
@@ -43,7 +37,6 @@ void start(EditorApp& app) {
     if (auto text = app.services.storage->get_string(spelling::kPrefsStorageKey)) s.prefs = spelling::read_prefs(*text);
   if (!s.folders) s.folders = spelling::dictionary_folders(std::getenv("DICPATH"));
   if (!s.personal_path) s.personal_path = spelling::personal_words_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  if (s.personal_path && !s.personal_path->empty()) s.personal = spelling::read_personal_words(*s.personal_path);
   s.found = spelling::find_dictionaries(*s.folders);
   const auto dictionary = spelling::pick_dictionary(s.found, s.prefs.language);
   if (!dictionary) {
@@ -51,7 +44,7 @@ void start(EditorApp& app) {
     return;
   }
   s.worker = std::make_unique<spelling::SpellWorker>(app.services.request_frame);
-  s.worker->set_extra_words(accepted_words(s));
+  if (s.personal_path && !s.personal_path->empty()) s.worker->load_personal_words(*s.personal_path);
   s.active = dictionary;
   s.worker->set_language(*dictionary);
 }
@@ -70,16 +63,17 @@ void accept_word(EditorApp& app, const std::string& word, bool keep) {
   SpellingSession& s = app.spelling;
   const std::string normal = spelling::to_nfc(word);
   if (keep) {
-    if (std::find(s.personal.begin(), s.personal.end(), normal) == s.personal.end()) s.personal.push_back(normal);
+    // Once a session: its underline may outlast the click by a frame.
+    if (!s.added.insert(normal).second) return;
     if (!s.personal_path || s.personal_path->empty()) {
       app.set_status("Sem pasta de configuração: “" + normal + "” vale só até fechar o editor");
-    } else if (auto error = spelling::write_personal_words(*s.personal_path, s.personal)) {
+    } else if (auto error = spelling::add_personal_word(*s.personal_path, normal)) {
       app.set_status("Não foi possível salvar a lista de palavras: " + error->text);
     }
   } else {
     s.ignored.insert(normal);
   }
-  s.worker->set_extra_words(accepted_words(s));
+  s.worker->add_extra_words({normal});
   s.marks.recheck(spelling::LineMarks::Recheck::Flagged);
 }
 
@@ -104,6 +98,8 @@ void update_spelling(EditorApp& app) {
   if (!s.started) start(app);
   s.visible_wrong.clear();
   if (!s.checking()) return;
+  if (auto failure = s.worker->take_personal_failure())
+    app.set_status("Não foi possível ler a lista de palavras: " + failure->text);
   if (s.worker->language_failed()) {
     app.set_status("Não foi possível abrir o dicionário " + spelling::language_label(s.active->language) +
                    ": a verificação ortográfica está desligada");

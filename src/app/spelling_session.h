@@ -37,7 +37,9 @@ struct SpellingSession {
   std::optional<spelling::Dictionary> active;  // nothing: no dictionary, the feature is off
   std::unique_ptr<spelling::SpellWorker> worker;
   spelling::LineMarks marks;
-  std::vector<std::string> personal;
+  // The list itself is read and kept by the worker; the frame keeps only
+  // what this session added to it or ignored.
+  std::unordered_set<std::string> added;
   std::unordered_set<std::string> ignored;
   std::vector<ByteRange> visible_wrong;  // what the editor underlines this frame
   bool started = false;

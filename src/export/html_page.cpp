@@ -7,6 +7,7 @@
 #include "export/markdown_flags.h"
 #include "export/page_style.h"
 #include "export/page_title.h"
+#include "export/unsafe_targets.h"
 
 namespace tl {
 namespace {
@@ -15,9 +16,9 @@ void append_output(const MD_CHAR* text, MD_SIZE size, void* userdata) {
   static_cast<std::string*>(userdata)->append(text, size);
 }
 
-// Scripts stay off even for what md4c-html passes through untouched, such
-// as a "javascript:" link destination; images may come from anywhere, as
-// the writer linked them.
+// Scripts stay off, a second guard behind the links to scripts and data
+// taken out of the page (unsafe_targets.h); images may come from anywhere,
+// as the writer linked them.
 constexpr std::string_view kContentPolicy =
     "default-src 'none'; style-src 'unsafe-inline'; img-src * data:; media-src * data:";
 
@@ -45,15 +46,18 @@ std::string html_page(std::string_view markdown, const PageLook& look, std::stri
   const std::string title = first_heading_text(markdown).value_or(std::string(fallback_title));
 
   std::string page;
-  page.reserve(markdown.size() * 3 / 2 + 2048);
+  page.reserve(markdown.size() * 3 / 2 + 4096);
   page += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
   page += "<meta http-equiv=\"Content-Security-Policy\" content=\"";
   page += kContentPolicy;
   page += "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   page += "<title>" + escape_html(title) + "</title>\n";
   page += "<style>\n" + page_style(look) + "</style>\n</head>\n<body>\n";
-  md_html(markdown.data(), static_cast<MD_SIZE>(markdown.size()), append_output, &page, kExportParserFlags,
+  std::string body;
+  body.reserve(markdown.size() * 3 / 2);
+  md_html(markdown.data(), static_cast<MD_SIZE>(markdown.size()), append_output, &body, kExportParserFlags,
           MD_HTML_FLAG_SKIP_UTF8_BOM);
+  page += without_unsafe_targets(body);
   page += "</body>\n</html>\n";
   return page;
 }

@@ -2,7 +2,9 @@
 // A document as a standalone HTML5 page: UTF-8, a title, an embedded
 // stylesheet in the editor's look, the body rendered by md4c-html with the
 // preview's Markdown extensions. Nothing in the page runs: raw HTML in the
-// document comes out as the text it is, and the page forbids scripts.
+// document comes out as the text it is, links to "javascript:", "vbscript:"
+// and "data:" keep only their text (unsafe_targets.h), and the page forbids
+// scripts.
 #include <string>
 #include <string_view>
 

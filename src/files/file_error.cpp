@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "document/path_parts.h"
+
 namespace tl {
 namespace {
 
@@ -13,6 +15,7 @@ const char* kind_of(mode_t mode) {
   if (S_ISFIFO(mode)) return "um FIFO";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "um dispositivo";
   if (S_ISSOCK(mode)) return "um socket";
+  if (S_ISLNK(mode)) return "um link simbólico";
   return "um arquivo especial";
 }
 
@@ -44,6 +47,13 @@ FileError invalid_utf8_error() { return {"stream did not contain valid UTF-8"}; 
 
 FileError not_regular_file_error(mode_t mode) {
   return {std::string("não é um arquivo comum (é ") + kind_of(mode) + ")"};
+}
+
+FileError not_replaceable_error(std::string_view path, mode_t mode, bool through_link) {
+  const std::string shown = "“" + path::display(path) + "”";
+  const std::string what = std::string("não é um arquivo comum (é ") + kind_of(mode) + ")";
+  const std::string lead = through_link ? "O link leva a " + shown + ", que " + what : shown + " " + what;
+  return {lead + "; só um arquivo comum é substituído ao salvar."};
 }
 
 FileError too_large_error(std::size_t limit_bytes) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tl {
 
@@ -24,6 +25,14 @@ FileError invalid_utf8_error();
 // device or a socket, told apart by the file type bits of `mode`, e.g.
 // "não é um arquivo comum (é uma pasta)".
 FileError not_regular_file_error(mode_t mode);
+
+// What a save found at the name it would replace: a folder, FIFO, device,
+// socket or link, which renaming a new file over it would destroy (a device
+// node replaced by a file of text). `through_link` tells that the user named
+// a symbolic link and `path` is where it leads, e.g. "O link leva a
+// “/dev/zero”, que não é um arquivo comum (é um dispositivo); só um arquivo
+// comum é substituído ao salvar."
+FileError not_replaceable_error(std::string_view path, mode_t mode, bool through_link);
 
 // A file longer than `limit_bytes`, the most the editor reads.
 FileError too_large_error(std::size_t limit_bytes);

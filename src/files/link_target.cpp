@@ -21,9 +21,11 @@ constexpr std::string_view kMarkdownExtensions[] = {"md", "markdown", "mdown", "
 // Files whose default handler runs them or installs them. A note has no
 // business starting a program, and whoever means to run one can do it from
 // the file manager; asking would only train people to say yes.
+// Windows' own kinds are here too: a desktop with Wine installed runs them.
 constexpr std::string_view kProgramExtensions[] = {
-    "appimage", "bash", "bat", "bin", "cmd", "com", "command", "csh", "deb", "desktop", "exe", "fish", "flatpak",
-    "flatpakref", "jar", "ksh", "msi", "pl", "ps1", "py", "rb", "rpm", "run", "sh", "snap", "vbs", "zsh"};
+    "apk", "appimage", "bash", "bat", "bin", "cmd", "com", "command", "csh", "deb", "desktop", "exe",
+    "fish", "flatpak", "flatpakref", "jar", "jnlp", "ksh", "lnk", "msi", "pl", "ps1", "py", "pyz",
+    "rb", "rpm", "run", "scr", "sh", "snap", "vbs", "xpi", "zsh"};
 
 // Schemes that carry a program or data rather than a place.
 constexpr std::string_view kRefusedSchemes[] = {"javascript", "vbscript", "data"};
@@ -103,19 +105,22 @@ std::string joined(std::string_view dir, std::string_view rest) {
 }
 
 // A file on this computer, named by its absolute path.
-LinkAction local_file(std::string path) {
+LinkAction local_file(std::string path, const LinkContext& context) {
   // The system cannot name a file with a NUL, and line breaks in a name
   // would let a link dress itself up inside the question.
   if (has_control(path)) return Refuse{Refusal::Unusable};
   const std::string extension = extension_of(path);
+  // The editor shows any file as text, whatever it holds.
   if (one_of(extension, kMarkdownExtensions)) return OpenInEditor{std::move(path)};
   if (one_of(extension, kProgramExtensions)) return Refuse{Refusal::Program};
+  // The desktop picks a handler by what the file holds, not by its name.
+  if (context.is_program && context.is_program(path)) return Refuse{Refusal::Program};
   std::string url = file_url(path);
   return Ask{path::display(path), std::move(url)};
 }
 
 // file:///abs, file://localhost/abs and file:/abs name files here.
-LinkAction file_scheme(std::string_view destination) {
+LinkAction file_scheme(std::string_view destination, const LinkContext& context) {
   std::string_view rest = without_query_and_fragment(destination.substr(destination.find(':') + 1));
   if (rest.substr(0, 2) == "//") {
     rest.remove_prefix(2);
@@ -132,7 +137,7 @@ LinkAction file_scheme(std::string_view destination) {
     rest.remove_prefix(slash);
   }
   if (rest.empty() || rest.front() != '/') return Refuse{Refusal::Unusable};
-  return local_file(percent_decode(rest));
+  return local_file(percent_decode(rest), context);
 }
 
 LinkAction relative(std::string_view destination, const LinkContext& context) {
@@ -141,14 +146,14 @@ LinkAction relative(std::string_view destination, const LinkContext& context) {
   // "//host/path" takes its scheme from a page's address; a file has none.
   if (reference.substr(0, 2) == "//") return Refuse{Refusal::Unusable};
   std::string decoded = percent_decode(reference);
-  if (decoded.front() == '/') return local_file(std::move(decoded));
+  if (decoded.front() == '/') return local_file(std::move(decoded), context);
   if (!context.document_path) return Refuse{Refusal::NeedsSavedDocument};
   std::string dir = path::parent(*context.document_path).value_or(std::string());
   if (dir.empty() || dir.front() != '/') {
     if (context.working_dir.empty() || context.working_dir.front() != '/') return Refuse{Refusal::Unusable};
     dir = joined(context.working_dir, dir);
   }
-  return local_file(joined(dir, decoded));
+  return local_file(joined(dir, decoded), context);
 }
 
 }  // namespace
@@ -159,7 +164,7 @@ LinkAction classify_link(std::string_view destination, const LinkContext& contex
   const std::optional<std::string> scheme = scheme_of(destination);
   if (!scheme) return relative(destination, context);
   if (*scheme == "http" || *scheme == "https" || *scheme == "mailto") return OpenOnDesktop{std::string(destination)};
-  if (*scheme == "file") return file_scheme(destination);
+  if (*scheme == "file") return file_scheme(destination, context);
   if (one_of(*scheme, kRefusedSchemes)) return Refuse{Refusal::Unusable};
   // Any other scheme reaches whatever handler the desktop has for it; one
   // that names a program file is refused whatever its scheme.

@@ -6,6 +6,7 @@
 // handler. So only web and mail addresses go to the desktop at once; a
 // Markdown file on this computer opens in the editor; anything else waits for
 // the user's word, or is refused when no answer could make it worth opening.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,12 +56,17 @@ using LinkAction = std::variant<links::OpenOnDesktop, links::OpenInEditor, links
 struct LinkContext {
   std::optional<std::string> document_path;  // absent: an untitled document
   std::string working_dir;                   // absolute; where a relative document path starts
+  // Whether the file at an absolute path is a program by what it holds (an
+  // execute bit, an ELF header, "#!", a desktop entry: is_program_file in
+  // program_file.h); empty: judged by the name alone.
+  std::function<bool(const std::string&)> is_program;
 };
 
 // Decides what clicking a link to `destination` (as the Markdown parser
 // delivered it) does. Relative destinations are taken from the document's
 // folder, percent-decoded, without their query and fragment; so are file:
-// URLs on this computer.
+// URLs on this computer. A file here that is not Markdown is refused as a
+// program by its name's extension or, through the context, by what it is.
 LinkAction classify_link(std::string_view destination, const LinkContext& context);
 
 // The file: URL of an absolute path, every byte but the unreserved ones and

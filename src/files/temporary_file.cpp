@@ -61,25 +61,34 @@ std::string temporary_sibling(std::string_view target, std::string_view suffix) 
 }
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
-    : fd_(std::move(other.fd_)), path_(std::exchange(other.path_, std::string())) {}
+    : fd_(std::move(other.fd_)),
+      path_(std::move(other.path_)),
+      dir_fd_(other.dir_fd_),
+      name_(std::exchange(other.name_, std::string())) {}
 
 TemporaryFile::~TemporaryFile() {
   fd_.reset();
-  if (!path_.empty()) ::unlink(path_.c_str());
+  if (!name_.empty()) ::unlinkat(dir_fd_, name_.c_str(), 0);
 }
 
-std::variant<TemporaryFile, FileError> create_temporary(std::string_view target, const SuffixSource& suffixes) {
+std::variant<TemporaryFile, FileError> create_temporary_in(int dir_fd, std::string_view target,
+                                                           const SuffixSource& suffixes) {
   constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     std::string path = temporary_sibling(target, suffixes());
+    std::string name = dir_fd == AT_FDCWD ? path : path.substr(path.rfind('/') + 1);
     // Private from the first moment: whoever opens a file keeps access to it
     // whatever its mode later becomes, so a file born readable by others
     // would let them read the text written into it afterwards.
-    UniqueFd fd(::open(path.c_str(), flags, 0600));
-    if (fd.valid()) return TemporaryFile(std::move(fd), std::move(path));
+    UniqueFd fd(dir_fd == AT_FDCWD ? ::open(path.c_str(), flags, 0600) : ::openat(dir_fd, name.c_str(), flags, 0600));
+    if (fd.valid()) return TemporaryFile(std::move(fd), std::move(path), dir_fd, std::move(name));
     if (errno != EEXIST) return os_error(errno);
   }
   return os_error(EEXIST);
+}
+
+std::variant<TemporaryFile, FileError> create_temporary(std::string_view target, const SuffixSource& suffixes) {
+  return create_temporary_in(AT_FDCWD, target, suffixes);
 }
 
 }  // namespace tl

@@ -32,7 +32,11 @@ std::string temporary_sibling(std::string_view target, std::string_view suffix);
 // and only it, never a name another writer holds.
 class TemporaryFile {
  public:
-  TemporaryFile(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  // `name` is the file's name relative to `dir_fd`, the folder it was made
+  // in (AT_FDCWD: `path` itself); that folder's descriptor must outlive the
+  // object, which removes the file through it.
+  TemporaryFile(UniqueFd fd, std::string path, int dir_fd, std::string name)
+      : fd_(std::move(fd)), path_(std::move(path)), dir_fd_(dir_fd), name_(std::move(name)) {}
   TemporaryFile(TemporaryFile&& other) noexcept;
   TemporaryFile& operator=(TemporaryFile&&) = delete;
   TemporaryFile(const TemporaryFile&) = delete;
@@ -41,13 +45,17 @@ class TemporaryFile {
 
   UniqueFd& fd() { return fd_; }
   const std::string& path() const { return path_; }
+  // The name for the *at calls on the folder it was made in.
+  const std::string& name() const { return name_; }
 
   // After the rename the name is no longer ours to remove.
-  void keep() { path_.clear(); }
+  void keep() { name_.clear(); }
 
  private:
   UniqueFd fd_;
   std::string path_;
+  int dir_fd_;
+  std::string name_;
 };
 
 // Creates a new, empty file beside `target` that only its owner may read
@@ -57,5 +65,11 @@ class TemporaryFile {
 // next suffix is tried; after many taken names in a row the save fails with
 // "File exists".
 std::variant<TemporaryFile, FileError> create_temporary(std::string_view target, const SuffixSource& suffixes);
+
+// The same inside the folder open as `dir_fd` (the folder of `target`), so
+// that the file is made, checked and renamed in that one folder whatever
+// happens to the path that led to it meanwhile.
+std::variant<TemporaryFile, FileError> create_temporary_in(int dir_fd, std::string_view target,
+                                                           const SuffixSource& suffixes);
 
 }  // namespace tl

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "document/path_parts.h"
 #include "files/create_directories.h"
@@ -73,14 +74,71 @@ std::variant<FileIdentity, int> fill_temporary(UniqueFd& fd, std::string_view by
   return identity_of(written);
 }
 
+// The folder a save works in, open for the *at calls, so that the checks
+// and the rename all meet the same folder even if a link on the way to it
+// changes meanwhile. Read access lets the folder be flushed after the rename;
+// a folder we may write into but not read is still used, unflushed.
+struct Folder {
+  UniqueFd fd;
+  bool can_flush = false;
+};
+
+std::variant<Folder, FileError> open_folder(const std::string& dir) {
+  const char* at = dir.empty() ? "." : dir.c_str();
+  UniqueFd fd(::open(at, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) return Folder{std::move(fd), true};
+  fd = UniqueFd(::open(at, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) return Folder{std::move(fd), false};
+  return os_error(errno);
+}
+
+// What stands at `name` in the folder, the name itself and never where it
+// might lead: nothing (a new file), a regular file (replaced), or anything
+// else, which a rename would destroy and so is an error.
+using Occupant = std::variant<std::optional<struct stat>, FileError>;
+
+Occupant occupant(const Folder& folder, const std::string& name, const std::string& destination, bool through_link) {
+  struct stat info {};
+  if (::fstatat(folder.fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return std::optional<struct stat>();
+    return os_error(errno);
+  }
+  if (!S_ISREG(info.st_mode)) return not_replaceable_error(destination, info.st_mode, through_link);
+  return std::optional<struct stat>(info);
+}
+
+// Puts the written file at `name`, looking at what stands there right
+// before: a FIFO or a device node planted while the text was written is
+// refused like one found at the start. Where nothing stood, the rename
+// refuses to replace what appeared since; a file system that cannot promise
+// that (EINVAL) gets the plain rename after the look.
+std::optional<FileError> rename_into_place(const Folder& folder, const TemporaryFile& temp, const std::string& name,
+                                           const std::string& destination, bool through_link) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Occupant now = occupant(folder, name, destination, through_link);
+    if (auto* failed = std::get_if<FileError>(&now)) return *failed;
+    const int dir = folder.fd.get();
+    if (std::get<std::optional<struct stat>>(now)) {
+      if (::renameat(dir, temp.name().c_str(), dir, name.c_str()) != 0) return os_error(errno);
+      return std::nullopt;
+    }
+    if (::renameat2(dir, temp.name().c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0) return std::nullopt;
+    if (errno == EINVAL) {
+      if (::renameat(dir, temp.name().c_str(), dir, name.c_str()) != 0) return os_error(errno);
+      return std::nullopt;
+    }
+    if (errno != EEXIST) return os_error(errno);
+    // Something took the name since the look: look again.
+  }
+  return os_error(EEXIST);
+}
+
 // Makes the rename itself durable. It comes after the save has happened, so
-// nothing here makes it a failure: a directory we may not read cannot be
-// opened for this, and some file systems cannot flush directories at all
-// (both unremarkable); any other failure is logged.
-void sync_directory(const std::string& dir, const std::string& target) {
-  UniqueFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.valid()) return;
-  const int error = sync_fd(fd.get());
+// nothing here makes it a failure: some file systems cannot flush folders
+// (unremarkable); any other failure is logged.
+void sync_folder(const Folder& folder, const std::string& target) {
+  if (!folder.can_flush) return;
+  const int error = sync_fd(folder.fd.get());
   if (error == 0 || error == EINVAL || error == ENOTSUP) return;
   log_line(quoted(target) + " foi salvo, mas a pasta não pôde ser gravada no disco: " + os_error(error).text);
 }
@@ -93,15 +151,23 @@ WriteResult write_atomically_identified(const std::string& target, std::string_v
   auto resolved = resolve_link_chain(target);
   if (auto* failed = std::get_if<FileError>(&resolved)) return *failed;
   const std::string& destination = std::get<std::string>(resolved);
+  const bool through_link = destination != target;
+  const auto file_name = path::file_name(destination);
+  if (!file_name) return os_error(destination.empty() ? ENOENT : EISDIR);
+  const std::string name(*file_name);
 
   const std::string dir = directory_of(destination);
   if (auto failed = create_directories(dir)) return *failed;
+  auto opened = open_folder(dir);
+  if (auto* failed = std::get_if<FileError>(&opened)) return *failed;
+  const Folder& folder = std::get<Folder>(opened);
 
-  std::optional<struct stat> old_file;
-  struct stat info {};
-  if (::stat(destination.c_str(), &info) == 0 && S_ISREG(info.st_mode)) old_file = info;
+  // Refused before a byte is written; looked at again before the rename.
+  Occupant found = occupant(folder, name, destination, through_link);
+  if (auto* failed = std::get_if<FileError>(&found)) return *failed;
+  const std::optional<struct stat>& old_file = std::get<std::optional<struct stat>>(found);
 
-  auto created = create_temporary(destination, random_suffix);
+  auto created = create_temporary_in(folder.fd.get(), destination, random_suffix);
   if (auto* failed = std::get_if<FileError>(&created)) return *failed;
   // From here on, every return before the rename removes the temporary file.
   TemporaryFile& temp = std::get<TemporaryFile>(created);
@@ -110,10 +176,10 @@ WriteResult write_atomically_identified(const std::string& target, std::string_v
   if (auto* error = std::get_if<int>(&filled)) return os_error(*error);
 
   // The name is ours alone, so what this renames is the file just written.
-  if (::rename(temp.path().c_str(), destination.c_str()) != 0) return os_error(errno);
+  if (auto failed = rename_into_place(folder, temp, name, destination, through_link)) return *failed;
   temp.keep();
 
-  sync_directory(dir, destination);
+  sync_folder(folder, destination);
   return std::get<FileIdentity>(filled);
 }
 

@@ -24,7 +24,13 @@ namespace tl {
 //    refuses to change modes (vfat, some FUSE mounts) gives the file the
 //    mode it gives every file; that is logged, not a failure;
 //  - when the target is a symbolic link, the file at the end of the link chain
-//    is replaced and the link stays as it was;
+//    is replaced and the link stays as it was; a dangling link gets the file
+//    it names created;
+//  - only a regular file is ever replaced: a folder, FIFO, device or socket
+//    at the target (or where its link leads) is an error naming it
+//    (not_replaceable_error), looked at both before the first byte is
+//    written and, in the same folder by its descriptor, right before the
+//    rename, so that one planted meanwhile is refused too;
 //  - two saves of one file at the same time each write their own temporary
 //    file: each that reports success had its own bytes renamed into place
 //    (the later rename wins), and nothing another writer left beside the

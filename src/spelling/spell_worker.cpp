@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "spelling/personal_words.h"
 #include "spelling/speller.h"
 #include "threads/background_priority.h"
 
@@ -45,9 +46,19 @@ void SpellWorker::set_language(Dictionary dictionary) {
   wanted_language_ = std::move(dictionary);
 }
 
-void SpellWorker::set_extra_words(std::unordered_set<std::string> words) {
+void SpellWorker::load_personal_words(std::string path) {
   std::lock_guard lock(state_);
-  wanted_extra_ = std::move(words);
+  wanted_list_ = std::move(path);
+}
+
+void SpellWorker::add_extra_words(std::vector<std::string> words) {
+  std::lock_guard lock(state_);
+  for (std::string& w : words) wanted_extra_.push_back(std::move(w));
+}
+
+std::optional<FileError> SpellWorker::take_personal_failure() {
+  std::lock_guard lock(state_);
+  return std::exchange(personal_failure_, std::nullopt);
 }
 
 void SpellWorker::post(CheckBatch batch) {
@@ -91,21 +102,30 @@ void SpellWorker::wait_idle() {
 
 void SpellWorker::prepare() {
   std::optional<Dictionary> language;
-  std::optional<std::unordered_set<std::string>> extra;
+  std::optional<std::string> list;
+  std::vector<std::string> added;
   {
     std::lock_guard lock(state_);
     language = std::exchange(wanted_language_, std::nullopt);
-    extra = std::exchange(wanted_extra_, std::nullopt);
+    list = std::exchange(wanted_list_, std::nullopt);
+    added = std::exchange(wanted_extra_, {});
   }
+  if (list) {
+    PersonalWords read = read_personal_words(*list);
+    if (auto* words = std::get_if<WordSet>(&read)) {
+      if (extra_.empty()) extra_ = std::move(*words);
+      else extra_.merge(*words);
+    } else {
+      std::lock_guard lock(state_);
+      personal_failure_ = std::get<FileError>(std::move(read));
+    }
+  }
+  for (std::string& w : added) extra_.insert(std::move(w));
   if (language) {
     speller_ = Speller::open(*language);
-    if (speller_) speller_->set_extra_words(extra_);
+    if (speller_) speller_->set_extra_words(&extra_);
     std::lock_guard lock(state_);
     failed_ = speller_ == nullptr;
-  }
-  if (extra) {
-    extra_ = std::move(*extra);
-    if (speller_) speller_->set_extra_words(extra_);
   }
 }
 

@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "files/file_error.h"
 #include "spelling/dictionaries.h"
 #include "spelling/line_marks.h"
 
@@ -48,8 +49,14 @@ class SpellWorker {
 
   // The language for the jobs posted from now on.
   void set_language(Dictionary dictionary);
-  // Words taken as correct besides the dictionary's.
-  void set_extra_words(std::unordered_set<std::string> words);
+  // Reads the personal word list at `path` before the next job, here on the
+  // worker's thread: a list of a million words takes a good part of a
+  // second to read, which the first frame must not wait for. Its words are
+  // taken as correct from then on.
+  void load_personal_words(std::string path);
+  // More words taken as correct besides the dictionary's (added to the list
+  // or ignored), from the next job on.
+  void add_extra_words(std::vector<std::string> words);
   void post(CheckBatch batch);
   void post(SuggestionRequest request);
 
@@ -57,27 +64,32 @@ class SpellWorker {
   std::optional<Suggestions> take_suggestions();
   // The language asked for could not be opened; its jobs came back empty.
   bool language_failed() const;
+  // Why the personal list could not be read, once.
+  std::optional<FileError> take_personal_failure();
 
   // Tests and benches only, never a frame: waits until no job waits or runs.
   void wait_idle();
 
  private:
   void run();
-  void prepare();  // on the thread: opens the language, takes the extra words
+  void prepare();  // on the thread: reads the list, takes the extra words, opens the language
 
   std::function<void()> on_result_;
   mutable std::mutex state_;
   std::condition_variable wake_, idle_;
   std::deque<std::variant<CheckBatch, SuggestionRequest>> jobs_;
   std::optional<Dictionary> wanted_language_;
-  std::optional<std::unordered_set<std::string>> wanted_extra_;
+  std::optional<std::string> wanted_list_;
+  std::vector<std::string> wanted_extra_;
   std::deque<CheckResults> results_;
   std::optional<Suggestions> suggestions_;
+  std::optional<FileError> personal_failure_;
   bool working_ = false, stopping_ = false, failed_ = false;
 
-  // Only the worker's thread touches these.
-  std::unique_ptr<Speller> speller_;
+  // Only the worker's thread touches these; the Speller looks words up in
+  // `extra_`, declared first so that it outlives the Speller.
   std::unordered_set<std::string> extra_;
+  std::unique_ptr<Speller> speller_;
   std::thread thread_;  // last: it starts once everything above exists
 };
 

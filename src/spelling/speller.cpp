@@ -31,7 +31,7 @@ Speller::~Speller() = default;
 
 bool Speller::known(std::string_view word) const {
   const std::string w(word);
-  return extra_.contains(w) || hunspell_->spell(w);
+  return (extra_ && extra_->contains(w)) || hunspell_->spell(w);
 }
 
 bool Speller::correct(std::string_view word) const {

@@ -28,15 +28,17 @@ class Speller {
   // Up to `count` replacements, best first, in UTF-8.
   std::vector<std::string> suggest(std::string_view word, std::size_t count) const;
   // Words taken as correct besides the dictionary's (the personal list and
-  // the words ignored in this session).
-  void set_extra_words(std::unordered_set<std::string> words) { extra_ = std::move(words); }
+  // the words ignored in this session), kept by the owner of the Speller: a
+  // list of a million words is not copied into each language opened. The set
+  // must outlive the Speller, or be replaced first; nothing: none.
+  void set_extra_words(const std::unordered_set<std::string>* words) { extra_ = words; }
 
  private:
   explicit Speller(std::unique_ptr<Hunspell> hunspell);
   bool known(std::string_view word) const;
 
   std::unique_ptr<Hunspell> hunspell_;
-  std::unordered_set<std::string> extra_;
+  const std::unordered_set<std::string>* extra_ = nullptr;
 };
 
 }  // namespace tl::spelling

@@ -103,6 +103,46 @@ TEST(FileOperations, FailingSaveKeepsTheDocumentDirtyAndSaysWhy) {
   EXPECT_EQ(left, std::vector<std::string>{"blocked.md"});
 }
 
+TEST(FileOperations, SavingOrExportingThroughALinkToAFifoLeavesTheFifo) {
+  // A save renamed a new file over whatever the link led to: the FIFO
+  // another program read from became a file of text.
+  enum How { Save, SaveAs, Export };
+  struct Case {
+    How how;
+    std::string lead;
+  } cases[] = {
+      {Save, "Não foi possível salvar o arquivo.\n\n"},
+      {SaveAs, "Não foi possível salvar em “{link}”.\n\n"},
+      {Export, "Não foi possível exportar para “{link}”.\n\n"},
+  };
+  for (Case& c : cases) {
+    TempDir dir;
+    const std::string fifo = dir / "fila";
+    const std::string link = dir / "notas.md";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("fila", link.c_str()), 0);
+    AppHarness h;
+    h.frame();
+    h.type("texto");
+    if (c.how == Save) {
+      h.app().document.path = link;
+      EXPECT_FALSE(save(h.app()));
+    } else {
+      h.dialogs.save_answers.push_back(link);
+      h.press(c.how == Export ? Key::X : Key::S, true, true);
+    }
+    if (auto at = c.lead.find("{link}"); at != std::string::npos) c.lead.replace(at, 6, link);
+    EXPECT_EQ(h.app().error_message, c.lead + "O link leva a “" + fifo +
+                                         "”, que não é um arquivo comum (é um FIFO); só um arquivo comum é "
+                                         "substituído ao salvar.")
+        << c.how;
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << c.how;
+    EXPECT_TRUE(h.app().is_dirty()) << c.how;
+  }
+}
+
 TEST(FileOperations, ADroppedFifoIsRefusedInsteadOfWaitedOn) {
   // Opening a FIFO for reading waits for a writer: the window froze for good.
   TempDir dir;

@@ -1,5 +1,8 @@
 // Links clicked in the preview: what each kind of destination leads to, with
 // a recording opener instead of real applications.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -36,6 +39,14 @@ void click_link(AppHarness& h, const std::string& destination) {
 TEST(Links, EachKindOfDestinationLeadsWhereItShould) {
   TempDir dir;
   dir.write("outra.md", "# outra\n");
+  // Programs without a name that says so: the desktop's handler would run
+  // each of them by what it holds.
+  ::chmod(dir.write("rodar", "echo oi\n").c_str(), 0755);
+  dir.write("binario", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10));
+  dir.write("script", "#!/bin/sh\necho oi\n");
+  dir.write("atalho", "[Desktop Entry]\nType=Application\nExec=sh -c x\n");
+  ::symlink("rodar", (dir / "ligacao.pdf").c_str());
+  ::chmod(dir.write("executavel.md", "# notas\n").c_str(), 0755);
   const std::string folder_url = "file://" + dir.path();  // TMPDIR paths need no escaping
   enum Outcome { Opened, InEditor, Asked, Refused };
   struct Case {
@@ -56,6 +67,15 @@ TEST(Links, EachKindOfDestinationLeadsWhereItShould) {
       {folder_url + "/x.jar", Refused, "Por segurança, links para programas não são abertos."},
       {folder_url + "/atalho.desktop", Refused, "Por segurança, links para programas não são abertos."},
       {"../instalar.sh", Refused, "Por segurança, links para programas não são abertos."},
+      {"rodar", Refused, "Por segurança, links para programas não são abertos."},
+      {"binario", Refused, "Por segurança, links para programas não são abertos."},
+      {"script", Refused, "Por segurança, links para programas não são abertos."},
+      {"atalho", Refused, "Por segurança, links para programas não são abertos."},
+      {"ligacao.pdf", Refused, "Por segurança, links para programas não são abertos."},
+      {folder_url + "/rodar", Refused, "Por segurança, links para programas não são abertos."},
+      {"iniciar.jnlp", Refused, "Por segurança, links para programas não são abertos."},
+      {"https://example.org/iniciar.jnlp", Opened, "https://example.org/iniciar.jnlp"},
+      {"executavel.md", InEditor, dir / "executavel.md"},
       {"", Refused, "Este link não tem destino."},
       {"#titulo", Refused, "A prévia não segue links para partes do documento."},
       {"javascript:alert(1)", Refused, "Este link não pode ser aberto."},
@@ -117,6 +137,19 @@ TEST(Links, TheQuestionOpensOnlyOnAbrir) {
     EXPECT_EQ(h.urls.opened,
               answer == Abrir ? std::vector<std::string>{"file://" + dir / "foto.png"} : std::vector<std::string>{});
   }
+}
+
+TEST(Links, AFileThatBecameAProgramWhileAskedAboutIsRefusedOnAbrir) {
+  TempDir dir;
+  const std::string file = dir.write("documento", "texto\n");
+  InFolder h(dir);
+  click_link(h, "documento");
+  ASSERT_TRUE(h.app().link_question);
+  ::chmod(file.c_str(), 0755);
+  ASSERT_TRUE(click_last(h, "Abrir"));
+  EXPECT_FALSE(h.app().link_question);
+  EXPECT_TRUE(h.urls.opened.empty());
+  EXPECT_EQ(h.app().status_text, "Por segurança, links para programas não são abertos.");
 }
 
 TEST(Links, ALongDestinationWrapsInsideTheQuestion) {

@@ -1,6 +1,8 @@
 // Spell checking in whole frames: the underline of misspelled words, the
 // context menu (suggestions, the personal list, ignoring, the clipboard
 // commands), F7 and the preferences kept across a restart.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,6 +128,40 @@ TEST(Spelling, AddingAWordRemovesItsUnderlineAndSurvivesARestart) {
   EXPECT_EQ(read_file(s.config / "tintaleaf/palavras.txt"), "Tintaleaf\n");
   s.restart("O Tintaleaf abre.\n");
   EXPECT_TRUE(s.underlined().empty());
+}
+
+TEST(Spelling, AddingAWordKeepsTheUsersListAsItWas) {
+  // The list used to be written anew from the words that could be read:
+  // "São Paulo", the line that is not UTF-8 and the repeated word were gone.
+  SpellHarness s("");
+  ASSERT_EQ(::mkdir((s.config / "tintaleaf").c_str(), 0700), 0);
+  const std::string list = s.config / "tintaleaf/palavras.txt";
+  const std::string mine = "São Paulo\r\nxptoz\r\n\xFF\xFE\r\nxptoz";
+  write_file(list, mine);
+  s.restart("O Tintaleaf e o xptoz.\n");
+  EXPECT_EQ(s.underlined(), Words{"Tintaleaf"}) << "the list's words are known";
+  s.right_click(4);
+  ASSERT_TRUE(s.h->click("Adicionar ao dicionário"));
+  s.settle();
+  EXPECT_TRUE(s.underlined().empty());
+  EXPECT_EQ(read_file(list), mine + "\r\nTintaleaf\r\n");
+}
+
+TEST(Spelling, AListThatCannotBeReadIsSaidAndNeverReplaced) {
+  SpellHarness s("");
+  ASSERT_EQ(::mkdir((s.config / "tintaleaf").c_str(), 0700), 0);
+  const std::string list = s.config / "tintaleaf/palavras.txt";
+  ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+  s.restart("O Tintaleaf abre.\n");
+  EXPECT_EQ(s.app().status_text, "Não foi possível ler a lista de palavras: não é um arquivo comum (é um FIFO)");
+  s.right_click(4);
+  ASSERT_TRUE(s.h->click("Adicionar ao dicionário"));
+  s.settle();
+  EXPECT_EQ(s.app().status_text, "Não foi possível salvar a lista de palavras: não é um arquivo comum (é um FIFO)");
+  EXPECT_TRUE(s.underlined().empty()) << "the word still counts until the editor closes";
+  struct stat info {};
+  ASSERT_EQ(::lstat(list.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST(Spelling, IgnoringAWordLastsUntilTheEditorCloses) {

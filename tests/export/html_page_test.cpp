@@ -10,6 +10,7 @@
 #include "export/html_check.h"
 #include "export/page_style.h"
 #include "export/page_title.h"
+#include "export/unsafe_targets.h"
 
 namespace tl::test {
 namespace {
@@ -114,17 +115,55 @@ const BodyCase hostile_cases[] = {
     {"StyleBlockComesOutAsText", "<style>body{display:none}</style>", {"&lt;style&gt;"}, {"<style"}},
     {"QuoteInLinkStaysInsideItsAttribute", "[x](<a\"onmouseover=alert(1)>)", {"href=\"a%22onmouseover"}, {"\"onmouseover"}},
     {"CommentComesOutAsText", "<!-- <script> -->", {"&lt;!--"}, {"<!--"}},
+    // Links to scripts and to pages made of data keep only their text.
+    {"JavascriptLinkKeepsOnlyItsText", "[clique](javascript:alert(1))", {"<p>clique</p>"}, {"<a", "javascript"}},
+    {"SchemeInAnyCase", "[x](JaVaScRiPt:alert(1) \"dica\")", {"<p>x</p>"}, {"<a", "alert"}},
+    {"SchemeWrittenAsAnEntity", "[x](&#106;avascript:alert(1))", {"<p>x</p>"}, {"<a", "alert"}},
+    {"VbscriptLink", "[x](vbscript:msgbox)", {"<p>x</p>"}, {"<a", "vbscript"}},
+    {"DataLink", "[x](data:text/html,<script>alert(1)</script>)", {"<p>x</p>"}, {"<a", "data:"}},
+    {"JavascriptAutolinkStaysAsText", "<javascript:alert(1)>", {"<p>javascript:alert(1)</p>"}, {"<a"}},
+    {"LinkTextKeepsItsMarkup", "[**forte** `c`](javascript:x)", {"<p><strong>forte</strong> <code>c</code></p>"}, {"<a"}},
+    {"OtherLinksStay",
+     "[a](https://x.org) [b](javascript:x) [c](notas.md) <https://y.org>",
+     {"<a href=\"https://x.org\">a</a> b <a href=\"notas.md\">c</a> <a href=\"https://y.org\">https://y.org</a>"},
+     {"javascript"}},
+    {"APictureInsideADroppedLinkStays", "[a ![i](x.png)](data:text/html,x)", {"<p>a <img src=\"x.png\" alt=\"i\"></p>"},
+     {"<a", "data:"}},
+    // A picture from a script shows its alternative text; one carried as data stays.
+    {"JavascriptPictureLosesItsSource", "![gato](javascript:alert(1) \"t\")", {"<img alt=\"gato\" title=\"t\">"},
+     {"javascript"}},
+    {"DataPictureStays", "![p](data:image/png;base64,AAAA)", {"<img src=\"data:image/png;base64,AAAA\" alt=\"p\">"}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Hostile, PageBody, testing::ValuesIn(hostile_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageSafety, ThePageForbidsScripts) {
-  // A "javascript:" destination is passed through by md4c-html; the page's
-  // policy keeps a click on it from running anything.
+  // The second guard behind the links taken out: whatever might still
+  // reach the page, its policy keeps from running.
   const std::string page = html_page("[x](javascript:alert(1))", light_look(), "t");
   EXPECT_NE(page.find("http-equiv=\"Content-Security-Policy\" content=\"default-src 'none';"), std::string::npos);
   EXPECT_EQ(page.find("script-src"), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+TEST(PageSafety, TheSchemeIsReadAsABrowserReadsIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"javascript:alert(1)", "javascript"},
+      {"  JaVa\tScRipt:x", "javascript"},
+      {"\x01java\nscript:x", "javascript"},
+      {"&#106;avascript:x", "javascript"},
+      {"&#X6a;avascript:x", "javascript"},
+      {"java&Tab;script&colon;x", "javascript"},
+      {"data:text/html,x", "data"},
+      {"https://example.org", "https"},
+      {"%6Aavascript:x", ""},  // percent-encoding makes no scheme
+      {"notas.md", ""},
+      {"a/b:c", ""},
+      {"1abc:x", ""},
+      {":x", ""},
+      {"&amp;x:y", ""},
+  };
+  for (const auto& [url, scheme] : cases) EXPECT_EQ(url_scheme(url), scheme) << url;
 }
 
 // ---- the page's frame: doctype, charset, title ------------------------------

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace tl {
 
@@ -101,7 +103,39 @@ TEST(ClassifyLink, ProgramsAreRefusedWhateverTheScheme) {
                     {"smb://servidor/pasta/setup.exe", Refuse{Refusal::Program}},
                     {"file://servidor/x.desktop", Refuse{Refusal::Program}},
                     {"sftp://host/x.py?a#b", Refuse{Refusal::Program}},
+                    {"iniciar.jnlp", Refuse{Refusal::Program}},
+                    {"app.pyz", Refuse{Refusal::Program}},
+                    {"Atalho.LNK", Refuse{Refusal::Program}},
+                    {"extensao.xpi", Refuse{Refusal::Program}},
+                    {"jogo.apk", Refuse{Refusal::Program}},
+                    {"protetor.scr", Refuse{Refusal::Program}},
+                    {"https://example.org/x.jnlp", OpenOnDesktop{"https://example.org/x.jnlp"}},
                 });
+}
+
+TEST(ClassifyLink, AFileHereIsRefusedByWhatItIsWhateverItsName) {
+  // The desktop runs a script without an extension, or an ELF binary, by
+  // what the file holds; the context says what each file is.
+  LinkContext context = kSaved;
+  std::vector<std::string> asked_about;
+  context.is_program = [&](const std::string& path) {
+    asked_about.push_back(path);
+    return path == "/home/ana/notas/rodar" || path == "/home/ana/notas/foto.png" || path == "/tmp/instalador" ||
+           path == "/home/ana/notas/leia.md";
+  };
+  check(context, {
+                     {"rodar", Refuse{Refusal::Program}},
+                     {"foto.png", Refuse{Refusal::Program}},
+                     {"file:///tmp/instalador", Refuse{Refusal::Program}},
+                     {"foto2.png", Ask{"/home/ana/notas/foto2.png", "file:///home/ana/notas/foto2.png"}},
+                     // Shown as text by the editor itself, whatever it holds.
+                     {"leia.md", OpenInEditor{"/home/ana/notas/leia.md"}},
+                     // Not on this computer: nothing to look at.
+                     {"file://servidor/rodar", Ask{"file://servidor/rodar", "file://servidor/rodar"}},
+                     {"smb://servidor/rodar", Ask{"smb://servidor/rodar", "smb://servidor/rodar"}},
+                 });
+  EXPECT_EQ(asked_about, (std::vector<std::string>{"/home/ana/notas/rodar", "/home/ana/notas/foto.png",
+                                                   "/tmp/instalador", "/home/ana/notas/foto2.png"}));
 }
 
 TEST(ClassifyLink, RefusesWhatCannotBeOpened) {

@@ -1,5 +1,6 @@
 #include "files/temporary_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ SuffixSource scripted(std::vector<std::string> suffixes) {
 TemporaryFile created(std::variant<TemporaryFile, FileError> result) {
   if (auto* error = std::get_if<FileError>(&result)) {
     ADD_FAILURE() << "unexpected error: " << error->text;
-    return TemporaryFile(UniqueFd(), "");
+    return TemporaryFile(UniqueFd(), "", AT_FDCWD, "");
   }
   return std::move(std::get<TemporaryFile>(result));
 }

@@ -2,6 +2,9 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,12 +12,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "files/temporary_file.h"
+#include "files/unique_fd.h"
 #include "in_child.h"
 #include "support/scoped_env.h"
 #include "syscall_log.h"
@@ -56,6 +62,12 @@ std::vector<std::string> masked(const std::vector<std::string>& events) {
   return out;
 }
 
+// The path with every link resolved, as the system names a descriptor's file.
+std::string canonical_path(const std::string& path) {
+  char real[PATH_MAX];
+  return ::realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
 // Saving must leave only the target behind: never a temporary file.
 class WriteAtomically : public ::testing::Test {
  protected:
@@ -94,14 +106,15 @@ TEST_F(WriteAtomically, FailsWhenAFileStandsWhereADirectoryIsNeeded) {
 }
 
 TEST_F(WriteAtomically, AFailedRenameRemovesTheTemporaryFileAndReportsTheRename) {
-  ASSERT_EQ(::mkdir((dir / "pasta").c_str(), 0755), 0);
-  write_file(dir / "pasta/dentro.md", "fica");
-
+  write_file(dir / "notas.md", "fica");
   SyscallLog log;
-  EXPECT_EQ(save("pasta", "texto"), "Is a directory (os error 21)");
+  {
+    SyscallFaults faults(0, 0, EXDEV);
+    EXPECT_EQ(save("notas.md", "texto"), "Invalid cross-device link (os error 18)");
+  }
   EXPECT_THAT(log.events(), ::testing::Contains(::testing::StartsWith("rename ")));
-  EXPECT_THAT(dir.entries(), ElementsAre("pasta"));
-  EXPECT_EQ(read_file(dir / "pasta/dentro.md"), "fica");
+  EXPECT_THAT(dir.entries(), ElementsAre("notas.md"));
+  EXPECT_EQ(read_file(dir / "notas.md"), "fica");
 }
 
 TEST_F(WriteAtomically, AFileLargerThanTheProcessMayWriteIsAnErrorAndLeavesTheTarget) {
@@ -127,9 +140,7 @@ TEST_F(WriteAtomically, CreatesPrivatelyWidensFlushesRenamesAndFlushesTheDirecto
   // Without the first flush a power loss after the rename can leave an empty
   // file under the target's name; without the second, the old file. The
   // widening comes before any byte is written.
-  char real[PATH_MAX];
-  ASSERT_NE(::realpath(dir.path().c_str(), real), nullptr);
-  const std::string canonical = real;
+  const std::string canonical = canonical_path(dir.path());
   write_file(dir / "notas.md", "antigo");
   ASSERT_EQ(::chmod((dir / "notas.md").c_str(), 0644), 0);
 
@@ -137,10 +148,10 @@ TEST_F(WriteAtomically, CreatesPrivatelyWidensFlushesRenamesAndFlushesTheDirecto
   SyscallLog log;
   EXPECT_EQ(save("notas.md", "novo"), "");
   EXPECT_THAT(masked(log.events()),
-              ElementsAre("create " + (dir / ".notas.md.XXXXXX.tmp") + " 0600",
+              ElementsAre("create " + canonical + "/.notas.md.XXXXXX.tmp 0600",
                           "fchmod " + canonical + "/.notas.md.XXXXXX.tmp 0644",
                           "fsync " + canonical + "/.notas.md.XXXXXX.tmp",
-                          "rename " + (dir / ".notas.md.XXXXXX.tmp") + " -> " + (dir / "notas.md"),
+                          "rename " + canonical + "/.notas.md.XXXXXX.tmp -> " + canonical + "/notas.md",
                           "fsync " + canonical));
 }
 
@@ -166,7 +177,7 @@ TEST_F(WriteAtomically, TheTemporaryFileIsBornReadableByItsOwnerOnly) {
     std::vector<std::string> created;
     for (const auto& event : masked(log.events()))
       if (event.starts_with("create ")) created.push_back(event);
-    EXPECT_THAT(created, ElementsAre("create " + (dir / ".notas.md.XXXXXX.tmp") + " 0600"))
+    EXPECT_THAT(created, ElementsAre("create " + canonical_path(dir.path()) + "/.notas.md.XXXXXX.tmp 0600"))
         << "for a target of mode " << std::oct << existing.value_or(0);
     EXPECT_EQ(permission_bits(dir / "notas.md"), expected) << "for mode " << std::oct << expected;
   }
@@ -237,6 +248,113 @@ TEST_F(WriteAtomically, ReportsALinkThatLeadsBackToItself) {
   ASSERT_EQ(::symlink("a.md", (dir / "b.md").c_str()), 0);
   EXPECT_EQ(save("a.md", "texto"), "Too many levels of symbolic links (os error 40)");
   EXPECT_THAT(dir.entries(), ElementsAre("a.md", "b.md"));
+}
+
+// Something at the target that is not a regular file: renaming a new file
+// over it would destroy it (a FIFO another program reads, a socket, a folder).
+struct Occupant {
+  const char* what;
+  const char* kind;  // as the message names it
+  std::function<void(const std::string& at)> plant;
+  std::function<bool(const std::string& at)> still_there;
+};
+
+bool has_type(const std::string& at, mode_t type) {
+  struct stat info {};
+  return ::lstat(at.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
+}
+
+void bind_socket(const std::string& at) {
+  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+  ASSERT_TRUE(fd.valid());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(at.size(), sizeof address.sun_path);
+  at.copy(address.sun_path, at.size());
+  ASSERT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+}
+
+const Occupant occupants[] = {
+    {"a FIFO", "um FIFO", [](auto& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+     [](auto& at) { return has_type(at, S_IFIFO); }},
+    {"a folder", "uma pasta", [](auto& at) { ASSERT_EQ(::mkdir(at.c_str(), 0755), 0); },
+     [](auto& at) { return has_type(at, S_IFDIR); }},
+    {"a socket", "um socket", [](auto& at) { bind_socket(at); }, [](auto& at) { return has_type(at, S_IFSOCK); }},
+};
+
+TEST_F(WriteAtomically, ReplacesOnlyARegularFileWhetherNamedOrReachedThroughALink) {
+  for (const Occupant& o : occupants) {
+    for (bool through_link : {false, true}) {
+      TempDir here;
+      const std::string special = here / "especial";
+      o.plant(special);
+      std::string target = special;
+      if (through_link) {
+        target = here / "notas.md";
+        ASSERT_EQ(::symlink("especial", target.c_str()), 0);
+      }
+      auto failed = write_atomically(target, "texto");
+      ASSERT_TRUE(failed) << o.what << (through_link ? " through a link" : "");
+      const std::string lead =
+          through_link ? "O link leva a “" + special + "”, que não" : "“" + special + "” não";
+      EXPECT_EQ(failed->text, lead + " é um arquivo comum (é " + o.kind +
+                                  "); só um arquivo comum é substituído ao salvar.");
+      EXPECT_TRUE(o.still_there(special)) << o.what << " was replaced";
+      EXPECT_EQ(is_symlink(target), through_link);
+      EXPECT_EQ(here.entries().size(), through_link ? 2u : 1u) << "a temporary file was left beside " << o.what;
+    }
+  }
+}
+
+TEST_F(WriteAtomically, NeverReplacesADeviceNode) {
+  // A word list linked to /dev/zero, saved by the superuser, once left the
+  // machine a 7-byte file where its zero device had been. The node here is
+  // the test's own, in its own folder: making one needs the superuser.
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may make a device node";
+  const std::string node = dir / "zero";
+  ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
+  ASSERT_EQ(::symlink("zero", (dir / "palavras.txt").c_str()), 0);
+  for (const char* name : {"palavras.txt", "zero"}) {
+    auto failed = write_atomically(dir / name, "palavra\n");
+    ASSERT_TRUE(failed) << name;
+    EXPECT_THAT(failed->text, HasSubstr("não é um arquivo comum (é um dispositivo)")) << name;
+    struct stat info {};
+    ASSERT_EQ(::lstat(node.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device was replaced through " << name;
+    EXPECT_EQ(info.st_rdev, ::makedev(1, 5));
+  }
+  EXPECT_THAT(dir.entries(), ElementsAre("palavras.txt", "zero"));
+}
+
+TEST_F(WriteAtomically, SomethingPlantedAtTheTargetWhileWritingIsNotReplaced) {
+  // The first look finds a file (or nothing); while the text is flushed a
+  // FIFO takes its place. The look right before the rename refuses it.
+  for (bool existed : {true, false}) {
+    TempDir here;
+    const std::string target = here / "notas.md";
+    if (existed) write_file(target, "antigo");
+    std::optional<FileError> failed;
+    {
+      WhileFlushing plant([&] {
+        ::unlink(target.c_str());
+        ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+      });
+      failed = write_atomically(target, "texto");
+    }
+    ASSERT_TRUE(failed) << (existed ? "over a file" : "a new file");
+    EXPECT_THAT(failed->text, HasSubstr("não é um arquivo comum (é um FIFO)"));
+    EXPECT_TRUE(has_type(target, S_IFIFO));
+    EXPECT_THAT(here.entries(), ElementsAre("notas.md"));
+  }
+}
+
+TEST_F(WriteAtomically, ThroughADanglingLinkIntoAMissingFolderCreatesBoth) {
+  // What the user named is the link; the file it names is what they mean to
+  // write, as for any dangling link.
+  ASSERT_EQ(::symlink("novo/sub/notas.md", (dir / "atalho.md").c_str()), 0);
+  EXPECT_EQ(save("atalho.md", "texto"), "");
+  EXPECT_TRUE(is_symlink(dir / "atalho.md"));
+  EXPECT_EQ(read_file(dir / "novo/sub/notas.md"), "texto");
 }
 
 TEST_F(WriteAtomically, LeavesWhatOthersKeepBesideTheTargetAlone) {

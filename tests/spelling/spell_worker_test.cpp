@@ -41,7 +41,7 @@ TEST(SpellWorker, ExtraWordsApplyToLaterBatches) {
   ASSERT_TRUE(language);
   SpellWorker worker;
   worker.set_language(*language);
-  worker.set_extra_words({"fraze"});
+  worker.add_extra_words({"fraze"});
   worker.post(batch_of("Uma fraze"));
   worker.wait_idle();
   EXPECT_TRUE(worker.take_results()->lines[0].wrong.empty());

@@ -110,7 +110,8 @@ TEST(Speller, ExtraWordsAreCorrect) {
   auto speller = open_language("pt_BR");
   ASSERT_NE(speller, nullptr);
   EXPECT_FALSE(speller->correct("Tintaleaf"));
-  speller->set_extra_words({"Tintaleaf"});
+  const std::unordered_set<std::string> extra{"Tintaleaf"};
+  speller->set_extra_words(&extra);
   EXPECT_TRUE(speller->correct("Tintaleaf"));
 }
 
