@@ -1,5 +1,6 @@
 #include "look/placed_popups.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 

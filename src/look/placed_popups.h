@@ -2,6 +2,7 @@
 // ImGui's popup windows placed inside the window with place_popup. ImGui
 // measures a popup in the frame it appears, hidden, and shows it from the
 // next one, so the size it is placed by is the one it is shown at.
+#include <string>
 #include <string_view>
 
 #include "imgui.h"
