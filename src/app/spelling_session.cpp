@@ -135,9 +135,10 @@ void draw_editor_context_menu(EditorApp& app, const FrameInput& input) {
         s.worker->post(spelling::SuggestionRequest{++s.menu_request, *s.menu.word});
       }
     }
-    s.menu_waiting = request->screen;
-  } else if (auto at = std::exchange(s.menu_waiting, std::nullopt)) {
-    open_context_menu(*at);
+    s.menu.anchor = request->anchor;
+    s.menu_waiting = true;
+  } else if (std::exchange(s.menu_waiting, false)) {
+    open_context_menu();
   }
   const auto& selection = app.editor.cursor_range();
   s.menu.has_selection = selection && !selection->empty();

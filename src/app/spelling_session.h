@@ -53,7 +53,7 @@ struct SpellingSession {
   std::optional<ByteRange> menu_word;
   // A right click opens the menu at the next frame: ImGui closes the popups
   // at the end of a frame with a right click, the one just opened too.
-  std::optional<ImVec2> menu_waiting;
+  bool menu_waiting = false;
   bool menu_open = false;  // in the last frame: the text takes no input meanwhile
   std::uint64_t menu_request = 0;
 

@@ -65,10 +65,10 @@ void LazyFileDialogs::try_load() {
       errors.push_back(error ? error : path);
       continue;
     }
-    using Factory = FileDialogs* (*)();
+    using Factory = FileDialogs* (*)(const DialogParent*);
     auto factory = reinterpret_cast<Factory>(::dlsym(handle_, kFactory));
     if (factory) {
-      dialogs_.reset(factory());
+      dialogs_.reset(factory(&parent_));
       if (dialogs_) {
         state_ = State::Loaded;
         return;

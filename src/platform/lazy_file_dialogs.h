@@ -11,14 +11,17 @@
 #include <vector>
 
 #include "contracts/file_dialogs.h"
+#include "platform/dialog_parent.h"
 
 namespace tl {
 
 class LazyFileDialogs final : public FileDialogs {
  public:
-  LazyFileDialogs() : LazyFileDialogs(module_paths()) {}
+  // Every dialog is shown as `parent`'s own.
+  explicit LazyFileDialogs(DialogParent parent = {}) : LazyFileDialogs(module_paths(), parent) {}
   // Looks for the module at `paths`, in order (tests).
-  explicit LazyFileDialogs(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  explicit LazyFileDialogs(std::vector<std::string> paths, DialogParent parent = {})
+      : paths_(std::move(paths)), parent_(parent) {}
   ~LazyFileDialogs() override;
   LazyFileDialogs(const LazyFileDialogs&) = delete;
   LazyFileDialogs& operator=(const LazyFileDialogs&) = delete;
@@ -37,6 +40,7 @@ class LazyFileDialogs final : public FileDialogs {
   void try_load();
 
   std::vector<std::string> paths_;
+  DialogParent parent_;
   enum class State { NotLoaded, Loaded, Unavailable };
   State state_ = State::NotLoaded;
   std::string why_unavailable_;

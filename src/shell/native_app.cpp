@@ -22,6 +22,8 @@
 #include "shell/config_storage.h"
 #include "shell/font_texture.h"
 #include "shell/frame_presenter.h"
+#include "shell/modal_file_dialogs.h"
+#include "shell/sdl_dialog_parent.h"
 #include "shell/sdl_input.h"
 #include "shell/sdl_services.h"
 #include "shell/termination_event.h"
@@ -222,7 +224,8 @@ class ShellLoop {
   ConfigStorage storage_;
   SdlWindowCommands commands_;
   SdlClipboard clipboard_;
-  LazyFileDialogs dialogs_;
+  LazyFileDialogs desktop_dialogs_{dialog_parent_of(window_)};
+  ModalFileDialogs dialogs_{desktop_dialogs_};
   GioUrlOpener urls_;
   PortalSystemTheme theme_;
   GioFileWatcher watcher_{push_wake_event};

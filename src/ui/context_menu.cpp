@@ -1,6 +1,7 @@
 #include "ui/context_menu.h"
 
 #include "imgui_internal.h"
+#include "look/placed_popups.h"
 #include "ui/controls.h"
 #include "ui/widget_log.h"
 
@@ -18,15 +19,13 @@ bool item(const std::string& label, const char* shortcut = nullptr, bool selecte
 
 }  // namespace
 
-void open_context_menu(ImVec2 at) {
-  ImGui::SetNextWindowPos(at);
-  ImGui::OpenPopup(kMenuId);
-}
+void open_context_menu() { ImGui::OpenPopup(kMenuId); }
 
 ContextMenuChoice draw_context_menu(const ContextMenuState& state, FontSet& fonts, const Palette& palette,
                                     bool close, bool& open) {
   ContextMenuChoice choice;
   ScopedFont font(fonts, kBodyText);
+  if (ImGui::IsPopupOpen(kMenuId)) place_next_window(popup_window_name(kMenuId), state.anchor);
   open = ImGui::BeginPopup(kMenuId);
   if (!open) return choice;
   if (close) {

@@ -11,10 +11,12 @@
 #include "imgui.h"
 #include "look/font_set.h"
 #include "look/palette.h"
+#include "look/popup_place.h"
 
 namespace tl {
 
 struct ContextMenuState {
+  PopupAnchor anchor;  // what the menu opens beside
   // The misspelled word under the click, and its suggestions (nothing
   // while they are being looked for).
   std::optional<std::string> word;
@@ -43,9 +45,11 @@ using ContextMenuChoice =
                  menu_choice::Copy, menu_choice::Paste, menu_choice::SelectAll, menu_choice::ToggleChecking,
                  menu_choice::Language>;
 
-// Opens the menu at `at` (this frame).
-void open_context_menu(ImVec2 at);
-// Draws the menu while it is open; what was chosen this frame, if anything.
+// Opens the menu (this frame), beside the state's anchor.
+void open_context_menu();
+// Draws the menu while it is open, all of it inside the window (flipped up or
+// to the left of the anchor where it has no room below or to the right);
+// what was chosen this frame, if anything.
 // `close` closes it (Escape); `open` tells whether it is still open.
 ContextMenuChoice draw_context_menu(const ContextMenuState& state, FontSet& fonts, const Palette& palette,
                                     bool close, bool& open);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "imgui_internal.h"
+#include "look/placed_popups.h"
 #include "ui/widget_log.h"
 
 namespace tl {
@@ -24,12 +25,12 @@ bool labelled_button(std::string_view label, bool selected) {
 
 void item_tooltip(FontSet& fonts, std::string_view text) {
   if (!ImGui::IsItemHovered()) return;
-  ImGui::BeginTooltip();
+  begin_tooltip();
   {
     ScopedFont font(fonts, kBodyText);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
   }
-  ImGui::EndTooltip();
+  end_tooltip();
   record_tooltip(text);
 }
 

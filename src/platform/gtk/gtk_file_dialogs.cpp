@@ -1,6 +1,9 @@
 #include "platform/gtk/gtk_file_dialogs.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include <clocale>
 #include <string_view>
@@ -43,6 +46,81 @@ void let_gtk_settle() {
   while (gtk_events_pending()) gtk_main_iteration();
 }
 
+// The window system GTK is to use: the one the editor's window is on, so
+// that the dialog can name it as its parent. Any other one is tried after.
+const char* backends_for(DialogParent::System system) {
+  switch (system) {
+    case DialogParent::System::X11: return "x11,*";
+    case DialogParent::System::Wayland: return "wayland,*";
+    case DialogParent::System::Unknown: return nullptr;
+  }
+  return nullptr;
+}
+
+// The editor's window as GTK sees it, when GTK can name it; null otherwise
+// (another window system, or the window is gone).
+GdkWindow* foreign_parent(const DialogParent& parent) {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (parent.system == DialogParent::System::X11 && parent.x11_window != 0 && display && GDK_IS_X11_DISPLAY(display))
+    return gdk_x11_window_foreign_new_for_display(display, static_cast<Window>(parent.x11_window));
+#endif
+  (void)parent;
+  return nullptr;
+}
+
+// GtkFileChooserNative makes its dialog window out of sight, inside
+// gtk_native_dialog_show: the dialog is made the parent's own when it is
+// realized, before it is mapped, so that a window manager places and stacks
+// it as a dialog of the editor from its first appearance.
+gboolean set_parent_on_realize(GSignalInvocationHint*, guint n_values, const GValue* values, gpointer parent) {
+  if (n_values < 1) return TRUE;
+  GObject* object = static_cast<GObject*>(g_value_peek_pointer(&values[0]));
+  if (!GTK_IS_FILE_CHOOSER_DIALOG(object)) return TRUE;
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(object));
+  if (window) gdk_window_set_transient_for(window, static_cast<GdkWindow*>(parent));
+  return TRUE;
+}
+
+// Shows `dialog` with `parent` (may be null) as its parent window.
+void show_with_parent(GtkNativeDialog* dialog, GdkWindow* parent) {
+  if (!parent) {
+    gtk_native_dialog_show(dialog);
+    return;
+  }
+  const guint realize = g_signal_lookup("realize", GTK_TYPE_WIDGET);
+  const gulong hook = g_signal_add_emission_hook(realize, 0, set_parent_on_realize, parent, nullptr);
+  gtk_native_dialog_show(dialog);
+  g_signal_remove_emission_hook(realize, hook);
+}
+
+// gtk_native_dialog_run, with the dialog shown as the parent's own. Like it,
+// this waits for an answer or for the dialog to be hidden some other way.
+gint run_dialog(GtkNativeDialog* dialog, GdkWindow* parent) {
+  struct Wait {
+    GMainLoop* loop;
+    gint response = GTK_RESPONSE_NONE;
+  } wait{g_main_loop_new(nullptr, FALSE)};
+  const gulong answered = g_signal_connect(
+      dialog, "response", G_CALLBACK(+[](GtkNativeDialog*, gint response, gpointer data) {
+        auto* w = static_cast<Wait*>(data);
+        w->response = response;
+        g_main_loop_quit(w->loop);
+      }),
+      &wait);
+  const gulong hidden = g_signal_connect(
+      dialog, "notify::visible", G_CALLBACK(+[](GtkNativeDialog* d, GParamSpec*, gpointer data) {
+        if (!gtk_native_dialog_get_visible(d)) g_main_loop_quit(static_cast<Wait*>(data)->loop);
+      }),
+      &wait);
+  show_with_parent(dialog, parent);
+  if (gtk_native_dialog_get_visible(dialog)) g_main_loop_run(wait.loop);
+  g_signal_handler_disconnect(dialog, answered);
+  g_signal_handler_disconnect(dialog, hidden);
+  g_main_loop_unref(wait.loop);
+  return wait.response;
+}
+
 }  // namespace
 
 bool GtkFileDialogs::ensure_gtk() {
@@ -56,6 +134,7 @@ bool GtkFileDialogs::ensure_gtk() {
     gtk_disable_setlocale();
     std::setlocale(LC_MESSAGES, "");
     use_utf8_character_locale();
+    if (const char* backends = backends_for(parent_.system)) gdk_set_allowed_backends(backends);
     gtk_ = gtk_init_check(nullptr, nullptr) ? GtkState::Started : GtkState::Unavailable;
   }
   if (gtk_ == GtkState::Unavailable) {
@@ -83,7 +162,8 @@ std::optional<std::string> GtkFileDialogs::run(const FileDialogRequest& request,
       request.title ? std::optional<std::string>(valid_utf8(*request.title)) : std::nullopt;
   const GtkFileChooserAction action =
       purpose == Purpose::Open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE;
-  // No parent window: the editor's window belongs to SDL, not to GTK.
+  // No GTK parent: the editor's window belongs to SDL, not to GTK. It is
+  // named to the window system instead (run_dialog).
   GObjectPtr<GtkFileChooserNative> dialog(gtk_file_chooser_native_new(
       title ? title->c_str() : nullptr, nullptr, action, nullptr, nullptr));
   if (!dialog) {
@@ -108,7 +188,8 @@ std::optional<std::string> GtkFileDialogs::run(const FileDialogRequest& request,
   }
 
   std::optional<std::string> chosen;
-  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog.get())) == GTK_RESPONSE_ACCEPT) {
+  GObjectPtr<GdkWindow> parent(foreign_parent(parent_));
+  if (run_dialog(GTK_NATIVE_DIALOG(dialog.get()), parent.get()) == GTK_RESPONSE_ACCEPT) {
     // The file name in the platform's bytes; absent for a choice that is not
     // a local file.
     const GCharPtr file_name(gtk_file_chooser_get_filename(chooser));
@@ -116,6 +197,7 @@ std::optional<std::string> GtkFileDialogs::run(const FileDialogRequest& request,
   }
   gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(dialog.get()));
   dialog.reset();
+  parent.reset();
   let_gtk_settle();
   return chosen;
 }

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "contracts/file_dialogs.h"
+#include "platform/dialog_parent.h"
 
 namespace tl {
 
 class GtkFileDialogs final : public FileDialogs {
  public:
-  GtkFileDialogs() = default;
+  // Every dialog is shown as `parent`'s own, where the window system allows.
+  explicit GtkFileDialogs(DialogParent parent) : parent_(parent) {}
   GtkFileDialogs(const GtkFileDialogs&) = delete;
   GtkFileDialogs& operator=(const GtkFileDialogs&) = delete;
 
@@ -33,6 +35,7 @@ class GtkFileDialogs final : public FileDialogs {
   // GTK cannot be started twice, so a failure is final.
   enum class GtkState { NotStarted, Started, Unavailable };
   GtkState gtk_ = GtkState::NotStarted;
+  DialogParent parent_;
   std::optional<std::string> failure_;
 };
 

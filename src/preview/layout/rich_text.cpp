@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "document/utf8.h"
 #include "imgui_internal.h"
+#include "look/placed_popups.h"
 #include "preview/layout/inline_flow.h"
 #include "preview/layout/preview_metrics.h"
 #include "preview/layout/run_look.h"
@@ -94,6 +96,16 @@ void draw_label(ImVec2 pos, std::string_view text, Face face, float size, ImU32 
   trace_text(env, text, pos, ImVec2(pos.x + text_width(env.fonts.glyphs(), font, size, text), pos.y + lh), text_pos, face, size, colour);
 }
 
+// A link's destination as its tooltip shows it: the start of a very long one
+// (a data: URL) tells where it goes, and a whole one would fill the window.
+std::string shown_destination(std::string_view url) {
+  constexpr std::size_t kShownBytes = 1000;
+  if (url.size() <= kShownBytes) return std::string(url);
+  std::size_t end = kShownBytes;
+  while (end > 0 && utf8::is_continuation(static_cast<unsigned char>(url[end]))) --end;
+  return std::string(url.substr(0, end)) + "…";
+}
+
 // Reports a link as clicked when the mouse button is released over the run it
 // was pressed on. The press takes ImGui's active id, so the window under the
 // link does not start moving and no other widget reacts to the drag.
@@ -103,7 +115,10 @@ void handle_link(ImGuiID id, bool hovered, const std::string& url, const RichTex
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ImGui::SetActiveID(id, ImGui::GetCurrentWindow());
     if (GImGui->HoveredIdTimer > kLinkTooltipDelay && !url.empty()) {
       env.fonts.require(url);
-      ImGui::SetTooltip("%s", url.c_str());
+      const std::string shown = shown_destination(url);
+      begin_tooltip();
+      ImGui::TextUnformatted(shown.c_str(), shown.c_str() + shown.size());
+      end_tooltip();
     }
   }
   if (ImGui::GetActiveID() == id) {

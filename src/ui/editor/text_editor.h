@@ -28,6 +28,7 @@
 #include "imgui.h"
 #include "look/font_set.h"
 #include "document/list_keys.h"
+#include "look/popup_place.h"
 #include "document/text_units.h"
 #include "text/text_buffer.h"
 #include "text/text_layout.h"
@@ -75,7 +76,7 @@ enum class EditAction { Cut, Copy, Paste, SelectAll };
 // A right click in the text, or the Menu key: where the menu belongs.
 struct ContextRequest {
   ByteOffset at;  // the text position clicked (the caret's, for the key)
-  ImVec2 screen;  // where to open the menu
+  PopupAnchor anchor;  // what the menu opens beside: the point clicked, or the caret
 };
 
 // Where the caret is on screen, for the input method's candidate window.

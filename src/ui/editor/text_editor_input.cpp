@@ -80,10 +80,13 @@ void TextEditor::perform(Frame& f, EditAction action) {
 
 bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
   if (key.key == Key::Menu && !key.mods.ctrl && !key.mods.alt) {
+    // Beside the caret's line, so that the menu covers neither the caret
+    // nor the text it belongs to.
     if (const auto rect = caret_rect_)
-      context_request_ = ContextRequest{ByteOffset{cursor_}, ImVec2(rect->x, rect->y + rect->height)};
+      context_request_ =
+          ContextRequest{ByteOffset{cursor_}, PopupAnchor{{rect->x, rect->y}, {rect->x, rect->y + rect->height}}};
     else
-      context_request_ = ContextRequest{ByteOffset{cursor_}, view_min_};
+      context_request_ = ContextRequest{ByteOffset{cursor_}, PopupAnchor{view_min_, view_min_}};
     return true;
   }
   if (key.mods.alt || key.mods.super) return false;
@@ -305,7 +308,7 @@ void TextEditor::handle_mouse(Frame& f, const MouseButtonEvent& e) {
     if (hit.offset < sel_begin() || hit.offset > sel_end() || anchor_ == cursor_)
       move_to(f, hit.offset, Select::Move, wrap_side(hit.at_row_end));
     follow_caret_ = false;
-    context_request_ = ContextRequest{ByteOffset{hit.offset}, ImVec2(e.x, e.y)};
+    context_request_ = ContextRequest{ByteOffset{hit.offset}, PopupAnchor{{e.x, e.y}, {e.x, e.y}}};
   } else if (e.button == MouseButton::Middle) {
     // X11 style: paste the primary selection where the pointer is.
     if (!f.editable()) return;
