@@ -18,6 +18,7 @@
 #include "platform/gio_url_opener.h"
 #include "platform/lazy_file_dialogs.h"
 #include "platform/portal_system_theme.h"
+#include "shell/clipboard_choice.h"
 #include "shell/config_storage.h"
 #include "shell/font_texture.h"
 #include "shell/frame_presenter.h"
@@ -80,7 +81,8 @@ class ShellLoop {
       : window_(window),
         window_id_(SDL_GetWindowID(window)),
         storage_(ConfigStorage::default_path(app_name)),
-        commands_(window) {}
+        commands_(window),
+        clipboard_(make_clipboard(window)) {}
 
   void run(const Creator& creator, FontSet& fonts, FontTexture& texture) {
     CreationContext ctx{fonts,
@@ -89,7 +91,7 @@ class ShellLoop {
                                  .system_theme = &theme_,
                                  .storage = &storage_,
                                  .window = &commands_,
-                                 .clipboard = &clipboard_,
+                                 .clipboard = clipboard_.get(),
                                  .file_watcher = &watcher_,
                                  .request_frame = push_wake_event}};
     // The first frame should already have the desktop's look; a portal that
@@ -192,7 +194,7 @@ class ShellLoop {
   Uint32 window_id_;
   ConfigStorage storage_;
   SdlWindowCommands commands_;
-  SdlClipboard clipboard_;
+  std::unique_ptr<Clipboard> clipboard_;
   LazyFileDialogs dialogs_;
   GioUrlOpener urls_;
   PortalSystemTheme theme_;
