@@ -31,9 +31,14 @@ std::string clipboard_notice_text(const ClipboardNotice& notice) {
 }
 
 std::string paste_progress_text(const ClipboardTransfer& transfer) {
-  std::string text = "Colando… " + mib_text(transfer.received_bytes);
-  if (transfer.expected_bytes > transfer.received_bytes) text += " de " + mib_text(transfer.expected_bytes);
-  return text;
+  const std::size_t got = transfer.received_bytes, total = transfer.expected_bytes;
+  if (total <= got) return "Colando… " + mib_text(got);
+  // "3 de 10 MiB": the unit once when both are in it.
+  std::string first = mib_text(got);
+  const std::string second = mib_text(total);
+  const std::string unit = second.substr(second.find(' '));
+  if (first.ends_with(unit)) first.resize(first.size() - unit.size());
+  return "Colando… " + first + " de " + second;
 }
 
 void show_clipboard_news(EditorApp& app) {

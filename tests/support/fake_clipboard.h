@@ -17,6 +17,7 @@ class FakeClipboard final : public Clipboard {
   std::string prim;  // the primary selection (select, middle click)
   bool slow = false;
   std::optional<ClipboardNotice> notice;
+  ClipboardTransfer progress;  // what a slow read says has arrived
   int requests = 0;
 
   void set_text(std::string t) override { clip = std::move(t); }
@@ -36,7 +37,7 @@ class FakeClipboard final : public Clipboard {
   }
   std::optional<ClipboardTransfer> receiving() override {
     if (waiting_ == 0 || arrived_) return std::nullopt;
-    return ClipboardTransfer{};
+    return progress;
   }
   std::optional<ClipboardNotice> take_notice() override { return std::exchange(notice, std::nullopt); }
 
