@@ -35,9 +35,10 @@ struct X11Clipboard::Connection {
   }
 };
 
-std::unique_ptr<X11Clipboard> X11Clipboard::open(Limits limits, std::function<void()> wake_frame) {
+std::unique_ptr<X11Clipboard> X11Clipboard::open(Limits limits, std::function<void()> wake_frame,
+                                                 const std::string& display_name) {
   auto c = std::make_unique<Connection>();
-  c->display = XOpenDisplay(nullptr);
+  c->display = XOpenDisplay(display_name.empty() ? nullptr : display_name.c_str());
   if (!c->display) return nullptr;
   c->wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (c->wake_fd < 0) return nullptr;

@@ -30,10 +30,11 @@ class X11Clipboard final : public Clipboard {
     std::size_t paste_bytes = 0;   // the largest text a paste takes
     double silence_seconds = 5;    // a program that sends nothing for this long is given up
   };
-  // Connects to the display in $DISPLAY (the one SDL uses); nothing when it
-  // cannot. `wake_frame` is called from the serving thread when a paste has
-  // news.
-  static std::unique_ptr<X11Clipboard> open(Limits limits, std::function<void()> wake_frame);
+  // Connects to `display_name` (the display the window is on; empty:
+  // $DISPLAY); nothing when it cannot. `wake_frame` is called from the
+  // serving thread when a paste has news.
+  static std::unique_ptr<X11Clipboard> open(Limits limits, std::function<void()> wake_frame,
+                                            const std::string& display_name = {});
   ~X11Clipboard() override;
   X11Clipboard(const X11Clipboard&) = delete;
   X11Clipboard& operator=(const X11Clipboard&) = delete;
