@@ -254,9 +254,10 @@ void TextEditor::start_paste(Frame& f, ClipboardKind kind) {
 }
 
 // A paste from another program can take a few frames to arrive: it goes
-// where the caret is when it does, as one undo step of its own.
+// where the caret is when it does, as one undo step of its own, and waits
+// while a dialog holds the window.
 void TextEditor::collect_paste(Frame& f) {
-  if (!paste_ticket_ || !f.clipboard) return;
+  if (!paste_ticket_ || !f.clipboard || blocked_) return;
   if (auto text = f.clipboard->collect(*paste_ticket_)) {
     paste_ticket_.reset();
     paste(f, std::move(*text));
