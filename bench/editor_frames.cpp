@@ -121,10 +121,12 @@ class Bench {
 
  private:
   struct NullClipboard : tl::Clipboard {
-    std::string text() override { return {}; }
-    void set_text(const std::string&) override {}
-    std::string primary() override { return {}; }
-    void set_primary(const std::string&) override {}
+    void set_text(std::string) override {}
+    void set_primary(std::string) override {}
+    Ticket request(tl::ClipboardKind) override { return 1; }
+    std::optional<std::string> collect(Ticket) override { return std::string(); }
+    std::optional<tl::ClipboardTransfer> receiving() override { return std::nullopt; }
+    std::optional<tl::ClipboardNotice> take_notice() override { return std::nullopt; }
   } clipboard_;
 };
 

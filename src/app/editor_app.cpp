@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/clipboard_news.h"
 #include "app/dispatch.h"
 #include "app/file_operations.h"
 #include "app/guard.h"
@@ -127,6 +128,7 @@ void EditorApp::draw_phase(FrameInput& input) {
   update_find(*this);
   update_spelling(*this);
   draw_panels(*this, input);
+  show_clipboard_news(*this);
   draw_editor_context_menu(*this, input);
   follow_panes(*this);
   if (!queue.empty()) {

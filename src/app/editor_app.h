@@ -93,6 +93,7 @@ class EditorApp final : public App {
   std::optional<std::string> error_message;
   std::optional<std::string> status_text;
   double status_until = 0;
+  bool paste_progress_shown = false;  // the status text is a paste's progress
   std::optional<PendingAction> pending_action;
   ImGuiID editor_id;
   bool show_about = false;

@@ -19,6 +19,7 @@
 #include "platform/gio_url_opener.h"
 #include "platform/lazy_file_dialogs.h"
 #include "platform/portal_system_theme.h"
+#include "shell/clipboard_choice.h"
 #include "shell/config_storage.h"
 #include "shell/font_texture.h"
 #include "shell/frame_presenter.h"
@@ -82,7 +83,10 @@ class ShellLoop {
         x_errors_(x_errors),
         window_id_(SDL_GetWindowID(window)),
         storage_(ConfigStorage::default_path(app_name)),
-        commands_(window) {}
+        commands_(window),
+        clipboard_(make_clipboard(window, [x_errors](void* display) {
+          if (x_errors) x_errors->add_own_connection(display);
+        })) {}
 
   void run(const Creator& creator, FontSet& fonts, FontTexture& texture) {
     CreationContext ctx{fonts,
@@ -91,7 +95,7 @@ class ShellLoop {
                                  .system_theme = &theme_,
                                  .storage = &storage_,
                                  .window = &commands_,
-                                 .clipboard = &clipboard_,
+                                 .clipboard = clipboard_.get(),
                                  .file_watcher = &watcher_,
                                  .request_frame = push_wake_event}};
     // The first frame should already have the desktop's look; a portal that
@@ -223,7 +227,7 @@ class ShellLoop {
   Uint32 window_id_;
   ConfigStorage storage_;
   SdlWindowCommands commands_;
-  SdlClipboard clipboard_;
+  std::unique_ptr<Clipboard> clipboard_;
   LazyFileDialogs desktop_dialogs_{dialog_parent_of(window_)};
   ModalFileDialogs dialogs_{desktop_dialogs_};
   GioUrlOpener urls_;

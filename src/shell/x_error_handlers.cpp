@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -13,20 +14,33 @@
 namespace tl {
 namespace {
 
-// What the handlers reach. Set while an XErrorGuard lives.
-Display* window_display = nullptr;
+// What the handlers reach, set up while an XErrorGuard lives. The
+// connections are written before the threads that use them start, and only
+// read afterwards.
+std::array<Display*, 4> own_displays{};
 std::function<void()>* keep_text = nullptr;
-XErrorHandler previous_error_handler = nullptr;
+XErrorHandler xlib_default_handler = nullptr;
+std::atomic<XErrorHandler> previous_error_handler{nullptr};
 XIOErrorHandler previous_io_handler = nullptr;
-std::atomic<std::uint64_t> errors{0};
+std::atomic<std::uint64_t> window_errors{0};
+std::atomic<std::uint64_t> logged{0};
 // A burst of identical failures (one per frame while a resize settles) would
 // fill the log; the first few say enough.
 constexpr std::uint64_t kLoggedErrors = 20;
 
+bool is_own(Display* display) {
+  for (Display* d : own_displays)
+    if (d && d == display) return true;
+  return false;
+}
+
 int handle_error(Display* display, XErrorEvent* event) {
-  // GTK's own connection: its handler knows which of its requests may fail.
-  if (display != window_display && previous_error_handler) return previous_error_handler(display, event);
-  const std::uint64_t n = ++errors;
+  if (!is_own(display)) {
+    // GTK's own connection: its handler knows which of its requests may fail.
+    if (XErrorHandler previous = previous_error_handler.load()) return previous(display, event);
+  }
+  if (display == own_displays[0]) ++window_errors;
+  const std::uint64_t n = ++logged;
   if (n > kLoggedErrors) return 0;
   char text[160] = {};
   XGetErrorText(display, event->error_code, text, sizeof text);
@@ -56,36 +70,50 @@ int handle_lost_connection(Display* display) {
 
 }  // namespace
 
-XErrorGuard::XErrorGuard(void* display) {
-  window_display = static_cast<Display*>(display);
+XErrorGuard::XErrorGuard(void* window_display) {
+  own_displays = {};
+  own_displays[0] = static_cast<Display*>(window_display);
   keep_text = new std::function<void()>();
+  // Installing a null handler installs Xlib's default and hands back the one
+  // before; the next call hands back the default itself. Done once, before
+  // other threads talk to the server: the default must never be forwarded to.
+  XErrorHandler current = XSetErrorHandler(nullptr);
+  xlib_default_handler = XSetErrorHandler(current);
+  previous_io_handler = XSetIOErrorHandler(handle_lost_connection);
   reinstall();
 }
 
-void XErrorGuard::on_connection_lost(std::function<void()> keep) { *keep_text = std::move(keep); }
-
 XErrorGuard::~XErrorGuard() {
-  XSetErrorHandler(previous_error_handler);
+  XErrorHandler previous = previous_error_handler.exchange(nullptr);
+  XSetErrorHandler(previous);
   XSetIOErrorHandler(previous_io_handler);
-  previous_error_handler = nullptr;
   previous_io_handler = nullptr;
-  window_display = nullptr;
+  own_displays = {};
   delete keep_text;
   keep_text = nullptr;
 }
 
-void XErrorGuard::reinstall() {
-  if (!window_display) return;
-  // XSetErrorHandler hands back the handler it replaces, and installing a
-  // null one installs Xlib's default (which exits) and hands that back next:
-  // the default is never forwarded to, and neither is our own handler.
-  XErrorHandler current = XSetErrorHandler(nullptr);
-  XErrorHandler xlib_default = XSetErrorHandler(handle_error);
-  if (current != handle_error) previous_error_handler = current == xlib_default ? nullptr : current;
-  XIOErrorHandler current_io = XSetIOErrorHandler(handle_lost_connection);
-  if (current_io != handle_lost_connection && !previous_io_handler) previous_io_handler = current_io;
+void XErrorGuard::add_own_connection(void* display) {
+  for (Display*& d : own_displays) {
+    if (!d) {
+      d = static_cast<Display*>(display);
+      return;
+    }
+  }
 }
 
-std::uint64_t XErrorGuard::error_count() { return errors.load(); }
+void XErrorGuard::on_connection_lost(std::function<void()> keep) {
+  if (keep_text) *keep_text = std::move(keep);
+}
+
+void XErrorGuard::reinstall() {
+  if (!own_displays[0]) return;
+  const XErrorHandler current = XSetErrorHandler(handle_error);
+  if (current != handle_error) previous_error_handler = current == xlib_default_handler ? nullptr : current;
+  // Whatever replaced ours would end the process without the text.
+  XSetIOErrorHandler(handle_lost_connection);
+}
+
+std::uint64_t XErrorGuard::error_count() { return window_errors.load(); }
 
 }  // namespace tl

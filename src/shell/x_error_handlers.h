@@ -8,8 +8,10 @@
 // Xlib keeps one handler of each kind for the whole process, a plain function
 // without user data, so the state they need lives in this file. GTK installs
 // its own when the file dialogs first open; `XErrorGuard::reinstall` puts ours
-// back on top, handing errors on connections that are not the window's to
-// the handler that was there before.
+// back on top, handing errors on connections that are not ours (GTK's) to the
+// handler that was there before, which knows which of its requests may fail.
+// The handlers run on whichever thread made the failing request: the frame's
+// or the clipboard's.
 #include <cstdint>
 #include <functional>
 
@@ -17,16 +19,21 @@ namespace tl {
 
 class XErrorGuard {
  public:
-  // `display` is the window's Xlib connection.
-  explicit XErrorGuard(void* display);
+  // `window_display` is the window's Xlib connection. Install the guard
+  // before any other thread of ours talks to the X server.
+  explicit XErrorGuard(void* window_display);
   ~XErrorGuard();
   XErrorGuard(const XErrorGuard&) = delete;
   XErrorGuard& operator=(const XErrorGuard&) = delete;
 
+  // Another connection of ours (the clipboard's): its errors are logged and
+  // ignored like the window's, never handed on. Call before its thread runs.
+  void add_own_connection(void* display);
   // `keep` runs when a connection to the X server breaks, just before the
   // process ends with status 1. Replaces the one set before.
   void on_connection_lost(std::function<void()> keep);
-  // Installs the handlers again if something else replaced them.
+  // Installs the handlers again if something else replaced them. Cheap, and
+  // never leaves Xlib's default in place even for a moment.
   static void reinstall();
   // Protocol errors on the window's connection since the start. A caller
   // that saw this change knows that a request of its own may have failed.

@@ -103,7 +103,7 @@ TEST(Spelling, TheMenuAppearsOutsideMisspelledWordsWithTheClipboardCommands) {
   s.right_click(3);  // inside the selection: it stays
   ASSERT_TRUE(s.h->click("Copiar"));
   s.h->frame();
-  EXPECT_EQ(s.h->clipboard.text(), "Uma frase certa\n");
+  EXPECT_EQ(s.h->clipboard.clip, "Uma frase certa\n");
 }
 
 TEST(Spelling, TheMenuKeyOpensTheMenuAtTheCaret) {

@@ -153,6 +153,38 @@ TEST_F(EditorTest, SelectionIsOfferedAsPrimaryAndMiddleClickPastesIt) {
 }
 
 // ---------------------------------------------------------------------------
+// Pastes that take a while (a large text from another program)
+
+TEST_F(EditorTest, SlowPasteLandsWhereTheCaretIsWhenItArrivesAsOneUndoStep) {
+  clipboard.slow = true;
+  clipboard.clip = "PASTED";
+  load("one ⟨⟩two");
+  play({ctrl(Key::V)});
+  EXPECT_EQ(text(), "one two") << "nothing yet: the text is on its way";
+  play({typed("x"), key(Key::End)});  // the frame goes on meanwhile
+  EXPECT_EQ(marked_text(), "one xtwo⟨⟩");
+  clipboard.arrive();
+  frame();
+  EXPECT_EQ(marked_text(), "one xtwoPASTED⟨⟩");
+  play({ctrl(Key::Z)});
+  EXPECT_EQ(text(), "one xtwo") << "the paste is an undo step of its own";
+}
+
+TEST_F(EditorTest, NewerPasteReplacesOneStillOnItsWay) {
+  clipboard.slow = true;
+  clipboard.prim = "middle";
+  load("ab⟨⟩");
+  click_at(point_of(1), 1, {}, MouseButton::Middle);
+  clipboard.clip = "clip";
+  play({ctrl(Key::V)});
+  clipboard.arrive();
+  frame();
+  frame();
+  EXPECT_EQ(text(), "aclipb") << "only the last paste asked for arrives";
+  EXPECT_EQ(clipboard.requests, 2);
+}
+
+// ---------------------------------------------------------------------------
 // Mouse
 
 TEST_F(EditorTest, ClickShiftClickDoubleAndTripleClick) {

@@ -240,7 +240,7 @@ void TextEditor::copy(Frame& f) {
   if (anchor_ == cursor_) return;
   std::string selected(f.view().substr(sel_begin(), sel_end() - sel_begin()));
   if (f.clipboard)
-    f.clipboard->set_text(selected);
+    f.clipboard->set_text(std::move(selected));
   else
     own_clipboard_ = std::move(selected);
 }
@@ -249,6 +249,32 @@ void TextEditor::cut(Frame& f) {
   if (anchor_ == cursor_ || !f.editable()) return;
   copy(f);
   erase(f, anchor_, cursor_, EditKind::Other);
+}
+
+void TextEditor::start_paste(Frame& f, ClipboardKind kind) {
+  if (!f.editable()) return;
+  if (!f.clipboard) {
+    paste(f, kind == ClipboardKind::Clipboard ? own_clipboard_ : own_primary_);
+    return;
+  }
+  const Clipboard::Ticket ticket = f.clipboard->request(kind);
+  if (auto text = f.clipboard->collect(ticket)) {
+    paste_ticket_.reset();
+    paste(f, std::move(*text));
+  } else {
+    paste_ticket_ = ticket;
+  }
+}
+
+// A paste from another program can take a few frames to arrive: it goes
+// where the caret is when it does, as one undo step of its own, and waits
+// while a dialog holds the window.
+void TextEditor::collect_paste(Frame& f) {
+  if (!paste_ticket_ || !f.clipboard || blocked_) return;
+  if (auto text = f.clipboard->collect(*paste_ticket_)) {
+    paste_ticket_.reset();
+    paste(f, std::move(*text));
+  }
 }
 
 void TextEditor::paste(Frame& f, std::string clip) {

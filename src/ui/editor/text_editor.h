@@ -25,6 +25,7 @@
 #include <string_view>
 #include <utility>
 
+#include "contracts/clipboard.h"
 #include "imgui.h"
 #include "look/font_set.h"
 #include "document/list_keys.h"
@@ -37,7 +38,6 @@ struct ImGuiWindow;
 
 namespace tl {
 
-class Clipboard;
 struct FrameInput;
 struct KeyPress;
 struct MouseButtonEvent;
@@ -198,6 +198,9 @@ class TextEditor {
   void apply(Frame& f, const LocalEdit& edit);
   void copy(Frame& f);
   void cut(Frame& f);
+  // Asks the clipboard for its text and pastes it, now or when it arrives.
+  void start_paste(Frame& f, ClipboardKind kind);
+  void collect_paste(Frame& f);
   void paste(Frame& f, std::string clip);
   void undo(Frame& f);
   void redo(Frame& f);
@@ -285,6 +288,7 @@ class TextEditor {
   ByteSelection offered_primary_{};
   bool primary_offered_ = false;
   std::string own_clipboard_, own_primary_;  // when no clipboard was handed in
+  std::optional<Clipboard::Ticket> paste_ticket_;  // a paste on its way from another program
   FrameReport report_;
 };
 

@@ -112,6 +112,7 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
     set_scroll(f, 0, 0);
     scroll_to_top_ = false;
   }
+  collect_paste(f);
   if (auto action = std::exchange(requested_action_, std::nullopt); action && !blocked_) perform(f, *action);
   if (const auto top = std::exchange(requested_top_, std::nullopt)) scroll_to_offset(f, top->first, top->second);
   handle_events(f, input);
@@ -147,7 +148,7 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
   if (anchor_ != cursor_ && drag_ == DragUnit::None && (!primary_offered_ || !(offered_primary_ == selection()))) {
     std::string selected(f.view().substr(sel_begin(), sel_end() - sel_begin()));
     if (clipboard)
-      clipboard->set_primary(selected);
+      clipboard->set_primary(std::move(selected));
     else
       own_primary_ = std::move(selected);
     offered_primary_ = selection();

@@ -110,7 +110,6 @@ bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
     return false;
   }
   const bool has_selection = anchor_ != cursor_;
-  auto clipboard_text = [&] { return f.clipboard ? f.clipboard->text() : own_clipboard_; };
 
   switch (key.key) {
     case Key::Left:
@@ -162,7 +161,7 @@ bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
       return true;
     case Key::Insert:
       if (ctrl && !shift) copy(f);
-      else if (shift && !ctrl) paste(f, clipboard_text());
+      else if (shift && !ctrl) start_paste(f, ClipboardKind::Clipboard);
       else return false;
       return true;
     case Key::Enter:
@@ -203,7 +202,7 @@ bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
       return true;
     case Key::V:
       if (!ctrl) return true;
-      paste(f, clipboard_text());
+      start_paste(f, ClipboardKind::Clipboard);
       return true;
     case Key::Z:
       if (!ctrl) return true;
@@ -312,9 +311,8 @@ void TextEditor::handle_mouse(Frame& f, const MouseButtonEvent& e) {
   } else if (e.button == MouseButton::Middle) {
     // X11 style: paste the primary selection where the pointer is.
     if (!f.editable()) return;
-    std::string primary = f.clipboard ? f.clipboard->primary() : own_primary_;
     move_to(f, hit.offset, Select::Move, wrap_side(hit.at_row_end));
-    paste(f, std::move(primary));
+    start_paste(f, ClipboardKind::Primary);
   }
 }
 
