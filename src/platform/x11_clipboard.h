@@ -46,6 +46,10 @@ class X11Clipboard final : public Clipboard {
   std::optional<ClipboardTransfer> receiving() override;
   std::optional<ClipboardNotice> take_notice() override;
 
+  // The Xlib connection of its own, so that errors on it can be told from
+  // errors on the connections of other libraries.
+  void* connection() const;
+
  private:
   struct Connection;
   X11Clipboard(std::unique_ptr<Connection> connection, std::shared_ptr<selection::SelectionMailbox> mail);

@@ -26,10 +26,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
+// The editor's own handler (shell/x_error_handlers.h) logs protocol errors
+// and carries on; Xlib's default would end the test when a requestor window
+// goes away in the middle of a transfer, which the clipboard must survive.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 // A private X server for the whole suite; DISPLAY names it.
 class XServer : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    XSetErrorHandler(ignore_x_error);
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
