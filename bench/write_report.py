@@ -353,18 +353,29 @@ def search_section(r):
                      "≤ %d ms" % limit, verdict(count <= limit)))
         worst = r.num(key + ".frame_slice_max_ms")
         rows.append(("  longest slice a frame searches", ms(worst), "≤ 16 ms", verdict(worst <= 16)))
-    replace_ms = r.num("replace_all.replace_ms")
-    rows.append(("replacing all %s matches of “coracao” (one undo step)" % format(int(r.num("replace_all.matches")), ","),
-                 ms(replace_ms), "≤ 200 ms", verdict(replace_ms <= 200)))
-    growth = r.num("replace_all.peak_growth_x_doc")
-    rows.append(("  peak resident growth meanwhile", "%.2f × the document" % growth, "≤ 2 ×", verdict(growth <= 2)))
+    for key, what in (("replace_all", "“coracao”"),
+                      ("replace_all.regex", "`cora[çc][ãa]o` by `<$0>`"),
+                      ("replace_all.regex_groups", "`(cora)[çc]([ãa])o` by `$2${1}ção`"),
+                      ("replace_all.regex_dense", "`\\w` (nearly every character)")):
+        replace_ms = r.num(key + ".replace_ms")
+        count = int(r.num(key + ".matches"))
+        # The target holds for 100,000 replacements; the dense case makes 80 times as many.
+        limit = 200 if count <= 200000 else 1000
+        rows.append(("replacing all %s matches of %s (one pass, one undo step)" % (format(count, ","), what),
+                     ms(replace_ms), "≤ %d ms" % limit, verdict(replace_ms <= limit)))
+        growth = r.num(key + ".peak_growth_x_doc")
+        rows.append(("  peak resident growth meanwhile", "%.2f × the document" % growth, "≤ 2 ×", verdict(growth <= 2)))
+    rows.append(("  the former way (every match found, then matched again on its own), %s matches in the first MB"
+                 % format(int(r.num("replace_all.regex_by_match_1mb.matches")), ","),
+                 ms(r.num("replace_all.regex_by_match_1mb.replace_ms")), "—", "—"))
     for mode in ("editor", "split"):
         p99 = r.num("find_typing.%s.p99_ms" % mode)
         rows.append(("typing “coracao” in the find field, %s view: frame p99" % mode.capitalize(), ms(p99), "≤ 16 ms",
                      verdict(p99 <= 16)))
     return ("## Find and replace\n\n"
             "`bench/search_speed` on 10 MB of generated Portuguese prose: median of 5 searches counting every "
-            "match; the longest slice one frame searches (1 MB at a time); replace all through the text buffer; "
+            "match; the longest slice one frame searches (1 MB at a time); replace all in one pass through the text "
+            "buffer (off the frame for texts over 256 KiB); "
             "frames of the headless harness while a query is typed.\n\n"
             + table(["case", "figure", "target", "result"], rows))
 

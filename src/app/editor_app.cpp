@@ -111,7 +111,10 @@ void EditorApp::input_phase(FrameInput& input) {
     if (services.window) services.window->cancel_close();
     pending_action = pending::Quit{};
   }
-  if (!dialog_open()) scan_shortcuts(input, settings.view, queue);
+  if (!dialog_open()) {
+    take_replace_escape(*this, input);
+    scan_shortcuts(input, settings.view, queue);
+  }
   region_keys = take_region_keys(input, focus_region, dialog_open(), settings.view);
   if (!input.dropped_files.empty()) queue.push_back(cmd::OpenPath{input.dropped_files.front()});
 }
@@ -217,7 +220,7 @@ void EditorApp::save_hook(KeyValueStorage& storage) {
 
 double EditorApp::next_wake_time() const {
   if (find_busy(*this) || spelling.menu_waiting) return now;  // a search goes on in slices; a menu opens
-  return std::min(editor.next_wake_time(), recovery_wake_time(recovery));
+  return std::min({editor.next_wake_time(), recovery_wake_time(recovery), replace_wake_time(*this)});
 }
 
 void EditorApp::keep_unsaved_text() { keep_journal_before_exit(*this); }

@@ -57,6 +57,7 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   options.underlines = panels.underlines;
   options.placeholder = "Escreva seu Markdown aqui…";
   options.input_blocked = panels.dialog_open || !panels.text_has_keyboard;
+  options.read_only = panels.text_locked;
   options.min_height = 28 * TextEditor::row_height(kMonoSize);
   panels.editor.draw(panels.editor_id, panels.buffer, input, panels.fonts, palette, panels.clipboard, panels.now,
                      options);

@@ -49,6 +49,7 @@ struct WindowPanels {
   ImGuiID editor_id;
   editor::TextBuffer& buffer;
   bool dialog_open = false;
+  bool text_locked = false;  // read only for now (a replacement is under way)
   Clipboard* clipboard = nullptr;
   double now = 0;
   // The selection as the editor shows it (published), and one asked for,
