@@ -341,6 +341,23 @@ def large_section(r, label, size):
             + table(["case", "figure", "target", "result"], rows))
 
 
+def one_line_section(r, label, size):
+    rows = []
+    for mode in ("editor", "split"):
+        for case, what in (("type", "typing one character"), ("idle", "an idle frame"), ("caret", "moving the caret")):
+            p99 = r.num("frame.%s.%s.%s.p99_ms" % (mode, label, case))
+            # The editor pane's share is the Editor view; in Split the preview lays out its one paragraph too.
+            target = "≤ 16 ms" if mode == "editor" else "—"
+            rows.append(("%s, %s view: frame p99 (median %s)" % (what, mode.capitalize(),
+                                                                 ms(r.num("frame.%s.%s.%s.median_ms" % (mode, label, case)))),
+                         ms(p99), target, verdict(p99 <= 16) if mode == "editor" else "—"))
+    return ("## A 10 MB document on one line\n\n"
+            "The 10 MB document with its %s bytes on one line (its line breaks made spaces), through the headless "
+            "harness as above: the editor wraps the whole text as one paragraph and, after a key, lays out again "
+            "only the rows around it. In Split the preview's one paragraph is laid out on the frame as well.\n\n"
+            % format(size, ",") + table(["case", "figure", "target", "result"], rows))
+
+
 def search_section(r):
     rows = []
     for key, what, limit in (("search.loose", "“coracao”, ignoring accents and case", 50),
@@ -427,6 +444,7 @@ def main(argv):
     parser.add_argument("--latency-doc", action="append", default=[], metavar="LABEL",
                         help="a document the key-to-pixels step typed into")
     parser.add_argument("--large-doc", metavar="LABEL=FILE")
+    parser.add_argument("--one-line-doc", metavar="LABEL=FILE")
     parser.add_argument("--started")
     parser.add_argument("--load")
     parser.add_argument("--appendix", action="append", default=[], metavar="TITLE=FILE")
@@ -455,6 +473,9 @@ def main(argv):
         if args.large_doc:
             label, path = args.large_doc.split("=", 1)
             parts.insert(-2, large_section(r, label, os.path.getsize(path)))
+        if args.one_line_doc:
+            label, path = args.one_line_doc.split("=", 1)
+            parts.insert(-2, one_line_section(r, label, os.path.getsize(path)))
     except MissingFigure as e:
         print("write_report: the results have no figure %s" % e, file=sys.stderr)
         return 1
