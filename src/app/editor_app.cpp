@@ -65,6 +65,8 @@ void EditorApp::load_text(std::string text, std::string_view saved) {
 }
 
 void EditorApp::show_new_text() {
+  // A replacement under way was for the text that has gone.
+  find.replace_job.cancel();
   editor.reset();
   selection.reset();
   pending_selection = CharSelection{};

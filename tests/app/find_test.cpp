@@ -213,6 +213,16 @@ TEST(FindBar, EscapeStopsALongReplaceAllAndLeavesTheTextAsItWas) {
   EXPECT_FALSE(f.app().buffer.can_undo());
 }
 
+TEST(FindBar, ALongReplaceAllForATextThatWasReplacedIsDropped) {
+  LongReplace f;
+  f.replace_all();
+  ASSERT_TRUE(replacing(f.app()));
+  f.app().load_text("ana@casa\n");
+  EXPECT_FALSE(replacing(f.app()));
+  for (int i = 0; i < 3; ++i) f.h.frame();
+  EXPECT_EQ(f.app().buffer.text(), "ana@casa\n");
+}
+
 TEST(FindBar, RegularExpressionGroupsInTheReplacement) {
   FindHarness f("ana@casa bia@rua\n");
   f.find().options.regex = true;
