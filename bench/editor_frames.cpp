@@ -1,6 +1,7 @@
 // Frame cost of the editor's text widget on large Markdown documents: an idle
 // frame with a focused caret, typing a character, moving the caret and
-// scrolling with the wheel, for a 1 MB and a 10 MB document. Only the
+// scrolling with the wheel, for a 1 MB and a 10 MB document, and for the 10 MB
+// one as a single line. Only the
 // widget's draw call is timed; ImGui's own NewFrame/Render are not.
 //
 // Usage: editor_frames [frames per case]   (default 300)
@@ -130,10 +131,17 @@ class Bench {
   } clipboard_;
 };
 
-void bench_document(std::size_t bytes, int frames) {
-  Bench b(make_document(bytes, 42));
+// The same text as one line: its line breaks become spaces (a minified or
+// exported file), so that the whole text wraps as one paragraph.
+std::string one_line(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+void bench_document(std::string text, int frames) {
+  Bench b(std::move(text));
   std::size_t lines = b.text_.lines().line_count();
-  std::printf("\n%.1f MB, %zu lines\n", static_cast<double>(b.text_.size()) / 1e6, lines);
+  std::printf("\n%.1f MB, %zu line%s\n", static_cast<double>(b.text_.size()) / 1e6, lines, lines == 1 ? "" : "s");
 
   auto t0 = Clock::now();
   b.frame();  // counts wrapped rows with the real font
@@ -187,7 +195,8 @@ void bench_document(std::size_t bytes, int frames) {
 int main(int argc, char** argv) {
   int frames = argc > 1 ? std::max(20, std::atoi(argv[1])) : 300;
   std::printf("editor widget frame cost (draw call only), %d frames per case\n", frames);
-  bench_document(1'000'000, frames);
-  bench_document(10'000'000, frames);
+  bench_document(make_document(1'000'000, 42), frames);
+  bench_document(make_document(10'000'000, 42), frames);
+  bench_document(one_line(make_document(10'000'000, 42)), frames);
   return 0;
 }

@@ -126,6 +126,14 @@ if [ ! -s "$large_file" ] || [ "$ROOT/bench/gen_markdown.py" -nt "$large_file" ]
   mv "$large_file.tmp" "$large_file"
 fi
 
+# The 10 MB document as one line (its line breaks made spaces): the editor
+# wraps the whole text as one paragraph.
+line_file="$DATA/doc-10MB-line.md"
+if [ ! -s "$line_file" ] || [ "$DATA/doc-10MB.md" -nt "$line_file" ]; then
+  tr '\n' ' ' <"$DATA/doc-10MB.md" >"$line_file.tmp"
+  mv "$line_file.tmp" "$line_file"
+fi
+
 step "parse throughput"
 run_step 120 "$RESULTS" "$BENCH_BIN/parse_speed" "${docs[@]}"
 
@@ -134,6 +142,9 @@ step "frame costs (headless harness)"
 run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 300 --seconds 4 "${docs[@]}"
 step "frame costs, $LARGE document"
 run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 100 --seconds 3 "$LARGE=$large_file"
+
+step "frame costs, a 10 MB one-line document"
+run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 100 --seconds 3 "10MB-line=$line_file"
 
 step "search and replace"
 run_step 300 "$RESULTS" "$BENCH_BIN/search_speed"
@@ -230,7 +241,7 @@ step "writing the report"
 cp "$RESULTS" "$BUILD/bench-results.txt"
 "$PYTHON" "$ROOT/bench/write_report.py" --results "$RESULTS" --build-dir "$BUILD" --output "$WORK/REPORT.md" \
   --doc "${docs[0]}" --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --idle empty --idle 10MB \
-  --latency-doc 1MB --latency-doc 10MB --scale-2 --large-doc "$LARGE=$large_file" \
+  --latency-doc 1MB --latency-doc 10MB --scale-2 --large-doc "$LARGE=$large_file" --one-line-doc "10MB-line=$line_file" \
   --started "$STARTED" --load "$LOAD" \
   --appendix "Editor widget alone (bench/editor_frames, raw output)=$WORK/editor_frames.txt" \
   --appendix "Preview alone (bench/preview_frames, raw output)=$WORK/preview_frames.txt"

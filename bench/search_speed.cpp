@@ -135,31 +135,58 @@ int main(int argc, char** argv) {
     report((key + ".frame_slice_max_ms").c_str(), worst_frame_scan_ms(text, c.query, c.options), "ms (1 MB)");
   }
 
-  // Replace all: 100,000 matches or so (every 13th word, all four ways).
-  {
+  // Replace all: 100,000 matches or so (every 13th word, all four ways),
+  // found and filled in in one pass and put in the buffer as one undo step;
+  // literally and as expressions (the whole match, groups, and one that
+  // matches nearly every character).
+  struct ReplaceCase {
+    const char* key;
+    const char* query;
+    SearchOptions options;
+    const char* replacement;
+  } replaces[] = {
+      {"replace_all", "coracao", {}, "amor"},
+      {"replace_all.regex", "cora[çc][ãa]o", {.regex = true}, "<$0>"},
+      {"replace_all.regex_groups", "(cora)[çc]([ãa])o", {.regex = true}, "$2${1}ção"},
+      {"replace_all.regex_dense", "\\w", {.regex = true}, "_"},
+  };
+  for (const ReplaceCase& c : replaces) {
     tl::editor::TextBuffer buffer;
     buffer.load(text);
-    Searcher searcher("coracao", {});
-    const auto start = Clock::now();
-    const auto matches = searcher.find_all(buffer.text());
-    const double find_ms = ms_since(start);
-    // From here on: the find bar holds the matches before the button is
-    // pressed; the searches above set peaks of their own.
+    Searcher searcher(c.query, c.options);
     reset_peak();
     const long rss_before = status_kib("VmRSS:");
-    const auto replace_start = Clock::now();
-    tl::search::Replaced done = tl::search::replace_matches(buffer.text(), matches, searcher, "amor");
-    const std::size_t count = done.count;
-    buffer.replace_each(std::move(done.batch), {}, std::nullopt, 0);
-    const double replace_ms = ms_since(replace_start);
+    const auto start = Clock::now();
+    tl::search::ReplacedAll done = searcher.replace_all(buffer.text(), c.replacement, {});
+    const std::size_t count = done.replaced.count;
+    if (done.whole_text)
+      buffer.replace_all(std::move(*done.whole_text), {}, std::nullopt, 0);
+    else
+      buffer.replace_each(std::move(done.replaced.batch), {}, std::nullopt, 0);
+    const double replace_ms = ms_since(start);
     const long peak = status_kib("VmHWM:");
-    std::printf("replace_all.matches %zu\n", count);
-    report("replace_all.find_ms", find_ms, "ms");
-    report("replace_all.replace_ms", replace_ms, "ms (text built and put in the buffer, one undo step)");
-    report("replace_all.peak_growth_x_doc", static_cast<double>(peak - rss_before) * 1024.0 / static_cast<double>(text.size()),
+    const std::string key = c.key;
+    std::printf("%s.matches %zu\n", c.key, count);
+    report((key + ".replace_ms").c_str(), replace_ms, "ms (one pass, put in the buffer, one undo step)");
+    report((key + ".peak_growth_x_doc").c_str(),
+           static_cast<double>(peak - rss_before) * 1024.0 / static_cast<double>(text.size()),
            "× the document (peak resident growth)");
     buffer.undo();
     if (buffer.text() != text) std::fprintf(stderr, "search_speed: undo did not restore the text\n");
+  }
+  // What replacing did before the pass: every match found, then each one's
+  // replacement filled in from an anchored match of its own, which costs a
+  // scan of the rest of the text; on the first megabyte only.
+  {
+    std::size_t cut = 1 << 20;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const std::string first_mb = text.substr(0, cut);
+    Searcher searcher("cora[çc][ãa]o", {.regex = true});
+    const auto start = Clock::now();
+    const auto matches = searcher.find_all(first_mb);
+    const tl::search::Replaced done = tl::search::replace_matches(first_mb, matches, searcher, "<$0>");
+    std::printf("replace_all.regex_by_match_1mb.matches %zu\n", done.count);
+    report("replace_all.regex_by_match_1mb.replace_ms", ms_since(start), "ms (the former way, 1 MB)");
   }
 
   // Typing a query in the find bar, one letter a frame, then the frames

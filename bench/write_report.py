@@ -375,6 +375,23 @@ def large_section(r, label, size):
             + table(["case", "figure", "target", "result"], rows))
 
 
+def one_line_section(r, label, size):
+    rows = []
+    for mode in ("editor", "split"):
+        for case, what in (("type", "typing one character"), ("idle", "an idle frame"), ("caret", "moving the caret")):
+            p99 = r.num("frame.%s.%s.%s.p99_ms" % (mode, label, case))
+            # The editor pane's share is the Editor view; in Split the preview lays out its one paragraph too.
+            target = "≤ 16 ms" if mode == "editor" else "—"
+            rows.append(("%s, %s view: frame p99 (median %s)" % (what, mode.capitalize(),
+                                                                 ms(r.num("frame.%s.%s.%s.median_ms" % (mode, label, case)))),
+                         ms(p99), target, verdict(p99 <= 16) if mode == "editor" else "—"))
+    return ("## A 10 MB document on one line\n\n"
+            "The 10 MB document with its %s bytes on one line (its line breaks made spaces), through the headless "
+            "harness as above: the editor wraps the whole text as one paragraph and, after a key, lays out again "
+            "only the rows around it. In Split the preview's one paragraph is laid out on the frame as well.\n\n"
+            % format(size, ",") + table(["case", "figure", "target", "result"], rows))
+
+
 def search_section(r):
     rows = []
     for key, what, limit in (("search.loose", "“coracao”, ignoring accents and case", 50),
@@ -387,18 +404,29 @@ def search_section(r):
                      "≤ %d ms" % limit, verdict(count <= limit)))
         worst = r.num(key + ".frame_slice_max_ms")
         rows.append(("  longest slice a frame searches", ms(worst), "≤ 16 ms", verdict(worst <= 16)))
-    replace_ms = r.num("replace_all.replace_ms")
-    rows.append(("replacing all %s matches of “coracao” (one undo step)" % format(int(r.num("replace_all.matches")), ","),
-                 ms(replace_ms), "≤ 200 ms", verdict(replace_ms <= 200)))
-    growth = r.num("replace_all.peak_growth_x_doc")
-    rows.append(("  peak resident growth meanwhile", "%.2f × the document" % growth, "≤ 2 ×", verdict(growth <= 2)))
+    for key, what in (("replace_all", "“coracao”"),
+                      ("replace_all.regex", "`cora[çc][ãa]o` by `<$0>`"),
+                      ("replace_all.regex_groups", "`(cora)[çc]([ãa])o` by `$2${1}ção`"),
+                      ("replace_all.regex_dense", "`\\w` (nearly every character)")):
+        replace_ms = r.num(key + ".replace_ms")
+        count = int(r.num(key + ".matches"))
+        # The target holds for 100,000 replacements; the dense case makes 80 times as many.
+        limit = 200 if count <= 200000 else 1000
+        rows.append(("replacing all %s matches of %s (one pass, one undo step)" % (format(count, ","), what),
+                     ms(replace_ms), "≤ %d ms" % limit, verdict(replace_ms <= limit)))
+        growth = r.num(key + ".peak_growth_x_doc")
+        rows.append(("  peak resident growth meanwhile", "%.2f × the document" % growth, "≤ 2 ×", verdict(growth <= 2)))
+    rows.append(("  the former way (every match found, then matched again on its own), %s matches in the first MB"
+                 % format(int(r.num("replace_all.regex_by_match_1mb.matches")), ","),
+                 ms(r.num("replace_all.regex_by_match_1mb.replace_ms")), "—", "—"))
     for mode in ("editor", "split"):
         p99 = r.num("find_typing.%s.p99_ms" % mode)
         rows.append(("typing “coracao” in the find field, %s view: frame p99" % mode.capitalize(), ms(p99), "≤ 16 ms",
                      verdict(p99 <= 16)))
     return ("## Find and replace\n\n"
             "`bench/search_speed` on 10 MB of generated Portuguese prose: median of 5 searches counting every "
-            "match; the longest slice one frame searches (1 MB at a time); replace all through the text buffer; "
+            "match; the longest slice one frame searches (1 MB at a time); replace all in one pass through the text "
+            "buffer (off the frame for texts over 256 KiB); "
             "frames of the headless harness while a query is typed.\n\n"
             + table(["case", "figure", "target", "result"], rows))
 
@@ -460,6 +488,7 @@ def main(argv):
     parser.add_argument("--latency-doc", action="append", default=[], metavar="LABEL",
                         help="a document the key-to-pixels step typed into")
     parser.add_argument("--large-doc", metavar="LABEL=FILE")
+    parser.add_argument("--one-line-doc", metavar="LABEL=FILE")
     parser.add_argument("--started")
     parser.add_argument("--load")
     parser.add_argument("--appendix", action="append", default=[], metavar="TITLE=FILE")
@@ -489,6 +518,9 @@ def main(argv):
         if args.large_doc:
             label, path = args.large_doc.split("=", 1)
             parts.insert(-2, large_section(r, label, os.path.getsize(path)))
+        if args.one_line_doc:
+            label, path = args.one_line_doc.split("=", 1)
+            parts.insert(-2, one_line_section(r, label, os.path.getsize(path)))
     except MissingFigure as e:
         print("write_report: the results have no figure %s" % e, file=sys.stderr)
         return 1

@@ -68,6 +68,8 @@ void EditorApp::load_text(std::string text, std::string_view saved) {
 }
 
 void EditorApp::show_new_text() {
+  // A replacement under way was for the text that has gone.
+  find.replace_job.cancel();
   editor.reset();
   selection.reset();
   pending_selection = CharSelection{};
@@ -115,6 +117,7 @@ void EditorApp::input_phase(FrameInput& input) {
     pending_action = pending::Quit{};
   }
   if (!dialog_open()) {
+    take_replace_escape(*this, input);
     scan_shortcuts(input, settings.view, queue);
     take_zoom_wheel(*this, input);
   }
@@ -225,7 +228,7 @@ void EditorApp::save_hook(KeyValueStorage& storage) {
 
 double EditorApp::next_wake_time() const {
   if (find_busy(*this) || spelling.menu_waiting) return now;  // a search goes on in slices; a menu opens
-  return std::min(editor.next_wake_time(), recovery_wake_time(recovery));
+  return std::min({editor.next_wake_time(), recovery_wake_time(recovery), replace_wake_time(*this)});
 }
 
 void EditorApp::keep_unsaved_text() { keep_journal_before_exit(*this); }

@@ -1,6 +1,7 @@
 #include "app/find_session.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/editor_app.h"
 #include "text/line_column.h"
@@ -15,6 +16,12 @@ constexpr std::size_t kSlice = 256 * 1024;
 // An edit wider than this (a replace all, a reload) starts the search over
 // in slices instead of searching its stretch at once.
 constexpr std::size_t kWideEdit = 256 * 1024;
+// "Substituir tudo" on a text longer than this goes off the frame: one pass
+// over 1 MiB takes a few milliseconds for ordinary expressions, but one that
+// matches nearly every character makes a million replacements.
+constexpr std::size_t kReplaceOnFrame = 256 * 1024;
+// How often the progress of a replacement off the frame is shown again.
+constexpr double kProgressSeconds = 0.1;
 // A selection longer than this is not taken into the find field.
 constexpr std::size_t kLongestPrefill = 1000;
 
@@ -276,20 +283,83 @@ void replace_current(EditorApp& app) {
   make_current(app, next);
 }
 
-void replace_all_matches(EditorApp& app) {
+namespace {
+
+void apply_replaced(EditorApp& app, search::ReplacedAll done) {
   FindSession& s = app.find;
-  if (!s.searcher || s.searched.empty() || s.error) return;
-  finish_scan(s, app.buffer);
-  if (s.error) return;
-  if (s.matches.empty()) {
+  if (done.error) {
+    s.error = std::move(done.error);
+    return;
+  }
+  if (done.stopped) return;
+  if (done.replaced.count == 0) {
     app.set_status("Nenhum resultado");
     return;
   }
-  search::Replaced done = search::replace_matches(app.buffer.text(), s.matches, *s.searcher, s.replacement.text());
-  app.replace_each(std::move(done.batch));
-  app.set_status(done.count == 1 ? "1 substituição" : std::to_string(done.count) + " substituições");
+  const std::size_t count = done.replaced.count;
+  if (done.whole_text)
+    app.replace_text(std::move(*done.whole_text));
+  else
+    app.replace_each(std::move(done.replaced.batch));
+  app.set_status(count == 1 ? "1 substituição" : std::to_string(count) + " substituições");
   follow_edits(s, app.buffer);
   s.current.reset();
+}
+
+std::string progress_text(double fraction) {
+  return "Substituindo… " + std::to_string(static_cast<int>(fraction * 100)) + "% (Esc cancela)";
+}
+
+// Takes the result of a replacement off the frame when it is there.
+void follow_replace_job(EditorApp& app) {
+  ReplaceJob& job = app.find.replace_job;
+  if (!job.under_way()) return;
+  std::optional<FinishedReplace> finished = job.take();
+  if (!finished) {
+    app.set_status(progress_text(job.progress()));
+    return;
+  }
+  // The text is read only meanwhile, but a command may still have changed it.
+  if (finished->revision != app.buffer.revision()) {
+    app.set_status("O texto mudou durante a substituição: nada foi substituído");
+    return;
+  }
+  apply_replaced(app, std::move(finished->done));
+}
+
+}  // namespace
+
+void replace_all_matches(EditorApp& app) {
+  FindSession& s = app.find;
+  if (!s.searcher || s.searched.empty() || s.error || s.replace_job.under_way()) return;
+  follow_edits(s, app.buffer);
+  const std::string_view text = app.buffer.text();
+  if (text.size() <= kReplaceOnFrame) {
+    apply_replaced(app, s.searcher->replace_all(text, s.replacement.text(), {}));
+    return;
+  }
+  s.replace_job.start(std::string(text), app.buffer.revision(),
+                      ReplaceRequest{s.searched, s.searched_options, std::string(s.replacement.text())},
+                      app.services.request_frame);
+  app.set_status(progress_text(0));
+}
+
+bool replacing(const EditorApp& app) { return app.find.replace_job.under_way(); }
+
+double replace_wake_time(const EditorApp& app) {
+  return replacing(app) ? app.now + kProgressSeconds : std::numeric_limits<double>::infinity();
+}
+
+void take_replace_escape(EditorApp& app, FrameInput& input) {
+  if (!replacing(app)) return;
+  const auto escape = [](const InputEvent& e) {
+    const auto* k = std::get_if<KeyPress>(&e);
+    return k && k->key == Key::Escape;
+  };
+  if (std::none_of(input.events.begin(), input.events.end(), escape)) return;
+  std::erase_if(input.events, escape);
+  app.find.replace_job.cancel();
+  app.set_status("Substituição cancelada");
 }
 
 void update_find(EditorApp& app) {
@@ -302,6 +372,7 @@ void update_find(EditorApp& app) {
   }
   // Nothing to search for: no jump is waiting (it would keep asking for frames).
   if (s.searched.empty()) s.jump_from.reset();
+  follow_replace_job(app);
   if (!s.searcher) return;
   follow_edits(s, app.buffer);
   scan(s, app.buffer.text(), kScanPerFrame);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replace_job.h"
 #include "document/text_units.h"
 #include "search/search.h"
 #include "text/text_buffer.h"
@@ -40,6 +41,8 @@ struct FindSession {
   // typed, the place from which the first match found becomes current.
   std::optional<ByteOffset> current;
   std::optional<ByteOffset> jump_from;
+  // "Substituir tudo" on a long text, under way off the frame.
+  ReplaceJob replace_job;
 
   std::optional<std::size_t> current_index() const;
   // "3 de 17", "17 resultados", "Nenhum resultado".
@@ -61,6 +64,13 @@ bool find_busy(const EditorApp& app);
 
 void replace_current(EditorApp& app);
 void replace_all_matches(EditorApp& app);
+// A long "Substituir tudo" is under way: the text is read only, the status
+// bar shows how far it got, and Escape (taken out of `input` here, before
+// the bars see it) stops it with the text unchanged.
+bool replacing(const EditorApp& app);
+// When the progress is shown again (never when nothing is under way).
+double replace_wake_time(const EditorApp& app);
+void take_replace_escape(EditorApp& app, FrameInput& input);
 void close_find(EditorApp& app);
 
 }  // namespace tl

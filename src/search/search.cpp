@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "search/replacement_sink.h"
+#include "search/replacement_template.h"
+
 namespace tl::search {
 namespace {
 
@@ -419,55 +422,126 @@ Slice Searcher::find_regex(std::string_view text, std::size_t from, std::size_t 
   return slice;
 }
 
+MatchGroups Searcher::groups_of_last_match(std::string_view subject) const {
+  const PCRE2_SIZE* ovector = regex_->groups();
+  const Regex* regex = regex_.get();
+  return MatchGroups{
+      .count = regex_->group_count(),
+      .group = [ovector, subject](std::uint32_t n) -> std::string_view {
+        if (ovector[2 * n] == PCRE2_UNSET || ovector[2 * n + 1] < ovector[2 * n]) return {};
+        return subject.substr(ovector[2 * n], ovector[2 * n + 1] - ovector[2 * n]);
+      },
+      .number_of =
+          [regex](const std::string& name) {
+            return pcre2_substring_number_from_name(regex->code, reinterpret_cast<PCRE2_SPTR>(name.c_str()));
+          },
+  };
+}
+
 std::string Searcher::replacement_for(std::string_view text, Match match, std::string_view replacement) {
   if (!regex_) return std::string(replacement);
   const int rc = regex_->match(text, text.size(), match.begin.value, PCRE2_ANCHORED);
   if (rc < 0) return std::string(replacement);
-  const PCRE2_SIZE* groups = regex_->groups();
-  const std::uint32_t count = regex_->group_count();
-  const auto group = [&](std::uint32_t n) -> std::string_view {
-    if (n >= count || groups[2 * n] == PCRE2_UNSET) return {};
-    return text.substr(groups[2 * n], groups[2 * n + 1] - groups[2 * n]);
-  };
   std::string out;
-  for (std::size_t i = 0; i < replacement.size(); ++i) {
-    const char c = replacement[i];
-    if (c != '$' || i + 1 == replacement.size()) {
-      out += c;
-      continue;
+  fill_in_template(replacement, groups_of_last_match(text), out);
+  return out;
+}
+
+namespace {
+
+bool stop_asked(const PassControl& control) {
+  return control.stop && control.stop->load(std::memory_order_relaxed);
+}
+
+void note_reached(const PassControl& control, std::size_t at) {
+  if (control.reached) control.reached->store(at, std::memory_order_relaxed);
+}
+
+ReplacedAll stopped_pass() {
+  ReplacedAll out;
+  out.stopped = true;
+  return out;
+}
+
+ReplacedAll gave_up(std::string why) {
+  ReplacedAll out;
+  out.error = std::move(why);
+  return out;
+}
+
+ReplacedAll finished_pass(ReplacementSink& sink) {
+  ReplacedAll out;
+  out.replaced.count = sink.count();
+  out.whole_text = sink.take_whole_text();
+  out.replaced.batch = sink.take_batch();
+  return out;
+}
+
+}  // namespace
+
+ReplacedAll Searcher::replace_all(std::string_view text, std::string_view replacement, const PassControl& control) {
+  if (finds_nothing()) return {};
+  return regex_ ? replace_all_regex(text, replacement, control) : replace_all_literal(text, replacement, control);
+}
+
+ReplacedAll Searcher::replace_all_literal(std::string_view text, std::string_view replacement,
+                                          const PassControl& control) {
+  // Slices as find_all's, but short, so that the folded copy of one stays small.
+  constexpr std::size_t kPassSlice = 256 * 1024;
+  ReplacementSink sink(text);
+  std::size_t kept = 0;
+  for (ByteOffset at{0};;) {
+    if (stop_asked(control)) return stopped_pass();
+    Slice slice = find_slice(text, at, kPassSlice);
+    if (slice.error) return gave_up(std::move(*slice.error));
+    for (const Match& m : slice.matches) {
+      if (m.begin.value < kept) continue;
+      sink.open(m.begin.value).append(replacement);
+      sink.close(m.begin.value, m.end.value);
+      kept = m.end.value;
     }
-    const char next = replacement[i + 1];
-    if (next == '$') {
-      out += '$';
-      ++i;
-    } else if (next >= '0' && next <= '9') {
-      std::uint32_t n = static_cast<std::uint32_t>(next - '0');
-      ++i;
-      if (i + 1 < replacement.size() && replacement[i + 1] >= '0' && replacement[i + 1] <= '9' &&
-          n * 10 + static_cast<std::uint32_t>(replacement[i + 1] - '0') < count) {
-        n = n * 10 + static_cast<std::uint32_t>(replacement[++i] - '0');
-      }
-      out += group(n);
-    } else if (next == '{') {
-      const std::size_t close = replacement.find('}', i + 2);
-      if (close == std::string_view::npos) {
-        out += c;
-        continue;
-      }
-      const std::string name(replacement.substr(i + 2, close - i - 2));
-      int n = -1;
-      if (!name.empty() && std::all_of(name.begin(), name.end(), [](char d) { return d >= '0' && d <= '9'; })) {
-        n = name.size() < 4 ? std::stoi(name) : -1;
-      } else if (!name.empty()) {
-        n = pcre2_substring_number_from_name(regex_->code, reinterpret_cast<PCRE2_SPTR>(name.c_str()));
-      }
-      if (n >= 0) out += group(static_cast<std::uint32_t>(n));
-      i = close;
+    note_reached(control, slice.next.value);
+    if (slice.done) break;
+    at = slice.next;
+  }
+  return finished_pass(sink);
+}
+
+ReplacedAll Searcher::replace_all_regex(std::string_view text, std::string_view replacement,
+                                        const PassControl& control) {
+  // One match after another from where the last one ended, on the whole
+  // text: each match is found once and fills in the replacement from its
+  // own groups. Empty matches are passed over as the search passes them.
+  constexpr unsigned kCheckEvery = 256;
+  ReplacementSink sink(text);
+  const MatchGroups groups = groups_of_last_match(text);
+  const bool plain = replacement.find('$') == std::string_view::npos;
+  const PCRE2_SIZE* ovector = regex_->groups();
+  unsigned since_check = 0;
+  for (std::size_t pos = 0; pos <= text.size();) {
+    if (++since_check == kCheckEvery) {
+      since_check = 0;
+      if (stop_asked(control)) return stopped_pass();
+      note_reached(control, pos);
+    }
+    const int rc = regex_->match(text, text.size(), pos, 0);
+    if (rc == PCRE2_ERROR_NOMATCH) break;
+    if (rc < 0) return gave_up("A expressão regular é custosa demais para este texto");
+    const std::size_t begin = ovector[0], end = ovector[1];
+    if (end > begin && whole_word_at(text, begin, end)) {
+      std::string& out = sink.open(begin);
+      if (plain)
+        out.append(replacement);
+      else
+        fill_in_template(replacement, groups, out);
+      sink.close(begin, end);
+      pos = end;
     } else {
-      out += c;
+      pos = next_char(text, begin);
     }
   }
-  return out;
+  note_reached(control, text.size());
+  return finished_pass(sink);
 }
 
 Replaced replace_matches(std::string_view text, const std::vector<Match>& matches, Searcher& searcher,

@@ -4,6 +4,7 @@
 // original text, in order, never overlapping, always whole characters.
 // A search goes slice by slice (find_slice), so that a long document is
 // searched across frames; find_all runs the slices to the end.
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "document/edit_batch.h"
 #include "document/text_units.h"
+#include "search/replacement_template.h"
 #include "search/text_fold.h"
 
 namespace tl::search {
@@ -33,6 +35,9 @@ struct Slice {
   bool done = false;   // the end of the text was reached
   std::optional<std::string> error;  // the expression gave up (too costly)
 };
+
+struct PassControl;
+struct ReplacedAll;
 
 class Searcher {
  public:
@@ -56,6 +61,11 @@ class Searcher {
   // expression, with $1…$99, ${name} and $$ filled in from the match.
   std::string replacement_for(std::string_view text, Match match, std::string_view replacement);
 
+  // Every match's replacement, found and filled in in one pass over the
+  // whole text (the matches find_all finds; each expression match fills in
+  // the replacement from its own groups). See ReplacedAll.
+  ReplacedAll replace_all(std::string_view text, std::string_view replacement, const PassControl& control);
+
   // How far around a changed stretch a match that touches it may reach,
   // in bytes (an expression: to the ends of its lines).
   std::size_t reach() const;
@@ -64,6 +74,8 @@ class Searcher {
   struct Regex;
   Slice find_literal(std::string_view text, std::size_t from, std::size_t to);
   Slice find_regex(std::string_view text, std::size_t from, std::size_t to);
+  ReplacedAll replace_all_regex(std::string_view text, std::string_view replacement, const PassControl& control);
+  ReplacedAll replace_all_literal(std::string_view text, std::string_view replacement, const PassControl& control);
   void choose_anchor();
   // Where a match that starts at `begin` ends, if one does (exact search).
   std::optional<std::size_t> match_at(std::string_view text, std::size_t begin);
@@ -74,6 +86,8 @@ class Searcher {
                           Slice& slice, std::size_t last_end);
   void fold_window(std::string_view text, std::size_t from, std::size_t to);
   bool whole_word_at(std::string_view text, std::size_t begin, std::size_t end) const;
+  // The groups of the expression's last match, in `subject`.
+  MatchGroups groups_of_last_match(std::string_view subject) const;
 
   SearchOptions options_;
   std::string query_;       // folded, or as typed when exact
@@ -99,6 +113,24 @@ struct Replaced {
   EditBatch batch;
   std::size_t count = 0;
 };
+// A pass over a long text on a thread of its own: `stop` (when given) ends
+// it early, and `reached` (when given) tells how many bytes of the text it
+// has gone through.
+struct PassControl {
+  const std::atomic<bool>* stop = nullptr;
+  std::atomic<std::size_t>* reached = nullptr;
+};
+// What a pass of replace_all left: the replacements (none when it was
+// stopped or gave up), and why it gave up. When the pieces would have taken
+// more room than the text, the batch is empty and `whole_text` is the text
+// with every replacement made.
+struct ReplacedAll {
+  Replaced replaced;
+  std::optional<std::string> whole_text;
+  bool stopped = false;
+  std::optional<std::string> error;
+};
+
 Replaced replace_matches(std::string_view text, const std::vector<Match>& matches, Searcher& searcher,
                          std::string_view replacement);
 

@@ -9,6 +9,9 @@ namespace tl::editor {
 namespace {
 // Lines whose row breaks are kept between edits; enough for several screens.
 constexpr std::size_t kMaxCachedLines = 2048;
+// Lines at least this long are wrapped again only around an edit; shorter
+// ones are wrapped whole, as quickly.
+constexpr std::size_t kLongLine = 16 * 1024;
 }  // namespace
 
 bool TextLayout::configure(const TextMeasure& measure, float wrap_width) {
@@ -63,9 +66,34 @@ void TextLayout::edited(std::string_view text, std::size_t pos, std::size_t remo
     rebuild(text);
     return;
   }
+  widest_ = -1;
+  if (rewrap_in_line(text, pos, removed, inserted)) return;
   index_.update(text, pos, removed, inserted, [this](std::string_view line, bool narrow) { return count_rows(line, narrow); });
   breaks_.clear();
-  widest_ = -1;
+}
+
+bool TextLayout::rewrap_in_line(std::string_view text, std::size_t pos, std::size_t removed, std::size_t inserted) {
+  // Only an edit inside one long line whose rows are known, that leaves its
+  // line breaks alone: the other lines keep their numbers and their rows.
+  if (wrap_width_ <= 0 || inserted > text.size() || index_.byte_count() != text.size() - inserted + removed) return false;
+  const std::size_t line = index_.line_at(ByteOffset{pos});
+  const auto known = breaks_.find(line);
+  if (known == breaks_.end()) return false;
+  const std::size_t start = index_.start<ByteOffset>(line).value;
+  const bool has_break = line + 1 < index_.line_count();
+  const std::size_t old_length = index_.line(line).bytes - (has_break ? 1 : 0);
+  if (old_length < kLongLine || pos < start || pos + removed > start + old_length) return false;
+  if (text.substr(pos, inserted).find('\n') != std::string_view::npos) return false;
+
+  const std::string_view content = text.substr(start, old_length - removed + inserted);
+  rewrap_after_edit(content, measure_, wrap_width_, LineEdit{pos - start, removed, inserted}, known->second);
+  const auto rows = static_cast<std::uint32_t>(known->second.size() + 1);
+  // The line index counts the line's bytes and characters again; its rows
+  // are the ones just found.
+  index_.update(text, pos, removed, inserted, [&](std::string_view l, bool narrow) {
+    return l.data() == content.data() && l.size() == content.size() ? rows : count_rows(l, narrow);
+  });
+  return true;
 }
 
 std::string_view TextLayout::line_content(std::string_view text, std::size_t line) const {

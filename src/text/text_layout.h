@@ -50,6 +50,8 @@ class TextLayout {
   // buffer's): only the rows are counted.
   void rebuild(std::string_view text, const LineIndex& lines);
   // `text` has just had `removed` bytes at `pos` replaced by `inserted` bytes.
+  // In a long line whose rows were looked at, only the rows around the edit
+  // are laid out again.
   void edited(std::string_view text, std::size_t pos, std::size_t removed, std::size_t inserted);
 
   const LineIndex& index() const { return index_; }
@@ -74,6 +76,7 @@ class TextLayout {
 
  private:
   std::uint32_t count_rows(std::string_view line, bool narrow) const;
+  bool rewrap_in_line(std::string_view text, std::size_t pos, std::size_t removed, std::size_t inserted);
   const std::vector<std::uint32_t>& breaks(std::string_view text, std::size_t line);
   std::string_view line_content(std::string_view text, std::size_t line) const;
 
@@ -83,7 +86,7 @@ class TextLayout {
   bool built_ = false;
   bool recount_ = false;
   // Row starts (offsets inside the line) of lines looked at since the last
-  // change; bounded, and cleared by every edit.
+  // change; bounded, and cleared by every edit that is not inside one long line.
   std::unordered_map<std::size_t, std::vector<std::uint32_t>> breaks_;
   float widest_ = -1;  // below zero: not known
 };

@@ -57,6 +57,7 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   options.underlines = panels.underlines;
   options.placeholder = "Escreva seu Markdown aqui…";
   options.input_blocked = panels.dialog_open || !panels.text_has_keyboard;
+  options.read_only = panels.text_locked;
   options.continue_lists = panels.continue_lists;
   options.wrap_selection_in_pairs = true;
   options.font_size = kMonoSize * panels.text_zoom;

@@ -3,6 +3,7 @@
 // following edits made in the text meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,71 @@ TEST(FindBar, ReplaceAllIsOneUndoStepThatRestoresTheTextByteForByte) {
   f.h.frame();
   EXPECT_EQ(f.app().buffer.text(), text);
   EXPECT_FALSE(f.app().buffer.can_undo()) << "the whole replacement was one step";
+}
+
+// A text long enough for "Substituir tudo" to go off the frame: matches of
+// (\w+)@(\w+) all through it.
+std::string long_text() {
+  std::string text;
+  for (int i = 0; text.size() < 600 * 1024; ++i) text += "ana@casa e bia@rua, ação " + std::to_string(i) + "\n";
+  return text;
+}
+
+struct LongReplace : FindHarness {
+  LongReplace() : FindHarness(long_text()) {
+    find().options.regex = true;
+    open(true);
+    h.type("(\\w+)@(\\w+)");
+    h.press(Key::Tab);
+    h.type("$2 de $1");
+    h.frame();
+  }
+  void replace_all() { h.frame({AppHarness::key(Key::Enter, true, false, true)}); }
+};
+
+TEST(FindBar, ReplaceAllOnALongTextGoesOffTheFrameAndIsOneUndoStep) {
+  LongReplace f;
+  const std::string before(f.app().buffer.text());
+  f.replace_all();
+  ASSERT_TRUE(replacing(f.app())) << "the pass runs off the frame";
+  EXPECT_EQ(f.app().status_text->rfind("Substituindo… ", 0), 0u) << *f.app().status_text;
+  f.find().replace_job.wait();
+  f.h.frame();
+  EXPECT_FALSE(replacing(f.app()));
+  const std::string text(f.app().buffer.text());
+  EXPECT_EQ(text.rfind("casa de ana e rua de bia, ação 0\ncasa de ana e rua de bia, ação 1\n", 0), 0u);
+  EXPECT_EQ(text.find('@'), std::string::npos);
+  const std::size_t lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  EXPECT_EQ(*f.app().status_text, std::to_string(2 * lines) + " substituições");
+  f.h.press(Key::Escape);
+  f.h.press(Key::Z, true);
+  f.h.frame();
+  EXPECT_EQ(f.app().buffer.text(), before);
+  EXPECT_FALSE(f.app().buffer.can_undo()) << "the whole replacement was one step";
+}
+
+TEST(FindBar, EscapeStopsALongReplaceAllAndLeavesTheTextAsItWas) {
+  LongReplace f;
+  const std::string before(f.app().buffer.text());
+  f.replace_all();
+  ASSERT_TRUE(replacing(f.app()));
+  f.h.press(Key::Escape);
+  EXPECT_FALSE(replacing(f.app()));
+  EXPECT_EQ(*f.app().status_text, "Substituição cancelada");
+  EXPECT_TRUE(f.find().bar) << "the Escape stopped the replacement, not the bar";
+  for (int i = 0; i < 5; ++i) f.h.frame();
+  EXPECT_EQ(f.app().buffer.text(), before);
+  EXPECT_FALSE(f.app().buffer.can_undo());
+}
+
+TEST(FindBar, ALongReplaceAllForATextThatWasReplacedIsDropped) {
+  LongReplace f;
+  f.replace_all();
+  ASSERT_TRUE(replacing(f.app()));
+  f.app().load_text("ana@casa\n");
+  EXPECT_FALSE(replacing(f.app()));
+  for (int i = 0; i < 3; ++i) f.h.frame();
+  EXPECT_EQ(f.app().buffer.text(), "ana@casa\n");
 }
 
 TEST(FindBar, RegularExpressionGroupsInTheReplacement) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tl::test {
@@ -237,6 +239,139 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"DecomposedReplacedWhole", "cafe", kLoose, "chá", "caf" DECOMPOSED_E "!", "chá!", 1},
                     ReplaceCase{"EmptyReplacementDeletes", "x", kLoose, "", "axbxc", "abc", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tl::test
+
+namespace tl::test {
+namespace {
+
+// Replacing all in one pass gives what finding every match and filling each
+// one's replacement in from a match of its own gave, pattern by pattern.
+struct PassCase {
+  const char* name;
+  const char* query;
+  SearchOptions options;
+  const char* replacement;
+  const char* text;
+};
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+// The text as a pass of replace_all leaves it.
+std::string replaced_text(std::string_view text, const search::ReplacedAll& done) {
+  return done.whole_text ? *done.whole_text : applied(text, done.replaced.batch);
+}
+
+class OnePassTest : public testing::TestWithParam<PassCase> {};
+TEST_P(OnePassTest, ReplacesAsMatchByMatchDid) {
+  const PassCase& c = GetParam();
+  Searcher by_match(c.query, c.options);
+  const search::Replaced expected =
+      search::replace_matches(c.text, by_match.find_all(c.text), by_match, c.replacement);
+  Searcher one_pass(c.query, c.options);
+  const search::ReplacedAll got = one_pass.replace_all(c.text, c.replacement, {});
+  EXPECT_FALSE(got.stopped);
+  EXPECT_FALSE(got.error);
+  EXPECT_FALSE(got.whole_text) << "a few pieces stay pieces";
+  EXPECT_EQ(replaced_text(c.text, got), applied(c.text, expected.batch));
+  EXPECT_EQ(got.replaced.batch.pieces, expected.batch.pieces);
+  EXPECT_EQ(got.replaced.count, expected.count);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Replace, OnePassTest,
+    testing::Values(
+        PassCase{"EmptyMatchesPassedOver", "x*", kRegex, "[$0]", "axxbx\nx"},
+        PassCase{"OnlyEmptyMatches", "\\b", kRegex, "|", "duas palavras"},
+        PassCase{"EmptyAlternativeFirst", "|b", kRegex, "<$0>", "abcb"},
+        PassCase{"LookbehindAtThePreviousEnd", "(?<=a)a", kRegex, "b", "aaaa aa"},
+        PassCase{"LookbehindDigits", "(?<=\\d)\\d", kRegex, "#", "12345 6 78"},
+        PassCase{"LookaheadPastTheMatch", "a(?=a)", kRegex, "x", "aaab"},
+        PassCase{"EachCharacterMultiByte", ".", kRegex, "<$0>", "ação 😀 ﬁm\ne"},
+        PassCase{"WordsWithAccents", "\\w+ção", kRegex, "[$0]", "ação, canção e coração"},
+        PassCase{"CaselessMultiByte", "ÇÃO", kRegex, "cao", "ação AÇÃO Ação"},
+        PassCase{"LineStarts", "^\\w", kRegex, "($0)", "ab\ncd\n\nef"},
+        PassCase{"LineEnds", "\\w$", kRegex, "($0)", "ab\ncd\r\n\nef"},
+        PassCase{"EmptyLines", "^$", kRegex, "-", "a\n\n\nb\n"},
+        PassCase{"WholeLines", "^.*$", kRegex, "[$0]", "um\n\ndois\ntrês"},
+        PassCase{"TextStartAndEnd", "\\A.|.\\z", kRegex, "_", "abc\ndef"},
+        PassCase{"GroupsSwapped", "(\\w)(\\w)?", kRegex, "$2$1", "abc de f"},
+        PassCase{"NamedBracedAndMissing", "(?<x>a)(b)?", kRegex, "${x}${2}${9}$$", "ab a ab"},
+        PassCase{"TwoDigitsOnlyWhenTheGroupExists", "(a)", kRegex, "$10$1$", "aa"},
+        PassCase{"UnsetGroup", "(a)|(b)", kRegex, "<$1|$2>", "abba"},
+        PassCase{"ContinuesAtTheAnchor", "\\Ga", kRegex, "b", "aaba"},
+        PassCase{"WholeWordExpression", "ana", kRegexWord, "X", "ana banana ana, anas"},
+        PassCase{"DollarIsLiteralWithoutRegex", "a", kLoose, "$1", "bab"},
+        PassCase{"LiteralLoose", "acao", kLoose, "ato", "Ação e ação;\nAÇÃO. acao e aca\xCC\x81o\n"},
+        PassCase{"LiteralExact", "aa", kExact, "b", "aaaaa"},
+        PassCase{"LiteralWholeWord", "ana", kWord, "X", "ana banana ana"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Over a text of several megabytes the pass goes across what find_all
+// searches slice by slice, and still agrees with it.
+TEST(OnePass, ALongTextAgreesWithMatchByMatch) {
+  std::string text;
+  for (int i = 0; text.size() < (3u << 20); ++i) text += i % 997 ? "palavra comum e mais uma " : "coração\nCORACAO ";
+  for (const auto& [query, options, replacement] : {std::tuple{"cora[çc][ãa]o", kRegex, "<$0>"},
+                                                    std::tuple{"coracao", kLoose, "amor"}}) {
+    Searcher by_match(query, options);
+    const search::Replaced expected = search::replace_matches(text, by_match.find_all(text), by_match, replacement);
+    Searcher one_pass(query, options);
+    const search::ReplacedAll got = one_pass.replace_all(text, replacement, {});
+    EXPECT_GT(got.replaced.count, 200u);
+    EXPECT_EQ(got.replaced.count, expected.count) << query;
+    EXPECT_TRUE(replaced_text(text, got) == applied(text, expected.batch)) << query;
+  }
+}
+
+// Thousands of replacements in a short text would take more room as pieces
+// than the text itself: the pass gives the new text whole, the same text.
+TEST(OnePass, ManyReplacementsGiveTheWholeNewText) {
+  std::string text;
+  while (text.size() < 20 * 1024) text += "ab ção\n";
+  for (const char* query : {"\\w", "(.)(?=.)"}) {
+    Searcher by_match(query, kRegex);
+    const search::Replaced expected = search::replace_matches(text, by_match.find_all(text), by_match, "[$0$1]");
+    Searcher one_pass(query, kRegex);
+    const search::ReplacedAll got = one_pass.replace_all(text, "[$0$1]", {});
+    ASSERT_TRUE(got.whole_text) << query;
+    EXPECT_TRUE(got.replaced.batch.pieces.empty());
+    EXPECT_EQ(got.replaced.count, expected.count);
+    EXPECT_TRUE(*got.whole_text == applied(text, expected.batch)) << query;
+  }
+}
+
+// A group the expression sets before \K is still filled in: the pass takes
+// the groups of the match it found instead of matching again where the
+// reported match begins.
+TEST(OnePass, GroupsOfAMatchThatKeepsOnlyItsEnd) {
+  Searcher searcher("(\\w)=\\K\\d", kRegex);
+  const search::ReplacedAll got = searcher.replace_all("a=1 b=2", "$1", {});
+  EXPECT_EQ(applied("a=1 b=2", got.replaced.batch), "a=a b=b");
+}
+
+TEST(OnePass, AStopRequestLeavesNothingToApply) {
+  std::string text;
+  while (text.size() < (1u << 20)) text += "ab ";
+  for (SearchOptions options : {kRegex, kLoose}) {
+    std::atomic<bool> stop{true};
+    std::atomic<std::size_t> reached{0};
+    Searcher searcher("ab", options);
+    const search::ReplacedAll got = searcher.replace_all(text, "c", {.stop = &stop, .reached = &reached});
+    EXPECT_TRUE(got.stopped);
+    EXPECT_TRUE(got.replaced.batch.pieces.empty());
+    EXPECT_EQ(got.replaced.count, 0u);
+    EXPECT_LT(reached.load(), text.size());
+  }
+}
+
+TEST(OnePass, ACostlyExpressionGivesUpWithAMessage) {
+  Searcher searcher("(a+)+$", kRegexCase);
+  const std::string text = "b " + std::string(40, 'a') + "b";
+  const search::ReplacedAll got = searcher.replace_all(text, "x", {});
+  ASSERT_TRUE(got.error);
+  EXPECT_EQ(*got.error, "A expressão regular é custosa demais para este texto");
+  EXPECT_TRUE(got.replaced.batch.pieces.empty());
+}
 
 }  // namespace
 }  // namespace tl::test

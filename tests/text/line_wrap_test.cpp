@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,94 @@ TEST_F(LayoutTest, NewWidthRecountsRows) {
   layout.sync(text);
   EXPECT_EQ(layout.row_count(), 4u);
   EXPECT_FALSE(layout.configure(fixed_pitch_measure(1), 100));
+}
+
+
+// ---------------------------------------------------------------------------
+// A long line wrapped again around an edit has the rows a whole wrap gives.
+
+// Widths of two kinds: fixed pitch with an advance whose sums round (the
+// whole-word path), and varying widths per character (no whole-word path).
+std::vector<std::pair<const char*, TextMeasure>> measures() {
+  TextMeasure varying = fixed_pitch_measure(7.3f, 4);
+  for (int c = 0; c < 128; ++c) varying.ascii[c] = 5.1f + static_cast<float>(c % 7) * 0.93f;
+  varying.ascii['\r'] = 0;
+  varying.uniform_ascii = 0;
+  varying.other = [](char32_t cp) { return cp >= 0x1F000 ? 15.5f : cp >= 0x3000 ? 13.25f : 7.7f; };
+  varying.widest_printable = 10.7f;
+  varying.widest_two_byte = 7.7f;
+  varying.widest_any = 15.5f;
+  return {{"fixed", fixed_pitch_measure(7.7f, 4)}, {"varying", varying}};
+}
+
+// Pieces of text that make words, spaces, tabs, marks, wide characters and
+// words too long for a row.
+std::string random_piece(std::mt19937& rng) {
+  static const char* const kPieces[] = {"a",  "palavra", " ",  "  ", "\t", "ação", "😀",  "日本",
+                                        "\r", "x",       "e ", "é",  ".",  " de ", "0123456789abcdefghijklmnopqrstuvwxyz0123456789"};
+  std::string out;
+  const int n = 1 + static_cast<int>(rng() % 4);
+  for (int i = 0; i < n; ++i) out += kPieces[rng() % std::size(kPieces)];
+  return out;
+}
+
+std::size_t char_boundary(std::string_view s, std::size_t at) {
+  while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+  return at;
+}
+
+TEST(Rewrap, RandomEditsGiveTheRowsOfAWholeWrap) {
+  for (const auto& [name, m] : measures()) {
+    for (float width : {40.0f, 333.3f, 800.0f}) {
+      std::mt19937 rng(7);
+      std::string line;
+      while (line.size() < 40000) line += random_piece(rng);
+      std::vector<std::uint32_t> rows;
+      wrap_line(line, m, width, &rows);
+      for (int edit = 0; edit < 300; ++edit) {
+        const std::size_t pos = char_boundary(line, rng() % (line.size() + 1));
+        const std::size_t end = char_boundary(line, std::min(line.size(), pos + (rng() % 3 == 0 ? rng() % 200 : 0)));
+        const std::string inserted = rng() % 4 == 0 ? std::string() : random_piece(rng);
+        line.replace(pos, end - pos, inserted);
+        rewrap_after_edit(line, m, width, LineEdit{pos, end - pos, inserted.size()}, rows);
+        std::vector<std::uint32_t> whole;
+        wrap_line(line, m, width, &whole);
+        ASSERT_EQ(rows, whole) << name << " at width " << width << ", edit " << edit << " at " << pos;
+      }
+    }
+  }
+}
+
+// In the layout: the edited line's rows, the rows of the whole text and the
+// other lines stay as a layout built afresh has them.
+TEST(Rewrap, TheLayoutOfALongLineFollowsEditsAsARebuildWould) {
+  for (const auto& [name, m] : measures()) {
+    std::mt19937 rng(11);
+    std::string long_line;
+    while (long_line.size() < 60000) long_line += random_piece(rng);
+    std::string text = "# título\n" + long_line + "\nfim do texto, que também se quebra em linhas\n" + long_line;
+    TextLayout layout;
+    layout.configure(m, 260);
+    layout.rebuild(text);
+    for (int edit = 0; edit < 200; ++edit) {
+      const std::size_t pos = char_boundary(text, 12 + rng() % (text.size() - 12));
+      const std::size_t end = char_boundary(text, std::min(text.size(), pos + (rng() % 3 == 0 ? rng() % 50 : 0)));
+      // Now and then a line break is typed: the lines change.
+      const std::string inserted = rng() % 40 == 0 ? std::string("\n") : random_piece(rng);
+      layout.place(text, pos, false);  // the caret's line is drawn: its rows are known
+      text.replace(pos, end - pos, inserted);
+      layout.edited(text, pos, end - pos, inserted.size());
+      TextLayout fresh;
+      fresh.configure(m, 260);
+      fresh.rebuild(text);
+      ASSERT_EQ(layout.row_count(), fresh.row_count()) << name << ", edit " << edit;
+      for (std::size_t r = 0; r < fresh.row_count(); ++r) {
+        const TextLayout::Row a = layout.row(text, r), b = fresh.row(text, r);
+        ASSERT_TRUE(a.begin == b.begin && a.end == b.end && a.line == b.line && a.last == b.last)
+            << name << ", edit " << edit << ", row " << r;
+      }
+    }
+  }
 }
 
 }  // namespace
