@@ -43,6 +43,7 @@ EditorApp::EditorApp(FontSet& fonts_, const Services& services_, std::optional<s
   preview_cache.layout.request_frame = services.request_frame;
   bool from_storage = false;
   settings = load_settings(services.storage, from_storage);
+  preferences = read_preferences(services.storage);
   if (from_storage) prune_recent(settings.recent);
   looks.apply_theme(effective_theme(settings));
   restore_window_place(services.storage, services.window);

@@ -29,6 +29,7 @@
 #include "document/text_units.h"
 #include "imgui.h"
 #include "preview/layout/preview_cache.h"
+#include "settings/preferences.h"
 #include "settings/settings.h"
 #include "text/text_buffer.h"
 #include "ui/dialog_buttons.h"
@@ -89,6 +90,7 @@ class EditorApp final : public App {
   Document document;
   editor::TextBuffer buffer;  // the document's text
   Settings settings;
+  Preferences preferences;  // under storage keys of their own (settings/preferences.h)
   std::string last_title;
   std::optional<std::string> error_message;
   std::optional<std::string> status_text;

@@ -41,6 +41,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .editor_id = app.editor_id,
       .buffer = app.buffer,
       .dialog_open = app.dialog_open() || app.spelling.menu_open,
+      .continue_lists = app.preferences.continue_lists,
       .text_locked = replacing(app),
       .clipboard = app.services.clipboard,
       .now = app.now,
