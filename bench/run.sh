@@ -77,6 +77,23 @@ run_step() {
   [ "$status" -eq 0 ] || die "$STEP: failed with status $status"
 }
 
+# start_xvfb SIZE NAME: a private X server of SIZE (WxH); sets STARTED_PID and
+# STARTED_DISPLAY (its number). Xvfb picks a free display number itself and
+# writes it to file descriptor 3.
+start_xvfb() {
+  local size=$1 name=$2
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display-$name" >"$WORK/xvfb-$name.log" 2>&1 &
+  STARTED_PID=$!
+  STARTED_DISPLAY=""
+  for _ in $(seq 1 200); do
+    STARTED_DISPLAY=$(tr -dc 0-9 <"$WORK/display-$name")
+    [ -n "$STARTED_DISPLAY" ] && return 0
+    kill -0 "$STARTED_PID" 2>/dev/null || die "Xvfb ($name) did not start: $(cat "$WORK/xvfb-$name.log")"
+    sleep 0.05
+  done
+  die "Xvfb ($name) did not report its display"
+}
+
 step "checking tools"
 for tool in "$PYTHON" Xvfb xdotool xdpyinfo timeout cmake; do
   command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps installs it)"
@@ -165,17 +182,9 @@ mkdir -p "$HOME" "$TMPDIR"
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 # The same video driver for the floor and the editor: X11, on this display only.
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY
-# Xvfb picks a free display number itself and writes it to file descriptor 3.
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-display=""
-for _ in $(seq 1 200); do
-  display=$(tr -dc 0-9 <"$WORK/display")
-  [ -n "$display" ] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.05
-done
-[ -n "$display" ] || die "Xvfb did not report its display"
+start_xvfb 1400x900 main
+XVFB_PID=$STARTED_PID
+display=$STARTED_DISPLAY
 export DISPLAY=":$display"
 xdpyinfo >/dev/null 2>&1 || die "display $DISPLAY does not answer"
 
@@ -209,16 +218,9 @@ run_step 480 "$RESULTS" "$PYTHON" "$ROOT/bench/window_bench.py" --editor "$EDITO
 step "at scale 2: a screen of twice the size at 192 dpi"
 # What a desktop at 200 % sets: Xft.dpi in the resource database of the
 # screen (xrdb does the same; xprop is already installed).
-Xvfb -displayfd 3 -screen 0 2800x1800x24 -nolisten tcp 3>"$WORK/display2" >"$WORK/xvfb2.log" 2>&1 &
-XVFB2_PID=$!
-display2=""
-for _ in $(seq 1 200); do
-  display2=$(tr -dc 0-9 <"$WORK/display2")
-  [ -n "$display2" ] && break
-  kill -0 "$XVFB2_PID" 2>/dev/null || die "the second Xvfb did not start: $(cat "$WORK/xvfb2.log")"
-  sleep 0.05
-done
-[ -n "$display2" ] || die "the second Xvfb did not report its display"
+start_xvfb 2800x1800 scaled
+XVFB2_PID=$STARTED_PID
+display2=$STARTED_DISPLAY
 DISPLAY=":$display2" xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	192
 "
 run_step 120 "$RESULTS" env DISPLAY=":$display2" "$KEY_LATENCY" --label floor_x2 --keys "$LATENCY_KEYS_1MB" -- "$FLOOR" --repaint-per-key

@@ -16,6 +16,7 @@ E2E_APP_PID=""
 E2E_WID=""
 
 e2e_cleanup() {
+  [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null || true
   [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
   [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -222,6 +223,16 @@ wait_dialog() {
   sleep 0.3
 }
 wait_dialog_gone() { wait_until 10 bash -c '! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable' _ "$E2E_DIALOG" || fail "the file dialog stayed open"; }
+
+# start_wm_stand_in: Xvfb has no window manager; e2e_wm_states plays the part
+# of one that honours full screen and maximise requests, until the test ends.
+E2E_WM_PID=""
+WM_STATES=$(dirname "$E2E_BIN")/tests/e2e_wm_states
+start_wm_stand_in() {
+  "$WM_STATES" serve >"$E2E_WORK/wm.out" &
+  E2E_WM_PID=$!
+  wait_until 5 grep -q ready "$E2E_WORK/wm.out" || fail "the window manager stand-in did not start"
+}
 
 storage_text() { cat "$XDG_CONFIG_HOME/tintaleaf/storage.txt" 2>/dev/null || true; }
 

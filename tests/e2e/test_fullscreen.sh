@@ -3,9 +3,6 @@
 # drawing at each size. Xvfb has no window manager: e2e_wm_states plays the
 # part of one that honours full screen requests.
 source "$(dirname "$0")/lib.sh"
-WM_STATES=$(dirname "$E2E_BIN")/tests/e2e_wm_states
-WM_PID=""
-trap '[ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null; e2e_cleanup' EXIT
 
 geometry() { xwininfo -id "$E2E_WID" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print w "x" h "+" x "+" y}'; }
 size_is() { [[ "$(geometry)" == "$1"+* ]]; }
@@ -13,9 +10,7 @@ states() { xprop -id "$E2E_WID" _NET_WM_STATE; }
 alive() { kill -0 "$E2E_APP_PID" 2>/dev/null || fail "the editor ended: $(cat "$E2E_WORK/stderr")"; }
 
 start_xvfb
-"$WM_STATES" serve >"$E2E_WORK/wm.out" &
-WM_PID=$!
-wait_until 5 grep -q ready "$E2E_WORK/wm.out" || fail "the window manager stand-in did not start"
+start_wm_stand_in
 
 start_app
 wait_for_title "Sem título — Tintaleaf"

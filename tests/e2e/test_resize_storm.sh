@@ -6,14 +6,8 @@
 # among them. At the end the editor is still running, saves, and the file
 # holds every character typed.
 source "$(dirname "$0")/lib.sh"
-WM_STATES=$(dirname "$E2E_BIN")/tests/e2e_wm_states
-WM_PID=""
-trap '[ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null; e2e_cleanup' EXIT
 E2E_SCREEN=4000x3000x24 start_xvfb
-# Full screen needs a window manager to honour it; this stand-in does.
-"$WM_STATES" serve >"$E2E_WORK/wm.out" &
-WM_PID=$!
-wait_until 5 grep -q ready "$E2E_WORK/wm.out" || fail "the window manager stand-in did not start"
+start_wm_stand_in
 doc="$E2E_WORK/tempestade.md"
 : >"$doc"
 start_app "$doc"
