@@ -13,6 +13,8 @@ constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kSettingsInterface = "org.freedesktop.portal.Settings";
 constexpr const char* kAppearance = "org.freedesktop.appearance";
 constexpr const char* kColorScheme = "color-scheme";
+constexpr const char* kInterface = "org.gnome.desktop.interface";
+constexpr const char* kTextScaling = "text-scaling-factor";
 
 // Generous, because the first call may have to start the portal; nothing
 // waits for it but wait_for_first_answer, which has its own limit.
@@ -41,7 +43,9 @@ struct PortalSystemTheme::State {
   GCancellable* cancellable;
   GDBusConnection* bus = nullptr;
   guint subscription = 0;
+  guint scaling_subscription = 0;
   SystemTheme theme = SystemTheme::None;
+  std::optional<double> text_scaling;
   bool answered = false;
 };
 
@@ -75,6 +79,40 @@ class OnContext {
  private:
   GMainContext* context_;
 };
+
+// A double inside however many variants the portal wraps it in.
+std::optional<double> scaling_from_value(GVariant* value) {
+  GVariantPtr held(value ? g_variant_ref(value) : nullptr);
+  for (int depth = 0; held && g_variant_is_of_type(held.get(), G_VARIANT_TYPE_VARIANT) && depth < 4; ++depth)
+    held.reset(g_variant_get_variant(held.get()));
+  if (!held || !g_variant_is_of_type(held.get(), G_VARIANT_TYPE_DOUBLE)) return std::nullopt;
+  return g_variant_get_double(held.get());
+}
+
+void on_scaling_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                        GVariant* parameters, gpointer user_data) {
+  auto& state = **static_cast<SharedState*>(user_data);
+  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
+  const gchar* setting_namespace = nullptr;
+  const gchar* key = nullptr;
+  GVariant* raw_value = nullptr;
+  g_variant_get(parameters, "(&s&sv)", &setting_namespace, &key, &raw_value);
+  const GVariantPtr value(raw_value);
+  if (g_strcmp0(setting_namespace, kInterface) != 0 || g_strcmp0(key, kTextScaling) != 0) return;
+  state.text_scaling = scaling_from_value(value.get());
+}
+
+void on_scaling_reply(GObject* bus, GAsyncResult* result, gpointer user_data) {
+  const SharedState state = take(user_data);
+  GError* raw_error = nullptr;
+  const GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw_error));
+  const GErrorPtr error(raw_error);
+  if (!reply) return;  // no such setting here: the scale comes from elsewhere
+  GVariant* raw_value = nullptr;
+  g_variant_get(reply.get(), "(v)", &raw_value);
+  const GVariantPtr value(raw_value);
+  state->text_scaling = scaling_from_value(value.get());
+}
 
 void on_setting_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                         GVariant* parameters, gpointer user_data) {
@@ -160,6 +198,18 @@ void on_bus_ready(GObject*, GAsyncResult* result, gpointer user_data) {
         G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, share(state), release_shared);
   }
   call_settings(*state, state, "ReadOne", on_read_one_reply);
+  {
+    const OnContext on(state->context);
+    state->scaling_subscription = g_dbus_connection_signal_subscribe(
+        bus, kPortalName, kSettingsInterface, "SettingChanged", kPortalPath, kInterface,
+        G_DBUS_SIGNAL_FLAGS_NONE, on_scaling_changed, share(state), release_shared);
+    // Read wraps the value in one more variant than ReadOne; either answer
+    // is taken, so the older method serves every portal.
+    g_dbus_connection_call(bus, kPortalName, kPortalPath, kSettingsInterface, "Read",
+                           g_variant_new("(ss)", kInterface, kTextScaling), G_VARIANT_TYPE("(v)"),
+                           G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, state->cancellable, on_scaling_reply,
+                           share(state));
+  }
 }
 
 void dispatch_pending(GMainContext* context) {
@@ -197,9 +247,10 @@ PortalSystemTheme::PortalSystemTheme() : state_(std::make_shared<State>()) {
 
 PortalSystemTheme::~PortalSystemTheme() {
   g_cancellable_cancel(state_->cancellable);
-  if (state_->subscription != 0) {
-    g_dbus_connection_signal_unsubscribe(state_->bus, state_->subscription);
-    state_->subscription = 0;
+  for (guint* id : {&state_->subscription, &state_->scaling_subscription}) {
+    if (*id == 0) continue;
+    g_dbus_connection_signal_unsubscribe(state_->bus, *id);
+    *id = 0;
   }
   // Let cancelled calls and the subscription's clean-up run now, so they give
   // back their share of the state; whatever is still on its way (a bus
@@ -211,6 +262,8 @@ SystemTheme PortalSystemTheme::current() {
   dispatch_pending(state_->context);
   return state_->theme;
 }
+
+std::optional<double> PortalSystemTheme::text_scaling_factor() const { return state_->text_scaling; }
 
 bool PortalSystemTheme::wait_for_first_answer(std::chrono::milliseconds limit) {
   const gint64 deadline = g_get_monotonic_time() + std::chrono::microseconds(limit).count();

@@ -1,9 +1,12 @@
 #pragma once
 // The desktop's light or dark preference, from the Settings interface of the
 // desktop portal (org.freedesktop.portal.Settings, "color-scheme") on the
-// session bus, followed live through its SettingChanged signal.
+// session bus, followed live through its SettingChanged signal; beside it
+// the text scaling factor of GNOME's interface settings, which the window's
+// scale follows where the X resources say nothing.
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "contracts/system_theme.h"
 
@@ -24,6 +27,9 @@ class PortalSystemTheme final : public SystemThemeSource {
   // False when there is no session bus: the answer can never change, so
   // nobody needs to look again.
   bool follows_changes() const { return has_bus_; }
+  // org.gnome.desktop.interface text-scaling-factor, as of the last
+  // current() call; nothing until the portal gave one.
+  std::optional<double> text_scaling_factor() const;
 
   // Waits at most `limit` for the portal's first answer (or for the failure
   // to reach it), so that the first frame can already use the right look

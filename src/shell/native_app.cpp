@@ -212,7 +212,7 @@ class ShellLoop {
   // fonts are baked again at the new pixel sizes and the window's minimum
   // follows; the layout, in points, follows by itself.
   bool follow_scale(FontSet& fonts, double now) {
-    if (!scale_.refresh(window_, now, std::nullopt)) return false;
+    if (!scale_.refresh(window_, now, theme_.text_scaling_factor())) return false;
     fonts.set_pixels_per_point(scale_.current().pixels_per_point);
     const WindowUnits min = scale_.window_units(minimum_);
     SDL_SetWindowMinimumSize(window_, min.width, min.height);

@@ -59,6 +59,15 @@ void FakePortal::change(const char* setting_namespace, const char* key, std::uin
   g_dbus_connection_flush_sync(connection_, nullptr, nullptr);
 }
 
+void FakePortal::change_text_scaling(double factor) {
+  scaling_ = factor;
+  g_dbus_connection_emit_signal(connection_, nullptr, kPath, kInterface, "SettingChanged",
+                                g_variant_new("(ssv)", "org.gnome.desktop.interface", "text-scaling-factor",
+                                              g_variant_new_double(factor)),
+                                nullptr);
+  g_dbus_connection_flush_sync(connection_, nullptr, nullptr);
+}
+
 void FakePortal::on_method_call(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                 const gchar* method, GVariant* parameters,
                                 GDBusMethodInvocation* invocation, gpointer user_data) {
@@ -66,6 +75,13 @@ void FakePortal::on_method_call(GDBusConnection*, const gchar*, const gchar*, co
   const gchar* setting_namespace = nullptr;
   const gchar* key = nullptr;
   g_variant_get(parameters, "(&s&s)", &setting_namespace, &key);
+  if (self.scaling_ > 0 && g_str_equal(setting_namespace, "org.gnome.desktop.interface") &&
+      g_str_equal(key, "text-scaling-factor")) {
+    GVariant* value = g_variant_new_double(self.scaling_);
+    if (g_str_equal(method, "Read")) value = g_variant_new_variant(value);
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
+    return;
+  }
   if (!self.has_scheme_ || !g_str_equal(setting_namespace, "org.freedesktop.appearance") ||
       !g_str_equal(key, "color-scheme")) {
     g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.portal.Error.NotFound",

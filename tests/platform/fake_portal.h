@@ -24,6 +24,9 @@ class FakePortal {
 
   // Changes a setting and announces it with SettingChanged.
   void change(const char* setting_namespace, const char* key, std::uint32_t value);
+  // GNOME's interface text-scaling-factor: served from now on (absent before)
+  // and announced.
+  void change_text_scaling(double factor);
 
  private:
   void serve(std::string address);
@@ -34,6 +37,7 @@ class FakePortal {
   Methods methods_;
   std::atomic<bool> has_scheme_;
   std::atomic<std::uint32_t> scheme_;
+  std::atomic<double> scaling_{0};  // 0: no such setting
   GMainContext* context_ = nullptr;
   GMainLoop* loop_ = nullptr;
   GDBusConnection* connection_ = nullptr;

@@ -110,5 +110,36 @@ TEST_F(PortalSystemThemeOnBus, FollowsChangesOfTheDesktop) {
   EXPECT_EQ(settle_on(theme, SystemTheme::None), SystemTheme::None);
 }
 
+TEST_F(PortalSystemThemeOnBus, ReadsAndFollowsTheTextScalingFactor) {
+  for (const auto methods : {FakePortal::Methods::ReadAndReadOne, FakePortal::Methods::ReadOnly}) {
+    FakePortal portal(2, methods);
+    {
+      PortalSystemTheme theme;
+      ASSERT_TRUE(theme.wait_for_first_answer(kAnswerLimit));
+      round_trip_to_portal();
+      theme.current();
+      EXPECT_EQ(theme.text_scaling_factor(), std::nullopt) << "the portal has no such setting yet";
+      portal.change_text_scaling(1.5);
+      for (int i = 0; i < 1000 && theme.text_scaling_factor() != 1.5; ++i) {
+        g_usleep(10'000);
+        theme.current();
+      }
+      EXPECT_EQ(theme.text_scaling_factor(), 1.5);
+      // A setting of the same name elsewhere is not it.
+      portal.change("org.freedesktop.appearance", "text-scaling-factor", 3);
+      round_trip_to_portal();
+      theme.current();
+      EXPECT_EQ(theme.text_scaling_factor(), 1.5);
+    }
+    PortalSystemTheme later;
+    ASSERT_TRUE(later.wait_for_first_answer(kAnswerLimit));
+    for (int i = 0; i < 1000 && later.text_scaling_factor() != 1.5; ++i) {
+      g_usleep(10'000);
+      later.current();
+    }
+    EXPECT_EQ(later.text_scaling_factor(), 1.5) << "read at start";
+  }
+}
+
 }  // namespace
 }  // namespace tl::test
