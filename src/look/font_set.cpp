@@ -47,7 +47,13 @@ constexpr std::size_t kMaxExtraChars = 6000;
 // as an estimate of their area (a square a little larger than the face's
 // size each) fits in half of it, which also keeps the texture within what
 // graphics drivers take (16,384 rows); the rest show as the replacement glyph.
-constexpr double kAtlasBudget = 1024.0 * 16384.0 * 0.85;  // packing leaves gaps
+// The atlas's rows: what GL drivers take as a texture's height (llvmpipe's
+// limit) and well under ImGui's packer's own (32768), whose overflow is an
+// assertion that ends the process.
+constexpr int kAtlasRows = 16384;
+constexpr double kPackedShare = 0.8;  // packing leaves gaps
+constexpr int kAtlasWidths[] = {1024, 2048, 4096};
+double atlas_area(int width) { return width * static_cast<double>(kAtlasRows) * kPackedShare; }
 
 std::size_t start_glyph_count() {
   std::size_t n = 0;
@@ -55,12 +61,15 @@ std::size_t start_glyph_count() {
   return n;
 }
 
-// How many extra characters every face in `sizes` can hold within the budget.
-std::size_t extra_chars_that_fit(const std::vector<int>& sizes, std::size_t taken) {
+// The atlas area one face at `pixels` takes with the start ranges and U+FFFD.
+double start_area(int pixels) { return (static_cast<double>(start_glyph_count()) + 1) * (pixels + 2.0) * (pixels + 2.0); }
+
+// How many extra characters every face in `sizes` can hold in `free_area`.
+std::size_t extra_chars_that_fit(const std::vector<int>& sizes, double free_area) {
   double per_char = 0;
   for (int size : sizes) per_char += (size + 2.0) * (size + 2.0);
   if (per_char <= 0) return static_cast<std::size_t>(-1);
-  const double glyphs = (kAtlasBudget - static_cast<double>(taken)) / per_char - static_cast<double>(start_glyph_count()) - 1;  // and U+FFFD
+  const double glyphs = free_area / per_char;
   return glyphs > 0 ? static_cast<std::size_t>(glyphs) : 0;
 }
 
@@ -189,6 +198,7 @@ void FontSet::set_pixels_per_point(PixelsPerPoint scale) {
   scale.value = std::clamp(scale.value, 0.5f, 4.0f);
   if (scale == scale_) return;
   scale_ = scale;
+  refused_.clear();
   if (scale_ != baked_scale_) dirty_ = true;
 }
 
@@ -197,16 +207,49 @@ std::unique_ptr<FontSet::Bake> FontSet::prepare_bake() {
   bake->scale = scale_;
   // What has been drawn since the last bake, and what the window always
   // needs; sizes no longer drawn (an earlier zoom) are left out.
-  std::set<Key> keys = used_;
-  keys.insert(wanted_.begin(), wanted_.end());
-  for (const auto& [face, size] : start_keys()) keys.insert({face, size});
+  // The start set first, then what the window asks for now, then what it
+  // drew lately, each smallest first: what does not fit the largest atlas
+  // is refused (drawn from the nearest size baked) rather than overflowing it.
+  auto pixels_of = [this](const Key& key) {
+    return static_cast<int>(std::ceil(static_cast<float>(key.size) * scale_.value));
+  };
+  auto by_size = [](const Key& a, const Key& b) { return std::pair(a.size, a.face) < std::pair(b.size, b.face); };
+  std::vector<Key> order;
+  for (const auto& [face, size] : start_keys()) order.push_back({face, size});
+  const std::size_t start_count = order.size();
+  std::vector<Key> now(wanted_.begin(), wanted_.end()), lately(used_.begin(), used_.end());
+  std::sort(now.begin(), now.end(), by_size);
+  std::sort(lately.begin(), lately.end(), by_size);
+  order.insert(order.end(), now.begin(), now.end());
+  order.insert(order.end(), lately.begin(), lately.end());
   used_.clear();
   wanted_.clear();
 
-  std::vector<int> pixel_sizes;
-  for (const Key& key : keys) pixel_sizes.push_back(static_cast<int>(std::ceil(static_cast<float>(key.size) * scale_.value)));
+  const double largest = atlas_area(kAtlasWidths[std::size(kAtlasWidths) - 1]);
   // The glyph table's rectangles are few and bounded (GlyphTable::kMaxPixels).
-  const std::size_t room = extra_chars_that_fit(pixel_sizes, glyphs_.pixel_area());
+  double area = static_cast<double>(glyphs_.pixel_area()) + kWaveWidth * kWaveHeight;
+  std::set<Key> keys;
+  std::vector<int> pixel_sizes;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Key& key = order[i];
+    if (keys.count(key)) continue;
+    const double need = start_area(pixels_of(key));
+    if (i >= start_count && area + need > largest) {
+      refused_.insert(key);
+      continue;
+    }
+    area += need;
+    keys.insert(key);
+    pixel_sizes.push_back(pixels_of(key));
+  }
+  int width = kAtlasWidths[std::size(kAtlasWidths) - 1];
+  for (int w : kAtlasWidths)
+    if (area <= atlas_area(w) * 0.75) {  // a quarter left for the extra characters
+      width = w;
+      break;
+    }
+  bake->atlas.TexDesiredWidth = width;
+  const std::size_t room = extra_chars_that_fit(pixel_sizes, atlas_area(width) - area);
   for (char32_t cp : extra_chars_) {
     if (bake->extra_ranges.size() / 2 >= room) break;
     if (cp > 0xFFFF) continue;  // the atlas holds 16-bit characters only
@@ -233,7 +276,6 @@ std::unique_ptr<FontSet::Bake> FontSet::prepare_bake() {
   atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
   atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
   atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-  atlas.TexDesiredWidth = 1024;
   if (!glyphs_sized_) {  // a path and a number: the face is read only if a glyph is ever asked for
     int index = 0;
     if (const std::string* path = face_file(Face::Regular, &index)) glyphs_.set_reference_face(*path, index);
@@ -366,7 +408,13 @@ ImFont* FontSet::font(Face face, float size) {
       used_.insert(it->first);
       return it->second;
     }
-  if (wanted_.insert(key).second) dirty_ = true;
+  // A size the atlas had no room for stays refused while nothing else new
+  // is asked for; a new one means the view changed, and all get a new try.
+  if (refused_.count(key)) return nearest(face, size);
+  if (wanted_.insert(key).second) {
+    dirty_ = true;
+    refused_.clear();
+  }
   return nearest(face, size);
 }
 

@@ -119,6 +119,7 @@ class FontSet {
   ImFontAtlas* atlas_ = nullptr;
   std::set<Key> wanted_;   // asked for and not baked yet
   std::set<Key> used_;     // asked for since the last bake began
+  std::set<Key> refused_;  // left out of the last bake for want of room in the atlas
   std::map<Key, ImFont*> baked_;
   PixelsPerPoint scale_;
   PixelsPerPoint baked_scale_;

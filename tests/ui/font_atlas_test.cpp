@@ -39,6 +39,30 @@ TEST(FontAtlas, ManyCharactersInEveryFaceAndSizeStayWithinTheTexture) {
   }
 }
 
+// Large text at a high scale (300 % zoom on a 200 % screen and more): more
+// sizes than one atlas holds are asked for at once. ImGui's packer asserts
+// (ending the process) when its rectangles overflow; the sizes without room
+// are drawn from the nearest baked one instead, and stay refused until
+// something new is asked for, so the window does not bake again and again.
+TEST(FontAtlas, MoreLargeSizesThanTheAtlasHoldsAreRefusedNotOverflowed) {
+  for (float scale : {2.0f, 4.0f}) {
+    SCOPED_TRACE(scale);
+    ImGuiTestContext ctx;
+    ctx.fonts().set_pixels_per_point(PixelsPerPoint{scale});
+    for (int round = 0; round < 2; ++round) {
+      for (Face face : {Face::Regular, Face::Bold, Face::Italic, Face::BoldItalic, Face::Mono, Face::MonoBold})
+        for (float size = 20; size <= 90; size += 5) ctx.fonts().font(face, size);
+      ctx.begin_frame(1.0 + round);  // bakes what was asked for
+      ctx.end_frame();
+    }
+    EXPECT_LE(ctx.io().Fonts->TexHeight, 16384);
+    EXPECT_LE(ctx.io().Fonts->TexWidth, 4096);
+    // Every size asked for still gets a font, baked or the nearest.
+    EXPECT_NE(ctx.fonts().font(Face::Bold, 90), nullptr);
+    EXPECT_FALSE(ctx.fonts().needs_rebuild()) << "refused sizes asked for again start no new bake";
+  }
+}
+
 TEST(FontAtlas, ABackgroundBakeLeavesTheAtlasInUseUntilItIsAdopted) {
   ImGuiTestContext ctx;
   ImFontAtlas* atlas = ctx.io().Fonts;
