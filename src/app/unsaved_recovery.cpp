@@ -24,10 +24,14 @@ std::optional<std::string> current_file_text(const std::optional<std::string>& p
 // moved aside, never deleted; one from a later Tintaleaf is left to it; one
 // whose file already holds its text (saved after the journal was written,
 // just before the end) has nothing to recover and goes.
+// Each is claimed and read only when its turn comes, so that no more than
+// one journal is held open, whatever the folder holds.
 void next_offer(RecoveryState& r) {
   while (!r.offer && !r.left_behind.empty()) {
-    ClaimedJournal claimed = std::move(r.left_behind.front());
+    std::optional<ClaimedJournal> claim_taken = claim(r.left_behind.front());
     r.left_behind.pop_front();
+    if (!claim_taken) continue;
+    ClaimedJournal claimed = std::move(*claim_taken);
     DecodedJournal decoded = read_claimed(claimed);
     if (auto* contents = std::get_if<JournalContents>(&decoded)) {
       if (current_file_text(contents->unsaved.path) == contents->unsaved.text) {
@@ -74,8 +78,8 @@ void start_recovery(EditorApp& app) {
     };
     app.services.dialogs = &r.dialogs;
   }
-  for (ClaimedJournal& claimed : claim_left_behind(store->directory(), store->name()))
-    r.left_behind.push_back(std::move(claimed));
+  for (JournalCandidate& candidate : list_left_behind(store->directory(), store->name()))
+    r.left_behind.push_back(std::move(candidate));
   next_offer(r);
 }
 

@@ -41,7 +41,7 @@ struct RecoveryOffer {
 struct RecoveryState {
   explicit RecoveryState(JournalStore* store) : keeper(store) {}
   JournalKeeper keeper;
-  std::deque<ClaimedJournal> left_behind;  // still to ask about, claimed
+  std::deque<JournalCandidate> left_behind;  // still to ask about, not claimed yet
   std::optional<RecoveryOffer> offer;      // the question on screen
   int offer_frames = 0;                    // frames the question has been drawn in
   DialogsKeepingText dialogs;

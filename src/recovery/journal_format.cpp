@@ -91,7 +91,15 @@ EncodedJournal encode_journal(const UnsavedText& unsaved, std::int64_t written_a
   return out;
 }
 
-DecodedJournal decode_journal(std::string_view bytes) {
+namespace {
+
+// Where a well-formed journal's text lies in its bytes.
+struct Parsed {
+  JournalContents contents;  // all but the text
+  std::size_t text_at = 0, text_size = 0;
+};
+
+std::variant<Parsed, JournalProblem> parse(std::string_view bytes) {
   Reader r(bytes);
   if (!r.literal(kMagic)) return JournalProblem::Damaged;
   auto version = r.number();
@@ -99,7 +107,8 @@ DecodedJournal decode_journal(std::string_view bytes) {
   if (*version > kVersion) return JournalProblem::NewerVersion;
   if (*version != kVersion) return JournalProblem::Damaged;
 
-  JournalContents contents;
+  Parsed out;
+  JournalContents& contents = out.contents;
   std::optional<std::uint64_t> written;
   if (!r.literal("written ") || !(written = r.number()) || !r.literal("\n")) return JournalProblem::Damaged;
   if (*written > static_cast<std::uint64_t>(INT64_MAX)) return JournalProblem::Damaged;
@@ -130,8 +139,31 @@ DecodedJournal decode_journal(std::string_view bytes) {
   // The editor holds only valid UTF-8; a text that is not would be a file
   // we did not write, however well its checksum matches.
   if (!utf8::is_valid(*text)) return JournalProblem::Damaged;
-  contents.unsaved.text = std::string(*text);
-  return contents;
+  out.text_at = body_start;
+  out.text_size = text->size();
+  return out;
+}
+
+}  // namespace
+
+DecodedJournal decode_journal(std::string_view bytes) {
+  auto parsed = parse(bytes);
+  if (auto* problem = std::get_if<JournalProblem>(&parsed)) return *problem;
+  Parsed& p = std::get<Parsed>(parsed);
+  p.contents.unsaved.text = std::string(bytes.substr(p.text_at, p.text_size));
+  return std::move(p.contents);
+}
+
+DecodedJournal decode_journal(std::string&& bytes) {
+  auto parsed = parse(bytes);
+  if (auto* problem = std::get_if<JournalProblem>(&parsed)) return *problem;
+  Parsed& p = std::get<Parsed>(parsed);
+  // The text stays where it was read: a text near the size limit is never
+  // held twice.
+  bytes.resize(p.text_at + p.text_size);
+  bytes.erase(0, p.text_at);
+  p.contents.unsaved.text = std::move(bytes);
+  return std::move(p.contents);
 }
 
 }  // namespace tl

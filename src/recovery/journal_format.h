@@ -40,5 +40,7 @@ enum class JournalProblem {
 using DecodedJournal = std::variant<JournalContents, JournalProblem>;
 
 DecodedJournal decode_journal(std::string_view bytes);
+// The same, keeping the text in `bytes`' own memory instead of a copy.
+DecodedJournal decode_journal(std::string&& bytes);
 
 }  // namespace tl
