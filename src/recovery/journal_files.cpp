@@ -8,6 +8,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -24,6 +26,7 @@ constexpr std::string_view kJournalSuffix = ".journal";
 constexpr std::string_view kLockSuffix = ".lock";
 constexpr std::string_view kTempSuffix = ".journal.tmp";
 constexpr std::string_view kDamagedSuffix = ".damaged";
+constexpr std::string_view kBesideSuffix = ".recuperar";
 // Room for a journal's header beside the largest text: the path, the numbers
 // and the checksum line.
 constexpr std::size_t kHeaderAllowance = 64 * 1024;
@@ -48,19 +51,25 @@ int make_directory(const std::string& dir) {
 }
 
 int write_all(int fd, const EncodedJournal& journal) {
-  iovec parts[3] = {{const_cast<char*>(journal.head.data()), journal.head.size()},
-                    {const_cast<char*>(journal.body.data()), journal.body.size()},
-                    {const_cast<char*>(journal.tail.data()), journal.tail.size()}};
-  int first = 0;
-  while (first < 3) {
-    ssize_t put = ::writev(fd, parts + first, 3 - first);
+  std::vector<iovec> parts;
+  parts.reserve(journal.body.size() + 2);
+  auto add = [&](std::string_view bytes) {
+    if (!bytes.empty()) parts.push_back({const_cast<char*>(bytes.data()), bytes.size()});
+  };
+  add(journal.head);
+  for (std::string_view piece : journal.body) add(piece);
+  add(journal.tail);
+  std::size_t first = 0;
+  while (first < parts.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(parts.size() - first, IOV_MAX));
+    ssize_t put = ::writev(fd, parts.data() + first, count);
     if (put < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     auto left = static_cast<std::size_t>(put);
-    while (first < 3 && left >= parts[first].iov_len) left -= parts[first++].iov_len;
-    if (first < 3) {
+    while (first < parts.size() && left >= parts[first].iov_len) left -= parts[first++].iov_len;
+    if (first < parts.size()) {
       parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
       parts[first].iov_len -= left;
     }
@@ -158,14 +167,14 @@ std::variant<UniqueFd, LockState> take_lock(const std::string& path) {
   return LockState::Failed;
 }
 
-int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal) {
-  const std::string temp = temp_path(dir, name);
+int write_journal_to(const std::string& dir, const std::string& file, const EncodedJournal& journal) {
+  const std::string temp = file + ".tmp";
   UniqueFd fd = create_private(temp);
   if (!fd.valid()) return errno;
   int error = write_all(fd.get(), journal);
   if (!error) error = sync_fd(fd.get());
   if (!error) error = fd.close_checked();
-  if (!error && ::rename(temp.c_str(), journal_path(dir, name).c_str()) != 0) error = errno;
+  if (!error && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
   if (error) {
     ::unlink(temp.c_str());
     return error;
@@ -174,6 +183,32 @@ int write_journal_file(const std::string& dir, std::string_view name, const Enco
   UniqueFd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir_fd.valid()) (void)sync_fd(dir_fd.get());
   return 0;
+}
+
+int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal) {
+  return write_journal_to(dir, journal_path(dir, name), journal);
+}
+
+std::optional<BesideDocument> beside_document(const std::string& given) {
+  std::string document = given;
+  if (!document.empty() && document.front() != '/') {
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return std::nullopt;
+    document = std::string(cwd) + "/" + document;
+  }
+  const std::size_t slash = document.rfind('/');
+  if (slash == std::string::npos || slash + 1 == document.size()) return std::nullopt;
+  const std::string name = document.substr(slash + 1);
+  if (name == "." || name == "..") return std::nullopt;
+  std::string dir = slash == 0 ? "/" : document.substr(0, slash);
+  std::string file = (slash == 0 ? std::string() : dir) + "/." + name + std::string(kBesideSuffix);
+  return BesideDocument{std::move(dir), std::move(file)};
+}
+
+std::optional<ClaimedJournal> find_beside(const std::string& document) {
+  auto beside = beside_document(document);
+  if (!beside || !exists(beside->file)) return std::nullopt;
+  return ClaimedJournal{beside->dir, "", UniqueFd(), beside->file};
 }
 
 std::vector<JournalCandidate> list_left_behind(const std::string& dir, std::string_view own_name) {

@@ -41,6 +41,15 @@ std::variant<UniqueFd, LockState> take_lock(const std::string& path);
 // Writes the journal `name` in `dir` whole or not at all: a private (0600)
 // temporary file, flushed, renamed over the journal, directory flushed.
 int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal);
+// The same for the journal file `file` in `dir`.
+int write_journal_to(const std::string& dir, const std::string& file, const EncodedJournal& journal);
+
+// The last place for a document's unsaved text, when no journal folder takes
+// it: a hidden file beside the document, ".{name}.recuperar" (0600).
+struct BesideDocument {
+  std::string dir, file;
+};
+std::optional<BesideDocument> beside_document(const std::string& document);
 
 // A journal left behind, with its lock held by us. A journal kept beside its
 // document (see beside_document_path) has no lock file: `lock` is empty.
@@ -49,6 +58,10 @@ struct ClaimedJournal {
   UniqueFd lock;
   std::string file;  // the journal itself
 };
+
+// The journal kept beside `document`, when there is one (a journal without a
+// lock file: it is written only as a process ends).
+std::optional<ClaimedJournal> find_beside(const std::string& document);
 
 // A journal that may have been left behind: nothing claimed or held open yet.
 struct JournalCandidate {

@@ -40,7 +40,7 @@ struct Journaled : AppHarness {
   // A journal left by an editor that is gone.
   void left_behind(const std::string& name, std::optional<std::string> path, const std::string& text) {
     JournalStore gone(store.directory(), name);
-    gone.keep(std::make_shared<const UnsavedText>(UnsavedText{std::move(path), text}));
+    gone.keep(std::make_shared<const UnsavedSnapshot>(UnsavedSnapshot{std::move(path), std::make_shared<const TextPieces>(text)}));
   }
   bool asking() { return log().find("Recuperar texto não salvo") != nullptr; }
   // Frames until the question is laid out (it measures itself first).
@@ -148,7 +148,7 @@ TEST(Journal, ATerminationSignalKeepsTheCurrentTextAtOnce) {
   h.frame();
   h.type("agora");
   h.app().keep_unsaved_text();
-  EXPECT_TRUE(h.store.kept_before_exit());
+  EXPECT_FALSE(h.store.lost_at_exit());
   EXPECT_EQ(h.text_in("me"), "agora");
 }
 
@@ -374,8 +374,12 @@ TEST(Recovery, WhatTheJournalFolderHoldsNeverStopsTheStart) {
       EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/bad.journal")));
     }
     // What a planted link led to is never touched.
-    if (std::filesystem::exists(dir + "/../lock-target")) EXPECT_EQ(read_file(dir + "/../lock-target"), "intocado");
-    if (std::filesystem::exists(dir + "/../target")) EXPECT_NE(read_file(dir + "/../target"), "");
+    if (std::filesystem::exists(dir + "/../lock-target")) {
+      EXPECT_EQ(read_file(dir + "/../lock-target"), "intocado");
+    }
+    if (std::filesystem::exists(dir + "/../target")) {
+      EXPECT_NE(read_file(dir + "/../target"), "");
+    }
   }
 }
 

@@ -175,7 +175,9 @@ TEST_F(JournalFiles, AClaimedJournalIsReadRemovedOrSetAside) {
 TEST_F(JournalFiles, AJournalWeMayNotReadIsDamaged) {
   const uid_t nobody = 65534;
   const bool as_root = ::geteuid() == 0;
-  if (as_root) ASSERT_EQ(::chown(dir.path().c_str(), nobody, nobody), 0);
+  if (as_root) {
+    ASSERT_EQ(::chown(dir.path().c_str(), nobody, nobody), 0);
+  }
   const pid_t child = as_root ? ::fork() : 0;
   if (child == 0) {
     if (as_root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
