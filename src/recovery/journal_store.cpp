@@ -1,5 +1,6 @@
 #include "recovery/journal_store.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -202,6 +203,14 @@ void JournalStore::carry_out(Job& job) {
   failing_ = error != 0;
 }
 
+bool JournalStore::still_on_disk() const {
+  for (const Place& place : places_) {
+    struct stat info {};
+    if (place.on_disk && ::lstat(journal_path(place.dir, name_).c_str(), &info) == 0) return true;
+  }
+  return false;
+}
+
 bool JournalStore::write_elsewhere(const UnsavedSnapshot& text, std::string& where, bool folders_too) {
   const EncodedJournal journal = encode_journal(text.path, *text.text, std::time(nullptr));
   const std::string own = name_ + std::string(kExitSuffix);
@@ -247,7 +256,8 @@ bool JournalStore::keep_latest_now() {
   std::string where;
   bool kept = false;
   if (have_io) {
-    if (kept_text_ == latest.text && kept_path_ == latest.path) return true;  // on disk already
+    // On disk already, unless someone removed it meanwhile.
+    if (kept_text_ == latest.text && kept_path_ == latest.path && still_on_disk()) return true;
     done_sequence_ = std::max(done_sequence_, sequence);
     kept = write_in_places(text, &where) == 0;
     if (kept) {

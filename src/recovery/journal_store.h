@@ -103,6 +103,8 @@ class JournalStore {
   int write_in_places(const UnsavedSnapshot& text, std::string* written_at);
   int write_in(Place& place, const EncodedJournal& journal);
   void remove_everywhere();
+  // Whether our journal is still where we wrote it. The caller holds io_.
+  bool still_on_disk() const;
   // The exit's last resorts, without io_: when `folders_too`, a journal
   // under a name of its own in each folder; then beside the document.
   bool write_elsewhere(const UnsavedSnapshot& text, std::string& where, bool folders_too);

@@ -124,7 +124,10 @@ class ShellLoop {
         ImGui_ImplSDL2_ProcessEvent(&event);
         wants_frame |= translate_event(event, window_id_, input);
       }
-      if (terminating) {
+      // A termination signal: the text is kept and the loop leaves. Input
+      // that arrived with it (keys typed while a frame was busy) still gets
+      // its frame first, so that what was typed is part of the text kept.
+      if (terminating && input.events.empty()) {
         app->keep_unsaved_text();
         break;
       }
@@ -141,7 +144,7 @@ class ShellLoop {
         next_theme_poll = now + kThemePollInterval;
       }
       if (wants_frame) frames_pending = std::max(frames_pending, kFramesAfterInput + 1);
-      if (now >= app->next_wake_time()) frames_pending = std::max(frames_pending, 1);
+      if (now >= app->next_wake_time() || terminating) frames_pending = std::max(frames_pending, 1);
       if (frames_pending == 0) continue;
       --frames_pending;
 
@@ -182,6 +185,10 @@ class ShellLoop {
         input_rect_ = rect;
       }
       if (commands_.should_close(input.close_requested)) running = false;
+      if (terminating) {
+        app->keep_unsaved_text();
+        break;
+      }
     }
     app->save_hook(storage_);
     storage_.flush();
