@@ -152,6 +152,54 @@ TEST(Journal, ATerminationSignalKeepsTheCurrentTextAtOnce) {
   EXPECT_EQ(h.text_in("me"), "agora");
 }
 
+// A journal that cannot be written is said once, not at every write.
+TEST(Journal, AJournalThatCannotBeWrittenIsSaidOnceInTheStatusBar) {
+  TempDir folder;
+  write_file(folder / "state", "a file where the journal folder should be");
+  JournalStore store(folder / "state/tintaleaf", "me");
+  AppHarness h;
+  h.journal = &store;
+  h.frame();
+  h.type("a");
+  h.frame({}, 2.1);
+  store.wait_idle();
+  h.frame();
+  EXPECT_EQ(h.app().status_text, "Não foi possível guardar uma cópia de segurança do texto: Not a directory (os error 20)");
+  h.app().set_status("outra coisa");
+  h.type("b");
+  h.frame({}, 2.1);
+  store.wait_idle();
+  h.frame();
+  EXPECT_EQ(h.app().status_text, "outra coisa");
+}
+
+// A text kept beside its document (no journal folder could take it) is
+// offered when that document is opened, as the document's own, wherever
+// the folder went meanwhile.
+TEST(Recovery, ATextKeptBesideItsDocumentIsOfferedWhenItIsOpened) {
+  TempDir files;
+  ASSERT_EQ(::mkdir((files / "antes").c_str(), 0700), 0);
+  write_file(files / "antes/notas.md", "no disco");
+  write_file(files / "nowhere", "a file where the journal folder should be");
+  {
+    JournalStore gone(files / "nowhere/tintaleaf", "gone");
+    gone.latest().set_text(std::make_shared<const TextPieces>(std::string("no disco e mais")));
+    gone.latest().set_document(files / "antes/notas.md", true);
+    ASSERT_TRUE(gone.keep_latest_now());
+  }
+  ASSERT_EQ(::rename((files / "antes").c_str(), (files / "depois").c_str()), 0);
+  const std::string doc = files / "depois/notas.md";
+  ASSERT_TRUE(std::filesystem::exists(files / "depois/.notas.md.recuperar"));
+  Journaled h(doc);
+  h.settle();
+  ASSERT_TRUE(h.asking());
+  ASSERT_TRUE(h.click("Recuperar"));
+  EXPECT_EQ(h.app().buffer.text(), "no disco e mais");
+  EXPECT_EQ(h.app().document.path, doc);
+  EXPECT_EQ(h.kept(), "no disco e mais");
+  EXPECT_FALSE(std::filesystem::exists(files / "depois/.notas.md.recuperar"));
+}
+
 // --- the question at start ----------------------------------------------------
 
 TEST(Recovery, ATextLeftBehindIsOfferedAndRecoveredAsADirtyDocument) {
