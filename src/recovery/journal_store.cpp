@@ -253,6 +253,13 @@ bool JournalStore::keep_latest_now() {
     return true;
   }
   const UnsavedSnapshot text{latest.path, latest.text};
+  {
+    // The same text already found no place (the signal's thread tried,
+    // then the event loop): trying again would only say so twice.
+    std::lock_guard lock(state_);
+    if (lost_at_exit_ && lost_text_ == latest.text) return false;
+    lost_text_ = latest.text;
+  }
   std::string where;
   bool kept = false;
   if (have_io) {

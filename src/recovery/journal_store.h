@@ -123,6 +123,7 @@ class JournalStore {
   bool failing_ = false;             // the last write found no place
   std::optional<int> failure_news_;  // a failure not taken yet
   bool lost_at_exit_ = false;
+  std::shared_ptr<const TextPieces> lost_text_;  // the text an exit last tried
 
   // Held while the files change; the worker and the exit path take turns.
   std::timed_mutex io_;
