@@ -16,6 +16,7 @@
 
 #include "contracts/clipboard.h"
 #include "contracts/frame_input.h"
+#include "document/latest_text.h"
 #include "document/utf8.h"
 #include "look/palette.h"
 #include "support/imgui_context.h"
@@ -159,6 +160,13 @@ void bench_document(std::string text, int frames) {
   const std::size_t size_before = b.text_.size();
   b.run("typing a character", frames, [&](int) { return b.frame({tl::TextInput{"a"}}); });
   if (b.text_.size() != size_before + static_cast<std::size_t>(frames)) std::printf("  !! typing did not type\n");
+  // The same with the text kept as pieces for the recovery journal, as the
+  // editor does whenever it has a journal: the cost of the termination
+  // signal's snapshot on the key path.
+  tl::LatestText latest;
+  b.text_.keep_pieces_in(&latest);
+  b.run("typing, journal pieces", frames, [&](int) { return b.frame({tl::TextInput{"a"}}); });
+  b.text_.keep_pieces_in(nullptr);
   b.run("moving the caret", frames, [&](int i) {
     tl::Key k = i % 4 == 3 ? tl::Key::Right : tl::Key::Down;
     return b.frame({tl::KeyPress{k, {}, false}});
@@ -198,5 +206,7 @@ int main(int argc, char** argv) {
   bench_document(make_document(1'000'000, 42), frames);
   bench_document(make_document(10'000'000, 42), frames);
   bench_document(one_line(make_document(10'000'000, 42)), frames);
+  if (const char* big = std::getenv("TINTALEAF_BENCH_100MB"); big && big[0] == '1')
+    bench_document(make_document(100'000'000, 42), frames / 5);
   return 0;
 }

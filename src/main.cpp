@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
 
   std::optional<std::string> startup_path = tl::startup_path(command_line.file);
 
-  // Unsaved text outlives the process: kept in the journal, offered at the next start.
-  std::unique_ptr<tl::JournalStore> journal;
-  if (auto dir = tl::journal_directory_from_environment()) journal = std::make_unique<tl::JournalStore>(*dir);
+  // Unsaved text outlives the process: kept in the journal, offered at the
+  // next start. The runtime folder takes it when the state folder cannot.
+  auto journal = std::make_unique<tl::JournalStore>(tl::journal_directories_from_environment());
   tl::TerminationWatch termination_watch(journal.get());
 
   auto icon = std::make_shared<tl::WindowIcon>();
@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
       .min_width = 760,
       .min_height = 480,
       .icon = icon,
+      .keep_text_now = [journal = journal.get()] { journal->keep_latest_now(); },
   };
 
   auto creator = [path = std::move(startup_path),
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
   };
 
   auto error = tl::run_native("tintaleaf", description, creator);
-  if (!error) return 0;
+  // A termination signal whose text found no place: the log says why.
+  if (!error) return journal->lost_at_exit() ? 1 : 0;
   tl::log_line("falha ao abrir a janela: " + error->text);
   tl::log_line(
       "verifique se existe uma sessão gráfica (X11 ou Wayland) e se as bibliotecas libgl1, libxkbcommon0, libx11-6 e "

@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
 
   std::uint64_t revision = 1;
   tl::JournalKeeper keeper(&store);
-  if (adopted) keeper.adopt(doc, text, revision, text != saved, std::move(*adopted));
+  auto pieces = [&text] { return std::make_shared<const tl::TextPieces>(text); };
+  if (adopted) keeper.adopt(doc, pieces(), revision, text != saved, std::move(*adopted));
   std::mt19937_64 random(static_cast<std::uint64_t>(::getpid()) * 7919u);
   double now = 0;  // the frame clock, running far faster than the wall clock
   long long length = recovered;
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
     length += static_cast<long long>(typed);
     ++revision;
     now += 0.05 + static_cast<double>(random() % 1000) / 1000.0 * 2.2;
-    keeper.update(doc, text, revision, true, false, now);
+    keeper.update(doc, pieces(), revision, true, false, now);
     // The keeper hands over when nothing more waits for it.
     if (keeper.next_wake_time() == std::numeric_limits<double>::infinity()) handed = length;
 
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
       }
       saved = text;
       ++revision;
-      keeper.update(doc, text, revision, false, false, now);
+      keeper.update(doc, pieces(), revision, false, false, now);
       handed = -1;
       confirm('S', length);
     } else if (handed >= 0 && random() % 3 == 0) {

@@ -39,6 +39,7 @@ Settings load_settings(KeyValueStorage* storage, bool& from_storage) {
 
 EditorApp::EditorApp(FontSet& fonts_, const Services& services_, std::optional<std::string> startup_path)
     : editor_id(ImHashStr("tintaleaf-editor")), recovery(services_.journal), fonts(fonts_), services(services_) {
+  connect_journal(*this);
   preview_cache.parsing.on_result = services.request_frame;
   preview_cache.layout.request_frame = services.request_frame;
   bool from_storage = false;
@@ -71,6 +72,7 @@ void EditorApp::load_text(std::string text, std::string_view saved) {
 void EditorApp::show_new_text() {
   // A replacement under way was for the text that has gone.
   find.replace_job.cancel();
+  note_new_text(*this);
   editor.reset();
   selection.reset();
   pending_selection = CharSelection{};

@@ -3,6 +3,7 @@
 #include "app/editor_app.h"
 #include "app/guard.h"
 #include "app/outside_changes.h"
+#include "app/unsaved_recovery.h"
 #include "document/path_parts.h"
 #include "files/file_identity.h"
 #include "files/read_text.h"
@@ -63,6 +64,7 @@ void open_file(EditorApp& app, const std::string& path) {
   remember_file(app, identity);
   remember_recent(app.settings.recent, app.settings.last_dir, path);
   app.set_status("Aberto: " + display_name(app.document));
+  look_beside_document(app, path);
 }
 
 bool save(EditorApp& app) {

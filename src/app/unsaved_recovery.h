@@ -41,18 +41,27 @@ struct RecoveryOffer {
 struct RecoveryState {
   explicit RecoveryState(JournalStore* store) : keeper(store) {}
   JournalKeeper keeper;
-  std::deque<ClaimedJournal> left_behind;  // still to ask about, claimed
+  std::deque<JournalCandidate> left_behind;  // still to ask about, not claimed yet
   std::optional<RecoveryOffer> offer;      // the question on screen
   int offer_frames = 0;                    // frames the question has been drawn in
   DialogsKeepingText dialogs;
 };
 
-// From the constructor: claims the journals left behind and readies the
-// first question.
+// First thing in the constructor: the text buffer keeps its text as pieces
+// in the journal store's LatestText, for an exit that cannot wait for a frame.
+void connect_journal(EditorApp& app);
+// From the constructor: finds the journals left behind (in every journal
+// folder) and readies the first question.
 void start_recovery(EditorApp& app);
+// A new text is in the editor: the journal store learns its file and state.
+void note_new_text(EditorApp& app);
+// `path` was just opened: a text of it kept beside it (".{name}.recuperar",
+// written when no journal folder could take it) is offered.
+void look_beside_document(EditorApp& app, const std::string& path);
 // The recovery question while there is one, and what its answer does.
 void draw_recovery_question(EditorApp& app, const FrameInput& input);
-// The frame's end: hands the unsaved text to the journal, or drops it.
+// The frame's end: hands the unsaved text to the journal, or drops it; a
+// journal that could not be written is said in the status bar, once.
 void keep_journal(EditorApp& app);
 // A termination signal: the current text goes to the journal at once.
 void keep_journal_before_exit(EditorApp& app);

@@ -8,6 +8,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <set>
 
 #include "files/file_writes.h"
+#include "files/read_regular_file.h"
 
 namespace tl {
 namespace {
@@ -23,6 +26,10 @@ constexpr std::string_view kJournalSuffix = ".journal";
 constexpr std::string_view kLockSuffix = ".lock";
 constexpr std::string_view kTempSuffix = ".journal.tmp";
 constexpr std::string_view kDamagedSuffix = ".damaged";
+constexpr std::string_view kBesideSuffix = ".recuperar";
+// Room for a journal's header beside the largest text: the path, the numbers
+// and the checksum line.
+constexpr std::size_t kHeaderAllowance = 64 * 1024;
 
 std::string in_dir(const std::string& dir, std::string_view file) { return dir + "/" + std::string(file); }
 
@@ -44,19 +51,25 @@ int make_directory(const std::string& dir) {
 }
 
 int write_all(int fd, const EncodedJournal& journal) {
-  iovec parts[3] = {{const_cast<char*>(journal.head.data()), journal.head.size()},
-                    {const_cast<char*>(journal.body.data()), journal.body.size()},
-                    {const_cast<char*>(journal.tail.data()), journal.tail.size()}};
-  int first = 0;
-  while (first < 3) {
-    ssize_t put = ::writev(fd, parts + first, 3 - first);
+  std::vector<iovec> parts;
+  parts.reserve(journal.body.size() + 2);
+  auto add = [&](std::string_view bytes) {
+    if (!bytes.empty()) parts.push_back({const_cast<char*>(bytes.data()), bytes.size()});
+  };
+  add(journal.head);
+  for (std::string_view piece : journal.body) add(piece);
+  add(journal.tail);
+  std::size_t first = 0;
+  while (first < parts.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(parts.size() - first, IOV_MAX));
+    ssize_t put = ::writev(fd, parts.data() + first, count);
     if (put < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     auto left = static_cast<std::size_t>(put);
-    while (first < 3 && left >= parts[first].iov_len) left -= parts[first++].iov_len;
-    if (first < 3) {
+    while (first < parts.size() && left >= parts[first].iov_len) left -= parts[first++].iov_len;
+    if (first < parts.size()) {
       parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
       parts[first].iov_len -= left;
     }
@@ -78,19 +91,11 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string read_all(int fd, int& error) {
-  std::string bytes;
-  char buffer[64 * 1024];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return bytes;
-    }
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+// Removes what sits at a lock's name and cannot be a lock: the link itself
+// (never what it leads to), the FIFO or socket, an empty folder.
+bool remove_foreign(const std::string& path, const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return ::rmdir(path.c_str()) == 0;
+  return ::unlink(path.c_str()) == 0;
 }
 
 }  // namespace
@@ -133,15 +138,28 @@ std::string lock_path(const std::string& dir, std::string_view name) {
 }
 
 std::variant<UniqueFd, LockState> take_lock(const std::string& path) {
+  bool cleared = false;
   for (int attempt = 0; attempt < 8; ++attempt) {
-    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd.valid()) return LockState::Failed;
+    // Looked at before it is opened: opening a device or a FIFO planted at
+    // the name could wait or act, and a link would lead elsewhere.
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+      if (cleared || !remove_foreign(path, named)) return LockState::Failed;
+      cleared = true;
+      continue;
+    }
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!fd.valid()) {
+      // Replaced by something else between the look and the open: look again.
+      if (errno == ELOOP || errno == EISDIR || errno == ENXIO) continue;
+      return LockState::Failed;
+    }
     while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
       return errno == EWOULDBLOCK ? LockState::Busy : LockState::Failed;
     }
-    struct stat held {}, named {};
-    if (::fstat(fd.get(), &held) != 0) return LockState::Failed;
+    struct stat held {};
+    if (::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) return LockState::Failed;
     if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) return fd;
     // The file was removed (by the process that owned it, done with it)
     // between our open and our lock: try the name again.
@@ -149,14 +167,14 @@ std::variant<UniqueFd, LockState> take_lock(const std::string& path) {
   return LockState::Failed;
 }
 
-int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal) {
-  const std::string temp = temp_path(dir, name);
+int write_journal_to(const std::string& dir, const std::string& file, const EncodedJournal& journal) {
+  const std::string temp = file + ".tmp";
   UniqueFd fd = create_private(temp);
   if (!fd.valid()) return errno;
   int error = write_all(fd.get(), journal);
   if (!error) error = sync_fd(fd.get());
   if (!error) error = fd.close_checked();
-  if (!error && ::rename(temp.c_str(), journal_path(dir, name).c_str()) != 0) error = errno;
+  if (!error && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
   if (error) {
     ::unlink(temp.c_str());
     return error;
@@ -167,7 +185,33 @@ int write_journal_file(const std::string& dir, std::string_view name, const Enco
   return 0;
 }
 
-std::vector<ClaimedJournal> claim_left_behind(const std::string& dir, std::string_view own_name) {
+int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal) {
+  return write_journal_to(dir, journal_path(dir, name), journal);
+}
+
+std::optional<BesideDocument> beside_document(const std::string& given) {
+  std::string document = given;
+  if (!document.empty() && document.front() != '/') {
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return std::nullopt;
+    document = std::string(cwd) + "/" + document;
+  }
+  const std::size_t slash = document.rfind('/');
+  if (slash == std::string::npos || slash + 1 == document.size()) return std::nullopt;
+  const std::string name = document.substr(slash + 1);
+  if (name == "." || name == "..") return std::nullopt;
+  std::string dir = slash == 0 ? "/" : document.substr(0, slash);
+  std::string file = (slash == 0 ? std::string() : dir) + "/." + name + std::string(kBesideSuffix);
+  return BesideDocument{std::move(dir), std::move(file)};
+}
+
+std::optional<ClaimedJournal> find_beside(const std::string& document) {
+  auto beside = beside_document(document);
+  if (!beside || !exists(beside->file)) return std::nullopt;
+  return ClaimedJournal{beside->dir, "", UniqueFd(), beside->file};
+}
+
+std::vector<JournalCandidate> list_left_behind(const std::string& dir, std::string_view own_name) {
   std::set<std::string> journals, others;
   if (DIR* listing = ::opendir(dir.c_str())) {
     while (const dirent* entry = ::readdir(listing)) {
@@ -184,23 +228,15 @@ std::vector<ClaimedJournal> claim_left_behind(const std::string& dir, std::strin
   }
 
   struct Found {
-    ClaimedJournal claimed;
+    JournalCandidate candidate;
     std::int64_t modified = 0;
   };
   std::vector<Found> found;
   for (const std::string& name : journals) {
     if (name == own_name) continue;
-    auto lock = take_lock(lock_path(dir, name));
-    if (!std::holds_alternative<UniqueFd>(lock)) continue;  // alive, or not ours to judge
-    // The dead owner's unfinished write; its journal holds the last whole text.
-    ::unlink(temp_path(dir, name).c_str());
     struct stat info {};
-    if (::lstat(journal_path(dir, name).c_str(), &info) != 0) {
-      // Adopted and removed by another start meanwhile.
-      ::unlink(lock_path(dir, name).c_str());
-      continue;
-    }
-    found.push_back({ClaimedJournal{dir, name, std::move(std::get<UniqueFd>(lock))},
+    if (::lstat(journal_path(dir, name).c_str(), &info) != 0) continue;
+    found.push_back({JournalCandidate{dir, name},
                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec});
   }
   // Locks and temporary files of dead owners that left no journal hold no text.
@@ -214,32 +250,63 @@ std::vector<ClaimedJournal> claim_left_behind(const std::string& dir, std::strin
   }
 
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.modified > b.modified; });
-  std::vector<ClaimedJournal> out;
-  for (Found& f : found) out.push_back(std::move(f.claimed));
+  std::vector<JournalCandidate> out;
+  out.reserve(found.size());
+  for (Found& f : found) out.push_back(std::move(f.candidate));
   return out;
 }
 
+std::optional<ClaimedJournal> claim(const JournalCandidate& candidate) {
+  const std::string& dir = candidate.dir;
+  const std::string& name = candidate.name;
+  auto lock = take_lock(lock_path(dir, name));
+  if (!std::holds_alternative<UniqueFd>(lock)) return std::nullopt;  // alive, or not ours to judge
+  // The dead owner's unfinished write; its journal holds the last whole text.
+  ::unlink(temp_path(dir, name).c_str());
+  const std::string file = journal_path(dir, name);
+  if (!exists(file)) {
+    // Adopted and removed by another start meanwhile.
+    ::unlink(lock_path(dir, name).c_str());
+    return std::nullopt;
+  }
+  return ClaimedJournal{dir, name, std::move(std::get<UniqueFd>(lock)), file};
+}
+
+std::vector<ClaimedJournal> claim_left_behind(const std::string& dir, std::string_view own_name) {
+  std::vector<ClaimedJournal> out;
+  for (const JournalCandidate& candidate : list_left_behind(dir, own_name)) {
+    if (auto claimed = claim(candidate)) out.push_back(std::move(*claimed));
+  }
+  return out;
+}
+
+std::size_t max_journal_bytes() { return max_document_bytes + kHeaderAllowance; }
+
 DecodedJournal read_claimed(const ClaimedJournal& claimed) {
-  UniqueFd fd(::open(journal_path(claimed.dir, claimed.name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid()) return JournalProblem::Damaged;
+  // A link in the journal's place is no journal of ours, wherever it leads.
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return JournalProblem::Damaged;
-  int error = 0;
-  std::string bytes = read_all(fd.get(), error);
-  if (error) return JournalProblem::Damaged;
-  return decode_journal(bytes);
+  if (::lstat(claimed.file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return JournalProblem::Damaged;
+  BytesResult read = read_regular_file(claimed.file, max_journal_bytes());
+  auto* bytes = std::get_if<std::string>(&read);
+  if (!bytes) return JournalProblem::Damaged;
+  DecodedJournal decoded = decode_journal(std::move(*bytes));
+  // A text the editor would refuse to open as a document.
+  auto* contents = std::get_if<JournalContents>(&decoded);
+  if (contents && contents->unsaved.text.size() > max_document_bytes) return JournalProblem::Damaged;
+  return decoded;
 }
 
 void remove_claimed(ClaimedJournal claimed) {
   // The journal goes first: a start that takes the lock file after this
   // finds nothing to offer.
-  ::unlink(journal_path(claimed.dir, claimed.name).c_str());
-  ::unlink(lock_path(claimed.dir, claimed.name).c_str());
+  ::unlink(claimed.file.c_str());
+  if (claimed.lock.valid()) ::unlink(lock_path(claimed.dir, claimed.name).c_str());
 }
 
 void set_aside(ClaimedJournal claimed) {
-  const std::string aside = in_dir(claimed.dir, claimed.name + std::string(kDamagedSuffix));
-  if (::rename(journal_path(claimed.dir, claimed.name).c_str(), aside.c_str()) == 0)
+  const std::string aside = claimed.lock.valid() ? in_dir(claimed.dir, claimed.name + std::string(kDamagedSuffix))
+                                                 : claimed.file + std::string(kDamagedSuffix);
+  if (::rename(claimed.file.c_str(), aside.c_str()) == 0 && claimed.lock.valid())
     ::unlink(lock_path(claimed.dir, claimed.name).c_str());
 }
 

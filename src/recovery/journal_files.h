@@ -6,6 +6,7 @@
 // is gone, and the one that takes the lock owns it from then on.
 //
 // Errors are errno values (0 for success): nothing here is shown to the user.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,24 +33,64 @@ enum class LockState { Busy, Failed };
 // Takes the lock file at `path` (created 0600 when missing), or says that a
 // live process holds it. The lock is ours only while the name still leads to
 // the locked file: one that was removed and created anew under us is taken again.
+// Something no editor makes at a lock's name (a symbolic link, a FIFO, a
+// folder, a file we may not open) holds no process's lock: it is removed
+// (the link itself, never what it leads to) and the name taken afresh.
 std::variant<UniqueFd, LockState> take_lock(const std::string& path);
 
 // Writes the journal `name` in `dir` whole or not at all: a private (0600)
 // temporary file, flushed, renamed over the journal, directory flushed.
 int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal);
+// The same for the journal file `file` in `dir`.
+int write_journal_to(const std::string& dir, const std::string& file, const EncodedJournal& journal);
 
-// A journal left behind, with its lock held by us.
+// The last place for a document's unsaved text, when no journal folder takes
+// it: a hidden file beside the document, ".{name}.recuperar" (0600).
+struct BesideDocument {
+  std::string dir, file;
+};
+std::optional<BesideDocument> beside_document(const std::string& document);
+
+// A journal left behind, with its lock held by us. A journal kept beside its
+// document (see beside_document_path) has no lock file: `lock` is empty.
 struct ClaimedJournal {
   std::string dir, name;
   UniqueFd lock;
+  std::string file;  // the journal itself
 };
 
-// The journals in `dir` whose owners are gone (never `own_name`), newest
-// first, each claimed. Leftovers of dead processes that hold no text (a lock
-// without a journal, an unfinished temporary file) are removed on the way.
+// The journal kept beside `document`, when there is one (a journal without a
+// lock file: it is written only as a process ends).
+std::optional<ClaimedJournal> find_beside(const std::string& document);
+
+// A journal that may have been left behind: nothing claimed or held open yet.
+struct JournalCandidate {
+  std::string dir, name;
+};
+
+// The journals in `dir` that may have been left behind (never `own_name`),
+// newest first, found without opening any. Leftovers of dead processes that
+// hold no text (a lock without a journal, an unfinished temporary file) are
+// removed on the way, each lock closed as soon as it is judged.
+std::vector<JournalCandidate> list_left_behind(const std::string& dir, std::string_view own_name);
+
+// Takes the candidate's lock; nothing when its owner is alive, the journal is
+// gone (adopted by another start meanwhile) or the lock cannot be had.
+std::optional<ClaimedJournal> claim(const JournalCandidate& candidate);
+
+// Every journal in `dir` whose owner is gone, claimed at once (tools and
+// tests; the editor claims one at a time, so ten thousand journals never
+// hold ten thousand descriptors).
 std::vector<ClaimedJournal> claim_left_behind(const std::string& dir, std::string_view own_name);
 
-// The claimed journal's bytes, decoded; a file that cannot be read counts as damaged.
+// The most a journal file may hold: a document at the editor's size limit
+// and its header.
+std::size_t max_journal_bytes();
+
+// The claimed journal, read the way documents are read (a regular file only,
+// never waited on, within max_journal_bytes checked before and while reading,
+// running out of memory an error) and decoded. Anything that cannot be read
+// so counts as damaged.
 DecodedJournal read_claimed(const ClaimedJournal& claimed);
 
 // Removes the journal and its lock file (its text is safe elsewhere, or the user discarded it).

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "document/utf8.h"
 
@@ -22,11 +23,11 @@ std::string hex64(std::uint64_t value) {
   return out;
 }
 
-std::uint64_t checksum(std::string_view head, std::string_view body) {
+std::uint64_t checksum(std::string_view head, std::span<const std::string_view> body) {
   XXH3_state_t* state = XXH3_createState();
   XXH3_64bits_reset(state);
   XXH3_64bits_update(state, head.data(), head.size());
-  XXH3_64bits_update(state, body.data(), body.size());
+  for (std::string_view piece : body) XXH3_64bits_update(state, piece.data(), piece.size());
   XXH3_64bits_update(state, "\n", 1);
   const std::uint64_t value = XXH3_64bits_digest(state);
   XXH3_freeState(state);
@@ -74,24 +75,50 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-}  // namespace
-
-EncodedJournal encode_journal(const UnsavedText& unsaved, std::int64_t written_at) {
+EncodedJournal encode(const std::optional<std::string>& path, std::vector<std::string_view> body, std::size_t size,
+                      std::int64_t written_at) {
   EncodedJournal out;
   out.head = std::string(kMagic) + std::to_string(kVersion) + "\n";
   out.head += "written " + std::to_string(written_at < 0 ? 0 : written_at) + "\n";
-  if (unsaved.path) {
-    out.head += "path " + std::to_string(unsaved.path->size()) + "\n" + *unsaved.path + "\n";
+  if (path) {
+    out.head += "path " + std::to_string(path->size()) + "\n" + *path + "\n";
   } else {
     out.head += "untitled\n";
   }
-  out.head += "text " + std::to_string(unsaved.text.size()) + "\n";
-  out.body = unsaved.text;
+  out.head += "text " + std::to_string(size) + "\n";
+  out.body = std::move(body);
   out.tail = "\nxxh3 " + hex64(checksum(out.head, out.body)) + "\n";
   return out;
 }
 
-DecodedJournal decode_journal(std::string_view bytes) {
+}  // namespace
+
+std::string EncodedJournal::joined() const {
+  std::string out = head;
+  for (std::string_view piece : body) out += piece;
+  return out + tail;
+}
+
+EncodedJournal encode_journal(const UnsavedText& unsaved, std::int64_t written_at) {
+  return encode(unsaved.path, {std::string_view(unsaved.text)}, unsaved.text.size(), written_at);
+}
+
+EncodedJournal encode_journal(const std::optional<std::string>& path, const TextPieces& text, std::int64_t written_at) {
+  std::vector<std::string_view> body;
+  body.reserve(text.pieces().size());
+  for (const auto& piece : text.pieces()) body.emplace_back(*piece);
+  return encode(path, std::move(body), text.size(), written_at);
+}
+
+namespace {
+
+// Where a well-formed journal's text lies in its bytes.
+struct Parsed {
+  JournalContents contents;  // all but the text
+  std::size_t text_at = 0, text_size = 0;
+};
+
+std::variant<Parsed, JournalProblem> parse(std::string_view bytes) {
   Reader r(bytes);
   if (!r.literal(kMagic)) return JournalProblem::Damaged;
   auto version = r.number();
@@ -99,7 +126,8 @@ DecodedJournal decode_journal(std::string_view bytes) {
   if (*version > kVersion) return JournalProblem::NewerVersion;
   if (*version != kVersion) return JournalProblem::Damaged;
 
-  JournalContents contents;
+  Parsed out;
+  JournalContents& contents = out.contents;
   std::optional<std::uint64_t> written;
   if (!r.literal("written ") || !(written = r.number()) || !r.literal("\n")) return JournalProblem::Damaged;
   if (*written > static_cast<std::uint64_t>(INT64_MAX)) return JournalProblem::Damaged;
@@ -126,12 +154,36 @@ DecodedJournal decode_journal(std::string_view bytes) {
   if (!r.literal("xxh3 ")) return JournalProblem::Damaged;
   const std::size_t digits_at = r.offset();
   if (bytes.size() - digits_at != kChecksumDigits + 1 || bytes.back() != '\n') return JournalProblem::Damaged;
-  if (bytes.substr(digits_at, kChecksumDigits) != hex64(checksum(head, *text))) return JournalProblem::Damaged;
+  const std::string_view body[] = {*text};
+  if (bytes.substr(digits_at, kChecksumDigits) != hex64(checksum(head, body))) return JournalProblem::Damaged;
   // The editor holds only valid UTF-8; a text that is not would be a file
   // we did not write, however well its checksum matches.
   if (!utf8::is_valid(*text)) return JournalProblem::Damaged;
-  contents.unsaved.text = std::string(*text);
-  return contents;
+  out.text_at = body_start;
+  out.text_size = text->size();
+  return out;
+}
+
+}  // namespace
+
+DecodedJournal decode_journal(std::string_view bytes) {
+  auto parsed = parse(bytes);
+  if (auto* problem = std::get_if<JournalProblem>(&parsed)) return *problem;
+  Parsed& p = std::get<Parsed>(parsed);
+  p.contents.unsaved.text = std::string(bytes.substr(p.text_at, p.text_size));
+  return std::move(p.contents);
+}
+
+DecodedJournal decode_journal(std::string&& bytes) {
+  auto parsed = parse(bytes);
+  if (auto* problem = std::get_if<JournalProblem>(&parsed)) return *problem;
+  Parsed& p = std::get<Parsed>(parsed);
+  // The text stays where it was read: a text near the size limit is never
+  // held twice.
+  bytes.resize(p.text_at + p.text_size);
+  bytes.erase(0, p.text_at);
+  p.contents.unsaved.text = std::move(bytes);
+  return std::move(p.contents);
 }
 
 }  // namespace tl

@@ -16,21 +16,25 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "document/text_pieces.h"
 #include "recovery/unsaved_text.h"
 
 namespace tl {
 
 // The file in three parts, so that a large text is written from where it
-// lies instead of being copied once more.
+// lies instead of being copied once more. The body's views point into the
+// text encoded, which must outlive this.
 struct EncodedJournal {
   std::string head;
-  std::string_view body;  // the unsaved text itself
+  std::vector<std::string_view> body;  // the unsaved text itself, piece by piece
   std::string tail;
-  std::string joined() const { return head + std::string(body) + tail; }
+  std::string joined() const;
 };
 
 EncodedJournal encode_journal(const UnsavedText& unsaved, std::int64_t written_at);
+EncodedJournal encode_journal(const std::optional<std::string>& path, const TextPieces& text, std::int64_t written_at);
 
 enum class JournalProblem {
   Damaged,       // torn, altered or foreign: not a journal we can trust
@@ -40,5 +44,7 @@ enum class JournalProblem {
 using DecodedJournal = std::variant<JournalContents, JournalProblem>;
 
 DecodedJournal decode_journal(std::string_view bytes);
+// The same, keeping the text in `bytes`' own memory instead of a copy.
+DecodedJournal decode_journal(std::string&& bytes);
 
 }  // namespace tl

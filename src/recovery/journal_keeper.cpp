@@ -20,14 +20,17 @@ std::optional<std::string> absolute(const std::optional<std::string>& path) {
   return std::string(cwd) + "/" + *path;
 }
 
-std::shared_ptr<const UnsavedText> snapshot(const Document& doc, std::string_view text) {
-  return std::make_shared<const UnsavedText>(UnsavedText{absolute(doc.path), std::string(text)});
+std::shared_ptr<const UnsavedSnapshot> snapshot(const Document& doc, const std::shared_ptr<const TextPieces>& text) {
+  return std::make_shared<const UnsavedSnapshot>(
+      UnsavedSnapshot{absolute(doc.path), text ? text : std::make_shared<const TextPieces>()});
 }
 
 }  // namespace
 
-void JournalKeeper::update(const Document& doc, std::string_view text, std::uint64_t revision, bool dirty, bool discarded, double now) {
+void JournalKeeper::update(const Document& doc, const std::shared_ptr<const TextPieces>& text, std::uint64_t revision,
+                           bool dirty, bool discarded, double now) {
   if (!store_) return;
+  store_->latest().set_document(absolute(doc.path), dirty && !discarded);
   if (discarded) {
     drop();
     return;
@@ -45,20 +48,25 @@ void JournalKeeper::update(const Document& doc, std::string_view text, std::uint
   if (waiting_ && now >= next_wake_time()) hand_over(doc, text);
 }
 
-void JournalKeeper::hand_over_now(const Document& doc, std::string_view text, bool dirty, bool discarded) {
+void JournalKeeper::hand_over_now(const Document& doc, const std::shared_ptr<const TextPieces>& text, bool dirty,
+                                  bool discarded) {
   if (!store_ || !waiting_ || !dirty || discarded) return;
   hand_over(doc, text);
 }
 
-void JournalKeeper::keep_before_exit(const Document& doc, std::string_view text, bool dirty, bool discarded) {
-  if (!store_) return;
-  waiting_ = false;
-  journal_live_ = dirty && !discarded;
-  store_->keep_before_exit(journal_live_ ? snapshot(doc, text) : nullptr);
+void JournalKeeper::note_document(const Document& doc, bool dirty) {
+  if (store_) store_->latest().set_document(absolute(doc.path), dirty);
 }
 
-void JournalKeeper::adopt(const Document& doc, std::string_view text, std::uint64_t revision, bool dirty,
-                          ClaimedJournal old) {
+bool JournalKeeper::keep_before_exit(const Document& doc, bool dirty, bool discarded) {
+  if (!store_) return true;
+  waiting_ = false;
+  store_->latest().set_document(absolute(doc.path), dirty && !discarded);
+  return store_->keep_latest_now();
+}
+
+void JournalKeeper::adopt(const Document& doc, const std::shared_ptr<const TextPieces>& text, std::uint64_t revision,
+                          bool dirty, ClaimedJournal old) {
   if (!store_) return;
   seen_revision_ = revision;
   waiting_ = false;
@@ -76,7 +84,7 @@ double JournalKeeper::next_wake_time() const {
   return std::min(last_change_ + kQuietSeconds, first_change_ + kLongestWaitSeconds);
 }
 
-void JournalKeeper::hand_over(const Document& doc, std::string_view text) {
+void JournalKeeper::hand_over(const Document& doc, const std::shared_ptr<const TextPieces>& text) {
   store_->keep(snapshot(doc, text));
   waiting_ = false;
   journal_live_ = true;

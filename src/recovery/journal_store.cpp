@@ -1,22 +1,33 @@
 #include "recovery/journal_store.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 
+#include "files/file_error.h"
+#include "log/log_line.h"
 #include "recovery/journal_format.h"
 
 namespace tl {
 namespace {
 
 constexpr auto kDropWait = std::chrono::milliseconds(250);
+// How long an exit waits for a write under way before it writes elsewhere.
+constexpr auto kExitWait = std::chrono::seconds(1);
+// An exit's journal when our own name is held by a write that is stuck.
+constexpr std::string_view kExitSuffix = "-fim";
+
+std::string reason(int error) { return os_error(error).text; }
 
 }  // namespace
 
-JournalStore::JournalStore(std::string directory, std::string name)
-    : directory_(std::move(directory)), name_(std::move(name)) {}
+JournalStore::JournalStore(std::vector<std::string> directories, std::string name) : name_(std::move(name)) {
+  for (std::string& dir : directories) places_.push_back(Place{std::move(dir), UniqueFd(), false});
+  if (places_.empty()) places_.push_back(Place{});
+}
 
 JournalStore::~JournalStore() {
   {
@@ -26,12 +37,20 @@ JournalStore::~JournalStore() {
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
   std::lock_guard io(io_);
-  if (own_lock_.valid() && !on_disk_) ::unlink(lock_path(directory_, name_).c_str());
+  for (Place& place : places_) {
+    if (place.lock.valid() && !place.on_disk) ::unlink(lock_path(place.dir, name_).c_str());
+  }
 }
 
-void JournalStore::keep(std::shared_ptr<const UnsavedText> text) { submit(std::move(text), std::nullopt); }
+std::vector<std::string> JournalStore::directories() const {
+  std::vector<std::string> out;
+  for (const Place& place : places_) out.push_back(place.dir);
+  return out;
+}
 
-void JournalStore::keep_adopted(std::shared_ptr<const UnsavedText> text, ClaimedJournal adopted) {
+void JournalStore::keep(std::shared_ptr<const UnsavedSnapshot> text) { submit(std::move(text), std::nullopt); }
+
+void JournalStore::keep_adopted(std::shared_ptr<const UnsavedSnapshot> text, ClaimedJournal adopted) {
   submit(std::move(text), std::move(adopted));
 }
 
@@ -44,7 +63,6 @@ void JournalStore::drop() {
   Job job;
   {
     std::lock_guard lock(state_);
-    last_ = nullptr;
     if (waiting_) {
       job.adopted = std::move(waiting_->adopted);
       waiting_.reset();
@@ -64,10 +82,14 @@ void JournalStore::drop() {
   wake_.notify_one();
 }
 
-void JournalStore::submit(std::shared_ptr<const UnsavedText> text, std::optional<ClaimedJournal> adopted) {
+std::optional<int> JournalStore::take_failure() {
+  std::lock_guard lock(state_);
+  return std::exchange(failure_news_, std::nullopt);
+}
+
+void JournalStore::submit(std::shared_ptr<const UnsavedSnapshot> text, std::optional<ClaimedJournal> adopted) {
   {
     std::lock_guard lock(state_);
-    last_ = text;
     if (!waiting_) waiting_.emplace();
     waiting_->text = std::move(text);
     // A newer hand-over replaces the text, never the journals still to be
@@ -98,27 +120,74 @@ void JournalStore::run_worker() {
   }
 }
 
+int JournalStore::write_in(Place& place, const EncodedJournal& journal) {
+  // Twice: a folder removed or replaced under us since our first write is
+  // made again, with a lock of its own.
+  int error = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!place.lock.valid()) {
+      if ((error = ensure_private_directory(place.dir))) return error;
+      auto lock = take_lock(lock_path(place.dir, name_));
+      if (auto* fd = std::get_if<UniqueFd>(&lock)) {
+        place.lock = std::move(*fd);
+      } else {
+        return errno ? errno : EIO;
+      }
+    }
+    error = write_journal_file(place.dir, name_, journal);
+    if (!error) return 0;
+    if (error != ENOENT && error != ENOTDIR) return error;
+    place.lock.reset();
+  }
+  return error;
+}
+
+int JournalStore::write_in_places(const UnsavedSnapshot& text, std::string* written_at) {
+  const EncodedJournal journal = encode_journal(text.path, *text.text, std::time(nullptr));
+  int first_error = 0;
+  for (std::size_t i = 0; i < places_.size(); ++i) {
+    const int error = places_[i].dir.empty() ? EINVAL : write_in(places_[i], journal);
+    if (error) {
+      if (!first_error) first_error = error;
+      if (written_at) log_line("não foi possível gravar a cópia de segurança do texto em " + places_[i].dir + ": " + reason(error));
+      continue;
+    }
+    places_[i].on_disk = true;
+    // Only the newest text may be offered at the next start.
+    for (std::size_t j = 0; j < places_.size(); ++j) {
+      if (j == i || !places_[j].on_disk) continue;
+      ::unlink(journal_path(places_[j].dir, name_).c_str());
+      places_[j].on_disk = false;
+    }
+    kept_text_ = text.text;
+    kept_path_ = text.path;
+    if (written_at) *written_at = journal_path(places_[i].dir, name_);
+    return 0;
+  }
+  return first_error ? first_error : EINVAL;
+}
+
+void JournalStore::remove_everywhere() {
+  for (Place& place : places_) {
+    if (!place.on_disk) continue;
+    ::unlink(journal_path(place.dir, name_).c_str());
+    place.on_disk = false;
+  }
+  kept_text_ = nullptr;
+  kept_path_.reset();
+}
+
 void JournalStore::carry_out(Job& job) {
   for (ClaimedJournal& adopted : job.adopted) adopted_.push_back(std::move(adopted));
   job.adopted.clear();
-  // An exit path may have written a newer text while this job waited for io_.
+  // An exit may have written a newer text while this job waited for io_.
   if (job.sequence < done_sequence_) return;
   done_sequence_ = job.sequence;
   int error = 0;
   if (job.text) {
-    if (!own_lock_.valid()) {
-      error = ensure_private_directory(directory_);
-      if (!error) {
-        auto lock = take_lock(lock_path(directory_, name_));
-        if (auto* fd = std::get_if<UniqueFd>(&lock)) own_lock_ = std::move(*fd);
-        else error = EAGAIN;
-      }
-    }
-    if (!error) error = write_journal_file(directory_, name_, encode_journal(*job.text, std::time(nullptr)));
-    if (!error) on_disk_ = true;
-  } else if (on_disk_) {
-    ::unlink(journal_path(directory_, name_).c_str());
-    on_disk_ = false;
+    error = write_in_places(*job.text, nullptr);
+  } else {
+    remove_everywhere();
   }
   // Adopted journals go only once their text is safe in ours (or needs no
   // keeping); after a failed write they wait for the next success.
@@ -129,45 +198,94 @@ void JournalStore::carry_out(Job& job) {
   std::lock_guard lock(state_);
   last_error_ = error;
   if (job.text && !error) ++writes_;
+  // Told once, when writes start failing; a success ends the run.
+  if (error && !failing_) failure_news_ = error;
+  failing_ = error != 0;
 }
 
-void JournalStore::keep_before_exit(std::shared_ptr<const UnsavedText> text) {
-  Job job;
-  {
-    std::lock_guard lock(state_);
-    last_ = text;
-    job.text = std::move(text);
-    if (waiting_) {
-      job.adopted = std::move(waiting_->adopted);
-      waiting_.reset();
+bool JournalStore::still_on_disk() const {
+  for (const Place& place : places_) {
+    struct stat info {};
+    if (place.on_disk && ::lstat(journal_path(place.dir, name_).c_str(), &info) == 0) return true;
+  }
+  return false;
+}
+
+bool JournalStore::write_elsewhere(const UnsavedSnapshot& text, std::string& where, bool folders_too) {
+  const EncodedJournal journal = encode_journal(text.path, *text.text, std::time(nullptr));
+  const std::string own = name_ + std::string(kExitSuffix);
+  for (const Place& place : places_) {
+    if (!folders_too || place.dir.empty()) continue;
+    int error = ensure_private_directory(place.dir);
+    if (!error) error = write_journal_file(place.dir, own, journal);
+    if (!error) {
+      where = journal_path(place.dir, own);
+      return true;
     }
-    job.sequence = next_sequence_++;
+    log_line("não foi possível gravar a cópia de segurança do texto em " + place.dir + ": " + reason(error));
   }
-  {
-    std::lock_guard io(io_);
-    carry_out(job);
+  if (!text.path) return false;
+  auto beside = beside_document(*text.path);
+  if (!beside) return false;
+  if (int error = write_journal_to(beside->dir, beside->file, journal)) {
+    log_line("não foi possível gravar a cópia de segurança do texto em " + beside->file + ": " + reason(error));
+    return false;
   }
-  std::lock_guard lock(state_);
-  kept_before_exit_ = true;
+  where = beside->file;
+  return true;
 }
 
-bool JournalStore::kept_before_exit() const {
-  std::lock_guard lock(state_);
-  return kept_before_exit_;
-}
-
-void JournalStore::keep_last_for_exit() {
-  Job job;
+bool JournalStore::keep_latest_now() {
+  const LatestText::Snapshot latest = latest_.get();
+  std::uint64_t sequence = 0;
   {
     std::lock_guard lock(state_);
-    if (kept_before_exit_ || !last_) return;
-    job.text = last_;
-    job.sequence = next_sequence_++;
+    sequence = next_sequence_++;
   }
-  // A write stuck on a dead disk must not keep the process alive.
-  if (!io_.try_lock_for(std::chrono::seconds(1))) return;
-  std::lock_guard io(io_, std::adopt_lock);
-  carry_out(job);
+  std::unique_lock io(io_, std::defer_lock);
+  const bool have_io = io.try_lock_for(kExitWait);
+  if (!latest.unsaved) {
+    // Nothing to keep; a journal of an older text would only be offered in vain.
+    if (have_io && sequence > done_sequence_) {
+      done_sequence_ = sequence;
+      remove_everywhere();
+    }
+    return true;
+  }
+  const UnsavedSnapshot text{latest.path, latest.text};
+  {
+    // The same text already found no place (the signal's thread tried,
+    // then the event loop): trying again would only say so twice.
+    std::lock_guard lock(state_);
+    if (lost_at_exit_ && lost_text_ == latest.text) return false;
+    lost_text_ = latest.text;
+  }
+  std::string where;
+  bool kept = false;
+  if (have_io) {
+    // On disk already, unless someone removed it meanwhile.
+    if (kept_text_ == latest.text && kept_path_ == latest.path && still_on_disk()) return true;
+    done_sequence_ = std::max(done_sequence_, sequence);
+    kept = write_in_places(text, &where) == 0;
+    if (kept) {
+      for (ClaimedJournal& adopted : adopted_) remove_claimed(std::move(adopted));
+      adopted_.clear();
+    }
+  } else {
+    log_line("a gravação da cópia de segurança do texto não terminou a tempo");
+  }
+  const bool first_place = kept && where == journal_path(places_.front().dir, name_);
+  if (!kept) kept = write_elsewhere(text, where, /*folders_too=*/!have_io);
+  if (kept && !first_place) log_line("o texto não salvo foi guardado em " + where);
+  if (!kept) log_line("o texto não salvo se perdeu: nenhum lugar pôde guardá-lo");
+  std::lock_guard lock(state_);
+  lost_at_exit_ = !kept;
+  return kept;
+}
+
+bool JournalStore::lost_at_exit() const {
+  std::lock_guard lock(state_);
+  return lost_at_exit_;
 }
 
 void JournalStore::wait_idle() {

@@ -102,7 +102,6 @@ class ShellLoop {
     // does not answer quickly is not waited for.
     theme_.wait_for_first_answer(std::chrono::milliseconds(200));
     std::unique_ptr<App> app = creator(ctx);
-    if (x_errors_) x_errors_->on_connection_lost([&app] { app->keep_unsaved_text(); });
     // Hidden until the app has put it back where the last run left it.
     SDL_ShowWindow(window_);
     double next_save = seconds_now() + kSaveInterval;
@@ -133,7 +132,10 @@ class ShellLoop {
         ImGui_ImplSDL2_ProcessEvent(&event);
         wants_frame |= translate_event(event, window_id_, input);
       }
-      if (terminating) {
+      // A termination signal: the text is kept and the loop leaves. Input
+      // that arrived with it (keys typed while a frame was busy) still gets
+      // its frame first, so that what was typed is part of the text kept.
+      if (terminating && input.events.empty()) {
         app->keep_unsaved_text();
         break;
       }
@@ -152,7 +154,7 @@ class ShellLoop {
         next_theme_poll = now + kThemePollInterval;
       }
       if (wants_frame) frames_pending = std::max(frames_pending, kFramesAfterInput + 1);
-      if (now >= app->next_wake_time()) frames_pending = std::max(frames_pending, 1);
+      if (now >= app->next_wake_time() || terminating) frames_pending = std::max(frames_pending, 1);
       if (frames_pending == 0) continue;
       --frames_pending;
 
@@ -201,8 +203,11 @@ class ShellLoop {
         input_rect_ = rect;
       }
       if (commands_.should_close(input.close_requested)) running = false;
+      if (terminating) {
+        app->keep_unsaved_text();
+        break;
+      }
     }
-    if (x_errors_) x_errors_->on_connection_lost({});
     app->save_hook(storage_);
     storage_.flush();
   }
@@ -288,7 +293,10 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   }
   // From here on no X error ends the process (shell/x_error_handlers.h).
   std::optional<XErrorGuard> x_errors;
-  if (void* display = x11_display(window)) x_errors.emplace(display);
+  if (void* display = x11_display(window)) {
+    x_errors.emplace(display);
+    x_errors->on_connection_lost(description.keep_text_now);
+  }
   SDL_SetWindowMinimumSize(window, min_size.width, min_size.height);
   if (description.icon && !description.icon->rgba.empty()) {
     const WindowIcon& icon = *description.icon;

@@ -3,6 +3,7 @@
 // context, the event loop, and the services the editor reaches through the
 // interfaces of contracts/services.h. The shell owns the app from the creator's
 // return until the window closes.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct WindowDescription {
   int width = 0, height = 0;
   int min_width = 0, min_height = 0;
   std::shared_ptr<const WindowIcon> icon;
+  // Keeps the unsaved text at once, from whichever thread notices that the
+  // window system went away (the process ends right after).
+  std::function<void()> keep_text_now;
 };
 
 struct RunError {

@@ -14,11 +14,9 @@ namespace tl {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
-// How long the event loop has to write the journal itself; after that the
-// watch writes the last text handed over. A file dialog can block the loop
-// for as long as it is open.
-constexpr auto kAnswerTime = std::chrono::milliseconds(1500);
-// After the loop answered, how long it may take to close the window.
+// Once the text is kept, how long the loop may take to close the window (a
+// frame of a huge document, a file dialog that blocks it for as long as it
+// is open).
 constexpr auto kClosingTime = std::chrono::seconds(5);
 constexpr auto kPollStep = std::chrono::milliseconds(10);
 constexpr char kStopByte = 0;
@@ -87,21 +85,16 @@ void TerminationWatch::run() {
   }
 }
 
+bool TerminationWatch::keep_text_now() { return !journal_ || journal_->keep_latest_now(); }
+
 void TerminationWatch::handle_signal() {
+  const int status = keep_text_now() ? 0 : 1;
   const bool queued = push_termination_event();
   auto stopping = [this] { return stopping_.load(); };
-  if (!journal_) {
-    // Nothing to keep: the loop only has to close the window in time.
-    if (queued && wait_for(stopping, kAnswerTime)) return;
-    ::_exit(0);
-  }
-  auto answered = [this] { return stopping_.load() || journal_->kept_before_exit(); };
-  if (queued && wait_for(answered, kAnswerTime)) {
-    if (wait_for(stopping, kClosingTime)) return;
-    ::_exit(0);
-  }
-  journal_->keep_last_for_exit();
-  ::_exit(0);
+  // The loop keeps what was typed since, closes the window and leaves; main
+  // then ends with the same status.
+  if (queued && wait_for(stopping, kClosingTime)) return;
+  ::_exit(status);
 }
 
 }  // namespace tl

@@ -1,11 +1,14 @@
 #pragma once
 // SIGTERM, SIGHUP (the terminal that started the editor closed, the session
 // ended) and SIGINT (Ctrl+C in that terminal) end the editor without a
-// question, and without losing the unsaved text: the event loop is woken, it
-// writes the current text to the journal and leaves, and the process ends with
-// status 0. When the loop does not answer in time (it is blocked in a file
-// dialog), the watch writes the last text handed to the journal itself and
-// ends the process.
+// question, and without losing the unsaved text: the watch's thread writes
+// the latest text at once from the journal store's LatestText (which the
+// text buffer updates at every edit, so no frame has to run: the loop may be
+// busy or blocked in a file dialog), then wakes the event loop, which keeps
+// whatever was typed meanwhile and closes the window. The process ends with
+// status 0, or 1 when the text found no place at all (every journal folder
+// and the document's own folder failed; the log says why). When the loop
+// does not close in time, the watch ends the process itself.
 //
 // The signals are caught, not blocked: a blocked signal stays blocked in every
 // program the editor starts (the web browser for a link, a D-Bus helper), and
@@ -26,6 +29,11 @@ class TerminationWatch {
   ~TerminationWatch();
   TerminationWatch(const TerminationWatch&) = delete;
   TerminationWatch& operator=(const TerminationWatch&) = delete;
+
+  // Keeps the latest text now, from any thread, without the event loop (the
+  // display went away, the process is about to end): JournalStore's
+  // keep_latest_now. False when an unsaved text found no place.
+  bool keep_text_now();
 
  private:
   void run();

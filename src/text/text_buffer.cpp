@@ -225,8 +225,24 @@ bool TextBuffer::holds(std::span<const EditBatch::Piece> pieces, std::string_vie
   return read == expected.size();
 }
 
+void TextBuffer::keep_pieces_in(LatestText* latest) {
+  latest_ = latest;
+  pieces_ = latest ? std::make_shared<const TextPieces>(text_) : nullptr;
+  publish_pieces();
+}
+
+void TextBuffer::publish_pieces() {
+  if (latest_) latest_->set_text(pieces_);
+}
+
 void TextBuffer::changed(TextChange change, std::size_t lo, std::size_t hi, std::size_t words_before) {
   const auto [pos, removed, inserted] = change;
+  if (pieces_) {
+    auto next = std::make_shared<TextPieces>(*pieces_);
+    next->replace(pos, removed, std::string_view(text_).substr(pos, inserted));
+    pieces_ = std::move(next);
+    publish_pieces();
+  }
   const std::size_t new_hi = hi - removed + inserted;
   stats_.words = stats_.words - words_before + tl::stats(std::string_view(text_).substr(lo, new_hi - lo)).words;
   lines_.update(text_, pos, removed, inserted, one_row);
@@ -349,6 +365,10 @@ void TextBuffer::load_text(std::string text, std::string_view saved, SavedIs whi
   // One edit that replaces everything, so that every consumer starts over.
   const std::size_t old_size = text_.size();
   text_ = std::move(text);
+  if (pieces_) {
+    pieces_ = std::make_shared<const TextPieces>(text_);
+    publish_pieces();
+  }
   lines_.build(text_, one_row);
   stats_ = tl::stats(text_);
   history_.clear();

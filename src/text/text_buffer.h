@@ -23,6 +23,8 @@
 
 #include "document/document.h"
 #include "document/edit_batch.h"
+#include "document/latest_text.h"
+#include "document/text_pieces.h"
 #include "document/text_units.h"
 #include "text/line_index.h"
 #include "text/undo_history.h"
@@ -86,6 +88,14 @@ class TextBuffer {
   // are the same before and after. Empty changes give an empty edit.
   static TextChange covering(std::span<const TextChange> changes);
 
+  // The text as shared pieces, kept up to date edit by edit and put into
+  // `latest` after each one (see LatestText), from now on; nothing is kept
+  // until this is called. The piece an edit touches is made anew (a few
+  // dozen kilobytes), never the whole text.
+  void keep_pieces_in(LatestText* latest);
+  // The text as pieces; absent unless keep_pieces_in was called.
+  const std::shared_ptr<const TextPieces>& pieces() const { return pieces_; }
+
   // --- editing ----------------------------------------------------------------
   // Replaces `removed` bytes at `pos` (clamped to the text, moved back to
   // character starts) with `inserted`, which must be valid UTF-8.
@@ -140,8 +150,11 @@ class TextBuffer {
   void take_saved(std::string_view saved);
   enum class SavedIs { TheText, Given };
   void load_text(std::string text, std::string_view saved, SavedIs which);
+  void publish_pieces();
 
   std::string text_;
+  LatestText* latest_ = nullptr;
+  std::shared_ptr<const TextPieces> pieces_;
   LineIndex lines_;
   UndoHistory history_;
   TextStats stats_;

@@ -29,7 +29,7 @@ MAY_INCLUDE = {
     "search": ["document"],
     "settings": ["contracts", "document"],
     "files": ["document", "log"],
-    "recovery": ["document", "files"],
+    "recovery": ["document", "files", "log"],
     "spelling": ["document", "files", "text", "threads"],
     "preview/blocks": ["document"],
     "export": ["preview/blocks"],

@@ -169,6 +169,36 @@ TEST_F(JournalFiles, AClaimedJournalIsReadRemovedOrSetAside) {
   EXPECT_THAT(claim_left_behind(dir.path(), "me"), IsEmpty());
 }
 
+// A journal we may not read (another user's, or mode 000) is damaged for
+// us, not a reason to stop. Run as an ordinary user: root reads anything, so
+// as root the test runs in a child that became "nobody".
+TEST_F(JournalFiles, AJournalWeMayNotReadIsDamaged) {
+  const uid_t nobody = 65534;
+  const bool as_root = ::geteuid() == 0;
+  if (as_root) {
+    ASSERT_EQ(::chown(dir.path().c_str(), nobody, nobody), 0);
+  }
+  const pid_t child = as_root ? ::fork() : 0;
+  if (child == 0) {
+    if (as_root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+    const std::string journals = dir / "j";
+    if (ensure_private_directory(journals) != 0) ::_exit(4);
+    if (write_journal_file(journals, "x", encode_journal(UnsavedText{std::nullopt, "t"}, 1)) != 0) ::_exit(5);
+    ::chmod(journal_path(journals, "x").c_str(), 0);
+    std::vector<ClaimedJournal> claimed = claim_left_behind(journals, "me");
+    const bool damaged = claimed.size() == 1 && std::holds_alternative<JournalProblem>(read_claimed(claimed[0]));
+    if (!as_root) {
+      EXPECT_TRUE(damaged);
+      return;
+    }
+    ::_exit(damaged ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(JournalName, DiffersBetweenCallsAndNamesTheProcess) {
   const std::string a = new_journal_name(), b = new_journal_name();
   EXPECT_NE(a, b);

@@ -23,8 +23,9 @@ class Keeper : public ::testing::Test {
       this->text = *text;
       ++revision;
     }
-    keeper.update(doc, this->text, revision, this->text != saved, discarded, t);
+    keeper.update(doc, pieces(), revision, this->text != saved, discarded, t);
   }
+  std::shared_ptr<const TextPieces> pieces() const { return std::make_shared<const TextPieces>(text); }
   void save() {
     saved = text;
     ++revision;
@@ -108,7 +109,7 @@ TEST_F(Keeper, TheJournalGoesWhenTheTextIsSafe) {
 
 TEST_F(Keeper, AFileDialogGetsTheCurrentTextWithoutWaiting) {
   frame(0, "antes do diálogo");
-  keeper.hand_over_now(doc, text, true, false);
+  keeper.hand_over_now(doc, pieces(), true, false);
   EXPECT_EQ(journal(), "antes do diálogo");
   EXPECT_EQ(keeper.next_wake_time(), std::numeric_limits<double>::infinity());
 }
@@ -125,7 +126,7 @@ TEST_F(Keeper, ARelativePathIsKeptAbsolute) {
 
 TEST(KeeperWithoutStore, DoesNothing) {
   JournalKeeper keeper(nullptr);
-  keeper.update(Document{}, "a", 1, true, false, 0);
+  keeper.update(Document{}, std::make_shared<const TextPieces>("a"), 1, true, false, 0);
   EXPECT_EQ(keeper.next_wake_time(), std::numeric_limits<double>::infinity());
 }
 

@@ -28,6 +28,16 @@ TEST(JournalDirectory, FollowsTheStateDirectoryRules) {
         << (c.xdg_state_home ? c.xdg_state_home : "(unset)") << " / " << (c.home ? c.home : "(unset)");
 }
 
+TEST(JournalDirectory, TheRuntimeFolderComesSecond) {
+  EXPECT_EQ(runtime_journal_directory("/run/user/1000"), "/run/user/1000/tintaleaf");
+  EXPECT_EQ(runtime_journal_directory("run/user"), std::nullopt);
+  EXPECT_EQ(runtime_journal_directory(nullptr), std::nullopt);
+  ScopedEnv state("XDG_STATE_HOME", "/srv/state");
+  ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1000");
+  EXPECT_EQ(journal_directories_from_environment(),
+            (std::vector<std::string>{"/srv/state/tintaleaf", "/run/user/1000/tintaleaf"}));
+}
+
 // TZ given in its POSIX form, so that no time zone database is needed.
 TEST(WrittenTime, IsLocalTimeInBrazilianForm) {
   struct Case {

@@ -14,8 +14,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::shared_ptr<const UnsavedText> unsaved(std::string text, std::optional<std::string> path = std::nullopt) {
-  return std::make_shared<const UnsavedText>(UnsavedText{std::move(path), std::move(text)});
+std::shared_ptr<const UnsavedSnapshot> unsaved(std::string text, std::optional<std::string> path = std::nullopt) {
+  return std::make_shared<const UnsavedSnapshot>(UnsavedSnapshot{std::move(path), std::make_shared<const TextPieces>(text)});
 }
 
 class Store : public ::testing::Test {
@@ -110,34 +110,98 @@ TEST_F(Store, AnAdoptedJournalStaysWhileOursCannotBeWritten) {
   EXPECT_EQ(files(), (std::set<std::string>{"gone.journal", "gone.lock"}));
 }
 
-TEST_F(Store, KeepingBeforeExitWritesAtOnceAndIsNotUndoneByTheSignalThread) {
-  JournalStore store(journals(), "me");
-  store.keep(unsaved("antigo"));
-  store.keep_before_exit(unsaved("atual"));
-  EXPECT_TRUE(store.kept_before_exit());
-  EXPECT_EQ(text_of("me"), "atual");
-  store.keep_last_for_exit();
-  store.wait_idle();
-  EXPECT_EQ(text_of("me"), "atual");
+// What a text buffer and its editor tell the store's LatestText.
+void edited(JournalStore& store, const std::string& text) {
+  store.latest().set_text(std::make_shared<const TextPieces>(text));
+}
+void looked(JournalStore& store, std::optional<std::string> path, bool unsaved) {
+  store.latest().set_document(std::move(path), unsaved);
 }
 
-TEST_F(Store, KeepingBeforeExitACleanDocumentRemovesTheJournal) {
+TEST_F(Store, AnExitKeepsTheLatestTextAtOnceAndAnOlderHandOverNeverUndoesIt) {
+  JournalStore store(journals(), "me");
+  store.keep(unsaved("antigo"));
+  edited(store, "atual");
+  EXPECT_TRUE(store.keep_latest_now());
+  EXPECT_EQ(text_of("me"), "atual");
+  store.wait_idle();
+  EXPECT_EQ(text_of("me"), "atual");
+  EXPECT_FALSE(store.lost_at_exit());
+}
+
+// The buffer's edit comes before any frame judged it: it is kept as unsaved.
+TEST_F(Store, AnEditNoFrameHasSeenIsKept) {
+  JournalStore store(journals(), "me");
+  edited(store, "");
+  looked(store, "/tmp/n.md", false);
+  edited(store, "tecla");
+  EXPECT_TRUE(store.keep_latest_now());
+  EXPECT_EQ(text_of("me"), "tecla");
+}
+
+TEST_F(Store, AnExitWithNothingUnsavedRemovesTheJournal) {
   JournalStore store(journals(), "me");
   store.keep(unsaved("a"));
   store.wait_idle();
-  store.keep_before_exit(nullptr);
+  edited(store, "a");
+  looked(store, std::nullopt, false);
+  EXPECT_TRUE(store.keep_latest_now());
   EXPECT_EQ(files(), (std::set<std::string>{"me.lock"}));
+  EXPECT_FALSE(store.lost_at_exit());
 }
 
-TEST_F(Store, TheSignalThreadWritesTheLastTextUnlessItWasDropped) {
-  JournalStore store(journals(), "me");
-  store.keep(unsaved("último"));
-  store.keep_last_for_exit();
-  EXPECT_EQ(text_of("me"), "último");
-  store.drop();
+// Something in the state folder's place: the runtime folder takes the
+// journal, and the next start finds it there.
+TEST_F(Store, WhenTheFirstFolderFailsTheNextTakesTheJournal) {
+  write_file(dir / "state", "a file where a folder should be");
+  const std::string runtime = dir / "run/tintaleaf";
+  JournalStore store(std::vector<std::string>{journals(), runtime}, "me");
+  store.keep(unsaved("salvo no runtime"));
   store.wait_idle();
-  store.keep_last_for_exit();
-  EXPECT_EQ(files(), (std::set<std::string>{"me.lock"}));
+  EXPECT_EQ(store.last_error(), 0);
+  EXPECT_EQ(store.take_failure(), std::nullopt);
+  DecodedJournal d = decode_journal(read_file(journal_path(runtime, "me")));
+  ASSERT_TRUE(std::holds_alternative<JournalContents>(d));
+  EXPECT_EQ(std::get<JournalContents>(d).unsaved.text, "salvo no runtime");
+}
+
+// A failing journal is told once per run of failures, not at every write.
+TEST_F(Store, AWriteThatFindsNoFolderIsToldOnce) {
+  write_file(dir / "state", "a file where a folder should be");
+  JournalStore store(journals(), "me");
+  store.keep(unsaved("um"));
+  store.wait_idle();
+  EXPECT_EQ(store.take_failure(), ENOTDIR);
+  store.keep(unsaved("dois"));
+  store.wait_idle();
+  EXPECT_EQ(store.take_failure(), std::nullopt);
+}
+
+// No folder takes the text: beside the document, hidden and private; an
+// untitled text with no folder is lost, and the store says so.
+TEST_F(Store, AnExitWithoutAFolderKeepsTheTextBesideItsDocumentOrSaysItIsLost) {
+  write_file(dir / "state", "a file where a folder should be");
+  const std::string doc = dir / "notas.md";
+  write_file(doc, "no disco");
+  {
+    JournalStore store(journals(), "me");
+    edited(store, "não salvo");
+    looked(store, doc, true);
+    EXPECT_TRUE(store.keep_latest_now());
+    EXPECT_FALSE(store.lost_at_exit());
+    auto beside = find_beside(doc);
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(beside->file, dir / ".notas.md.recuperar");
+    EXPECT_EQ(permission_bits(beside->file), 0600u);
+    EXPECT_EQ(std::get<JournalContents>(read_claimed(*beside)).unsaved.text, "não salvo");
+  }
+  {
+    JournalStore store(journals(), "me");
+    edited(store, "rascunho");
+    looked(store, std::nullopt, true);
+    EXPECT_FALSE(store.keep_latest_now());
+    EXPECT_TRUE(store.lost_at_exit());
+  }
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ TEST(TextBufferTest, RandomEditsMatchAStringModel) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
     TextBuffer buffer;
+    // Odd seeds also keep the text as pieces for another thread (the
+    // journal's), which must follow every kind of edit.
+    LatestText latest;
+    if (seed % 2) buffer.keep_pieces_in(&latest);
     std::string model, saved;
     if (seed > 20) {
       // Several stretches of the saved copy's hashes, edited here and there.
@@ -132,6 +136,11 @@ TEST(TextBufferTest, RandomEditsMatchAStringModel) {
         redo_stack.clear();
       }
       expect_consistent(buffer, model, saved);
+      if (seed % 2) {
+        ASSERT_TRUE(buffer.pieces());
+        EXPECT_EQ(buffer.pieces()->joined(), model);
+        EXPECT_EQ(latest.get().text, buffer.pieces());
+      }
       if (testing::Test::HasFatalFailure()) return;
     }
   }
