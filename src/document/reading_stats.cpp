@@ -259,12 +259,26 @@ class BlockReader {
  public:
   explicit BlockReader(ReadingStats& stats) : stats_(stats) {}
 
+  // One line's text as read; the spaces left where marks and addresses
+  // were taken out count as one.
   void line(std::string_view read) {
     read = trim(read);
     if (read.empty()) return;
-    stats_.characters += utf8::char_count(read);
     if (!text_.empty()) text_ += ' ';
-    text_.append(read);
+    bool space = false;
+    for (char c : read) {
+      if (is_space(c)) {
+        space = true;
+        continue;
+      }
+      if (space) {
+        text_ += ' ';
+        ++stats_.characters;
+      }
+      space = false;
+      text_ += c;
+      if (!utf8::is_continuation(static_cast<unsigned char>(c))) ++stats_.characters;
+    }
   }
 
   // Ends the block; a heading's words count, but it is no paragraph or sentence.
