@@ -195,6 +195,7 @@ TEST(Preferences, AChangedPreferenceSurvivesARestart) {
     EXPECT_TRUE(h.app().preferences.reopen_last);
     h.press(Key::Escape);
     h.frame();
+    h.app().save_hook(h.storage);  // as the shell does at close
     stored = h.storage.values;
   }
   AppHarness again;  // no file named
