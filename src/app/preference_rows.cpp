@@ -23,7 +23,7 @@ struct Family {
   const char* label;
 };
 constexpr std::array<Family, 3> kFamilies{{
-    {"", "Monoespaçada (padrão)"},
+    {"", "Monoespaçada"},
     {"sans-serif", "Sem serifa"},
     {"serif", "Com serifa"},
 }};
@@ -64,10 +64,10 @@ const std::vector<std::string>& family_names(EditorApp& app) {
   if (!app.font_family_names) {
     std::vector<std::string> names;
     for (const Family& f : kFamilies) {
-      std::string label = f.label;
-      if (*f.pattern)
-        if (auto name = family_for(f.pattern)) label += " (" + *name + ")";
-      names.push_back(std::move(label));
+      // The family's own name where fontconfig knows it ("DejaVu Serif").
+      std::optional<std::string> name;
+      if (*f.pattern) name = family_for(f.pattern);
+      names.push_back(name ? *name : std::string(f.label));
     }
     app.font_family_names = std::move(names);
   }

@@ -16,8 +16,8 @@ namespace {
 constexpr float kColumnWidth = 330.0f;
 constexpr float kColumnGap = 24.0f;
 constexpr float kWidth = 2 * kColumnWidth + kColumnGap;
-constexpr float kLabelWidth = 180.0f;  // the controls start here in each column
-constexpr float kChoiceWidth = 150.0f;
+constexpr float kLabelWidth = 160.0f;  // the controls start here in each column
+constexpr float kChoiceWidth = kColumnWidth - kLabelWidth;
 constexpr float kAfterHeading = 6.0f;
 constexpr float kBeforeSection = 8.0f;
 constexpr float kBeforeButtons = 14.0f;
@@ -81,14 +81,14 @@ PreferencesAnswer draw_preferences_dialog(std::span<const PreferenceLine> lines,
           break;
         }
         case PreferenceControl::Stepper: {
+          fonts.require("−");
           const bool less = labelled_button("−");
           if (focus.activated() || less) answer.edit = PreferenceEdit{i, -1};
           ImGui::SameLine();
           const bool more = labelled_button("+");
           if (focus.activated() || more) answer.edit = PreferenceEdit{i, 1};
           ImGui::SameLine();
-          const float y = ImGui::GetCursorPosY();
-          ImGui::SetCursorPosY(y + std::max(0.0f, (ImGui::GetFrameHeight() - ImGui::GetTextLineHeight()) / 2));
+          ImGui::AlignTextToFramePadding();
           styled_text(fonts, kButtonText, text, line.value);
           break;
         }

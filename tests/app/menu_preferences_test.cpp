@@ -175,7 +175,7 @@ TEST(Preferences, SteppersAndChoicesChangeTheirValues) {
   EXPECT_EQ(h.app().preferences.line_width, 0);
   ASSERT_TRUE(h.click("+", 2));
   EXPECT_EQ(h.storage.values["tintaleaf.zoom"], "110");
-  ASSERT_TRUE(h.click("Monoespaçada (padrão)"));
+  ASSERT_TRUE(h.click("Monoespaçada"));
   EXPECT_EQ(h.app().preferences.editor_font, "sans-serif");
   EXPECT_EQ(h.storage.values[preference_key("editor_font")], "sans-serif");
   EXPECT_EQ(h.storage.values[preference_key("editor_font_size")], "15");
