@@ -12,6 +12,8 @@
 #include "app/scroll_follow.h"
 #include "app/window_place.h"
 #include "app/text_zoom.h"
+#include "app/preference_rows.h"
+#include "app/statistics_session.h"
 #include "document/formatting.h"
 
 namespace tl {
@@ -74,6 +76,15 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::ToggleFollow&) { toggle_follow(app); },
                    [&](const cmd::ToggleFullscreen&) { toggle_fullscreen(app.services.window); },
                    [&](const cmd::Zoom& c) { zoom(app, c.step); },
+                   [&](const cmd::ToggleFocusMode&) { toggle_preference(app, &Preferences::focus_mode); },
+                   [&](const cmd::ToggleTypewriter&) { toggle_preference(app, &Preferences::typewriter); },
+                   [&](const cmd::ShowStatistics&) { open_statistics(app); },
+                   [&](const cmd::ShowPreferences&) { app.show_preferences = true; },
+                   [&](const cmd::OpenMenu&) {
+                     // The menu opens at the next frame, with the keyboard in it.
+                     app.top_menu.open_request = true;
+                     app.focus_region = FocusRegion::TopBar;
+                   },
                },
                command);
   }

@@ -8,6 +8,7 @@
 #include "app/file_operations.h"
 #include "app/guard.h"
 #include "app/outside_changes.h"
+#include "app/preference_rows.h"
 #include "app/shortcuts.h"
 #include "app/unsaved_recovery.h"
 #include "app/window_panels.h"
@@ -48,7 +49,13 @@ EditorApp::EditorApp(FontSet& fonts_, const Services& services_, std::optional<s
   if (from_storage) prune_recent(settings.recent);
   looks.apply_theme(effective_theme(settings));
   restore_window_place(services.storage, services.window);
-  if (startup_path) open_file(*this, *startup_path);
+  if (startup_path) {
+    open_file(*this, *startup_path);
+  } else if (preferences.reopen_last && from_storage && !settings.recent.empty()) {
+    // The recent list has just lost the files that are gone: its first is there.
+    const std::string last = settings.recent.front();
+    open_file(*this, last);
+  }
   start_recovery(*this);
   // The editor has the keyboard from the start: people expect to type at once.
   editor.set_cursor_range(CharSelection{});
@@ -124,6 +131,8 @@ void EditorApp::input_phase(FrameInput& input) {
     scan_shortcuts(input, settings.view, queue);
     take_zoom_wheel(*this, input);
   }
+  // An open menu of the top bar holds the keyboard, however it was opened.
+  if (top_menu.open && !dialog_open()) focus_region = FocusRegion::TopBar;
   region_keys = take_region_keys(input, focus_region, dialog_open(), settings.view);
   if (!input.dropped_files.empty()) queue.push_back(cmd::OpenPath{input.dropped_files.front()});
 }
@@ -170,6 +179,8 @@ void EditorApp::draw_dialogs(const FrameInput& input) {
   draw_recovery_question(*this, input);
   if (error_message && draw_error_dialog(*error_message, dialog_input(Dialog::Error, input), fonts, palette))
     error_message.reset();
+  draw_statistics(*this, input);
+  draw_preferences(*this, input);
   if (show_about && draw_about_dialog(dialog_input(Dialog::About, input), fonts, palette)) show_about = false;
 }
 
@@ -183,6 +194,8 @@ bool EditorApp::dialog_shown(Dialog dialog) const {
     case Dialog::OpenLink: return link_question.has_value();
     case Dialog::Recover: return recovery.offer.has_value();
     case Dialog::Error: return error_message.has_value();
+    case Dialog::Statistics: return statistics.open;
+    case Dialog::Preferences: return show_preferences;
     case Dialog::About: return show_about;
   }
   return false;

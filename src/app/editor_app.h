@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/find_session.h"
 #include "app/focus_regions.h"
@@ -19,6 +20,7 @@
 #include "app/pending_action.h"
 #include "app/questions.h"
 #include "app/spelling_session.h"
+#include "app/statistics_session.h"
 #include "app/scroll_follow.h"
 #include "app/text_zoom.h"
 #include "app/unsaved_recovery.h"
@@ -72,7 +74,9 @@ class EditorApp final : public App {
   std::uint64_t document_revision() const { return buffer.revision() + gone_changes_; }
   // The dialogs, in the order they are drawn: each one stacks above those
   // before it.
-  enum class Dialog { Unsaved, ChangedFile, SaveOverChanged, ReplaceFile, OpenLink, Recover, Error, About };
+  enum class Dialog {
+    Unsaved, ChangedFile, SaveOverChanged, ReplaceFile, OpenLink, Recover, Error, Statistics, Preferences, About
+  };
   bool dialog_shown(Dialog dialog) const;
   bool dialog_open() const;
   // What `dialog` reads from the frame: Escape, and the navigation keys when
@@ -99,6 +103,16 @@ class EditorApp final : public App {
   std::optional<PendingAction> pending_action;
   ImGuiID editor_id;
   bool show_about = false;
+  bool show_preferences = false;
+  // The names fontconfig gives the editor's proportional faces, asked for
+  // when the Preferences dialog first opens.
+  std::optional<std::vector<std::string>> font_family_names;
+  // The top bar's menu ("⋯"): asked for from the keyboard (F10), and
+  // whether it was open in the last frame (it then has the keyboard).
+  struct TopMenu {
+    bool open_request = false;
+    bool open = false;
+  } top_menu;
   bool close_confirmed = false;
   DiskState disk;  // the file on disk as we last saw it (outside_changes.h)
   std::optional<LinkQuestion> link_question;
@@ -109,6 +123,7 @@ class EditorApp final : public App {
   SpellingSession spelling;  // spell checking and the editor's context menu
   ScrollFollow follow;     // the panes of Split following each other (Ctrl+J)
   TextZoom zoom;           // the document's text size (Ctrl+= / Ctrl+- / Ctrl+0)
+  StatisticsSession statistics;  // the counts window
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

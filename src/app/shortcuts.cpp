@@ -41,6 +41,9 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {true, false, Key::Minus, cmd::Zoom{cmd::ZoomStep::Out}},
       {true, false, Key::KeypadMinus, cmd::Zoom{cmd::ZoomStep::Out}},
       {true, false, Key::Num0, cmd::Zoom{cmd::ZoomStep::Reset}},
+      {true, false, Key::Comma, cmd::ShowPreferences{}},
+      {true, true, Key::T, cmd::ShowStatistics{}},
+      {false, false, Key::F10, cmd::OpenMenu{}},
   };
 }
 

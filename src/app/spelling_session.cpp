@@ -170,11 +170,7 @@ void draw_editor_context_menu(EditorApp& app, const FrameInput& input) {
         } else if constexpr (std::is_same_v<C, menu_choice::ToggleChecking>) {
           toggle_spelling(app);
         } else if constexpr (std::is_same_v<C, menu_choice::Language>) {
-          if (c.index < s.found.size() && s.worker) {
-            s.prefs.language = s.found[c.index].language;
-            use_language(app, s.found[c.index]);
-            store_prefs(app);
-          }
+          choose_spelling_language(app, c.index);
         }
       },
       choice);
@@ -191,6 +187,14 @@ void toggle_spelling(EditorApp& app) {
   s.marks.clear();
   s.visible_wrong.clear();
   app.set_status(s.prefs.enabled ? "Verificação ortográfica ligada" : "Verificação ortográfica desligada");
+  store_prefs(app);
+}
+
+void choose_spelling_language(EditorApp& app, std::size_t index) {
+  SpellingSession& s = app.spelling;
+  if (index >= s.found.size() || !s.worker) return;
+  s.prefs.language = s.found[index].language;
+  use_language(app, s.found[index]);
   store_prefs(app);
 }
 

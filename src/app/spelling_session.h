@@ -67,6 +67,8 @@ void update_spelling(EditorApp& app);
 void draw_editor_context_menu(EditorApp& app, const FrameInput& input);
 // F7.
 void toggle_spelling(EditorApp& app);
+// Checks in the language of `found[index]` from now on, and keeps the choice.
+void choose_spelling_language(EditorApp& app, std::size_t index);
 // The worker has more to do (tests and benches).
 bool spelling_busy(const EditorApp& app);
 

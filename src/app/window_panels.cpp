@@ -4,6 +4,8 @@
 
 #include "app/editor_app.h"
 #include "app/find_session.h"
+#include "app/preference_rows.h"
+#include "app/scroll_follow.h"
 #include "app/text_zoom.h"
 #include "document/path_parts.h"
 #include "ui/window_layout.h"
@@ -30,7 +32,15 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .palette = app.looks.palette(),
       .queue = app.queue,
       .view = app.settings.view,
-      .top_bar = {app.settings.recent, app.settings.view, effective_theme(app.settings), app.system_theme},
+      .top_bar = {app.settings.recent, app.settings.view, effective_theme(app.settings), app.system_theme,
+                  TopMenuState{
+                      .open_request = std::exchange(app.top_menu.open_request, false),
+                      .focus_mode = app.preferences.focus_mode,
+                      .typewriter = app.preferences.typewriter,
+                      .spelling = app.spelling.checking(),
+                      .follow = follow_enabled(app),
+                      .fullscreen = app.services.window && app.services.window->fullscreen(),
+                  }},
       .top_bar_keys = in_top_bar ? keys.bar : std::nullopt,
       .top_bar_escape = in_top_bar && keys.bar_escape,
       .toolbar_keys = app.focus_region == FocusRegion::Toolbar ? keys.bar : std::nullopt,
@@ -42,6 +52,9 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .buffer = app.buffer,
       .dialog_open = app.dialog_open() || app.spelling.menu_open,
       .continue_lists = app.preferences.continue_lists,
+      .editor_face = editor_face(app.preferences),
+      .editor_font_size = app.preferences.editor_font_size,
+      .line_width = app.preferences.line_width,
       .text_locked = replacing(app),
       .clipboard = app.services.clipboard,
       .now = app.now,
@@ -56,6 +69,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .bottom_height = app.panel_heights.bottom,
   };
   draw_window(panels, input);
+  app.top_menu.open = panels.top_menu_open;
   if (panels.text_has_keyboard) app.focus_region = FocusRegion::Text;
 }
 

@@ -34,12 +34,18 @@ struct ToggleFullscreen {};
 // The text of the editor and the preview larger, smaller, or back to 100 %.
 enum class ZoomStep { In, Out, Reset };
 struct Zoom { ZoomStep step; };
+struct ToggleFocusMode {};   // every paragraph but the caret's dimmed
+struct ToggleTypewriter {};  // the caret's line kept at the middle of the pane
+struct ShowStatistics {};    // the counts of the document and the selection
+struct ShowPreferences {};
+struct OpenMenu {};          // the top bar's menu, from the keyboard
 }  // namespace cmd
 
 using Command = std::variant<cmd::New, cmd::Open, cmd::OpenPath, cmd::Save, cmd::SaveAs, cmd::Quit, cmd::Format,
                              cmd::SetView, cmd::CycleTheme, cmd::ShowAbout, cmd::OpenLink, cmd::Find, cmd::FindNext,
                              cmd::GoToLine, cmd::ExportHtml, cmd::ShowOutline, cmd::ToggleSpelling,
-                             cmd::ToggleFollow, cmd::ToggleFullscreen, cmd::Zoom>;
+                             cmd::ToggleFollow, cmd::ToggleFullscreen, cmd::Zoom, cmd::ToggleFocusMode,
+                             cmd::ToggleTypewriter, cmd::ShowStatistics, cmd::ShowPreferences, cmd::OpenMenu>;
 
 // Lives for one frame: created empty, filled, carried out, discarded.
 using CommandQueue = std::vector<Command>;

@@ -21,6 +21,7 @@ enum class Key {
   Menu,  // the context menu key
   Equals, Plus, Minus,     // the main keyboard's "=", "+" (a key of its own on some layouts) and "-"
   KeypadPlus, KeypadMinus,
+  Comma,
 };
 
 struct Modifiers {
@@ -96,6 +97,7 @@ inline bool typed_by(const KeyPress& press, const std::string& text) {
   }
   switch (press.key) {
     case Key::Space: return c == ' ';
+    case Key::Comma: return c == ',' || (press.mods.shift && c == '<');
     // "+" is Shift with "=" on the US and Brazilian layouts.
     case Key::Equals: return c == '=' || (press.mods.shift && c == '+');
     case Key::Plus: return c == '+';

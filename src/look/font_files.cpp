@@ -46,6 +46,16 @@ std::optional<FontFile> installed_dejavu(bool mono, bool bold, bool italic) {
 }
 
 std::optional<FontFile> find_face_file(Face face) {
+  if (face == Face::Serif) {
+    static constexpr const char* kSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+    if (::access(kSerif, R_OK) == 0) return FontFile{kSerif, 0};
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>("serif"));
+    FcPatternAddInteger(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(p, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+    return match(p);
+  }
   const bool mono = face == Face::Mono || face == Face::MonoBold;
   const bool bold = face == Face::Bold || face == Face::BoldItalic || face == Face::MonoBold;
   const bool italic = face == Face::Italic || face == Face::BoldItalic;
@@ -61,6 +71,22 @@ std::optional<FontFile> find_face_file(Face face) {
   FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
   FcPatternAddBool(p, FC_SCALABLE, FcTrue);
   return match(p);
+}
+
+std::optional<std::string> family_for(const char* pattern) {
+  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  if (!p) return std::nullopt;
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult result;
+  FcPattern* found = FcFontMatch(nullptr, p, &result);
+  FcPatternDestroy(p);
+  if (!found) return std::nullopt;
+  std::optional<std::string> family;
+  FcChar8* name = nullptr;
+  if (FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch) family = reinterpret_cast<const char*>(name);
+  FcPatternDestroy(found);
+  return family;
 }
 
 namespace {

@@ -12,8 +12,13 @@ struct FontFile {
   int index = 0;
 };
 
-// The file fontconfig picks for the interface's sans-serif or monospace face.
+// The file fontconfig picks for the interface's sans-serif or monospace face
+// (DejaVu first, when installed), or for the editor's serif face.
 std::optional<FontFile> find_face_file(Face face);
+
+// The name of the family fontconfig gives for `pattern` ("serif",
+// "sans-serif"), or nothing.
+std::optional<std::string> family_for(const char* pattern);
 
 // A file holding a glyph for `cp`, or nothing when the system has none.
 std::optional<FontFile> find_file_for_char(char32_t cp);

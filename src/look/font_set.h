@@ -34,7 +34,8 @@ struct ImFontAtlas;
 
 namespace tl {
 
-enum class Face { Regular, Bold, Italic, BoldItalic, Mono, MonoBold };
+// Serif is the editor's text only, when the writer asks for a face with serifs.
+enum class Face { Regular, Bold, Italic, BoldItalic, Mono, MonoBold, Serif };
 
 class FontSet {
  public:

@@ -30,6 +30,7 @@ Key key_from_sdl(SDL_Keycode code) {
     case SDLK_MINUS: return Key::Minus;
     case SDLK_KP_PLUS: return Key::KeypadPlus;
     case SDLK_KP_MINUS: return Key::KeypadMinus;
+    case SDLK_COMMA: return Key::Comma;
     default: return Key::Unknown;
   }
 }

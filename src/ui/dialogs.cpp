@@ -47,9 +47,12 @@ constexpr Shortcut kShortcuts[] = {
     {"Ctrl+J", "Rolagem sincronizada no modo dividido"},
     {"Ctrl++ / Ctrl+-", "Aumentar / diminuir o texto (ou Ctrl+roda do mouse)"},
     {"Ctrl+0", "Texto no tamanho normal"},
+    {"Ctrl+Shift+T", "Estatísticas do texto"},
+    {"Ctrl+,", "Preferências"},
     {"Ctrl+Q", "Sair"},
     {"F1", "Sobre e atalhos"},
     {"F6", "Passar entre o texto, a barra superior e a de formatação"},
+    {"F10", "Menu com os demais comandos"},
     {"F11", "Tela cheia"},
 };
 

@@ -100,8 +100,8 @@ std::string recent_entry_label(std::string_view p) {
   return path::display(p);
 }
 
-bool draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue,
-                  const std::optional<FocusKeys>& keys, bool escape) {
+TopBarResult draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue,
+                          const std::optional<FocusKeys>& keys, bool escape) {
   static const FileButton kFileButtons[] = {
       {"Novo", "Novo documento (Ctrl+N)", cmd::New{}},
       {"Abrir", "Abrir arquivo Markdown (Ctrl+O)", cmd::Open{}},
@@ -116,7 +116,9 @@ bool draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue,
   // While the recent files are open from the keyboard, the keys are theirs.
   const bool list_open = keys && !state.recent.empty() && ImGui::IsPopupOpen(recent_popup_id(), 0);
   const bool close_list = list_open && escape;
-  FocusRow focus("##keys", list_open ? FocusKeys{} : keys.value_or(FocusKeys{}), keys.has_value());
+  // So are they the menu's while it is open; the bar shows no focus meanwhile.
+  const bool menu_open = keys && ImGui::IsPopupOpen(top_menu_popup_id(), 0);
+  FocusRow focus("##keys", list_open ? FocusKeys{} : keys.value_or(FocusKeys{}), keys.has_value() && !menu_open);
 
   for (const FileButton& b : kFileButtons) {
     row.place(button_width(b.label));
@@ -154,8 +156,13 @@ bool draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue& queue,
   if (focus.activated() || about_clicked) queue.push_back(cmd::ShowAbout{});
   item_tooltip(fonts, "Sobre e atalhos (F1)");
 
+  row.place(button_width("⋯"));
+  const TopMenuResult menu = draw_top_menu(state.menu, fonts, queue, focus, menu_open ? keys : std::nullopt,
+                                           menu_open && escape);
+
   ImGui::PopID();
-  return close_list;
+  return TopBarResult{.escape_used = close_list || menu.escape_used, .menu_open = menu.open,
+                      .menu_closed = menu.closed};
 }
 
 }  // namespace tl

@@ -60,7 +60,15 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   options.read_only = panels.text_locked;
   options.continue_lists = panels.continue_lists;
   options.wrap_selection_in_pairs = true;
-  options.font_size = kMonoSize * panels.text_zoom;
+  options.face = panels.editor_face;
+  options.font_size = (panels.editor_font_size > 0 ? static_cast<float>(panels.editor_font_size) : kMonoSize) *
+                      panels.text_zoom;
+  if (panels.line_width > 0) {
+    ImFont* font = panels.fonts.font(options.face, options.font_size);
+    const float advance = font ? font->CalcTextSizeA(options.font_size, 1e9f, 0, "0").x : options.font_size * 0.6f;
+    // The wrap width inside, and the room the widget keeps for its scroll bar and margins.
+    options.max_width = static_cast<float>(panels.line_width) * advance + ImGui::GetStyle().ScrollbarSize + 16;
+  }
   options.min_height = 28 * TextEditor::row_height(options.font_size);
   panels.editor.draw(panels.editor_id, panels.buffer, input, panels.fonts, palette, panels.clipboard, panels.now,
                      options);
@@ -114,8 +122,13 @@ void draw_window(WindowPanels& panels, FrameInput& input) {
 
   // Top bar panel: the top bar, 4 px, the formatting toolbar.
   begin_bar("##top_panel", 0, width, {10, 7}, palette.bar_background);
-  const bool escape_used = draw_top_bar(panels.top_bar, panels.fonts, panels.queue, panels.top_bar_keys,
+  const TopBarResult bar = draw_top_bar(panels.top_bar, panels.fonts, panels.queue, panels.top_bar_keys,
                                         panels.top_bar_escape);
+  const bool escape_used = bar.escape_used;
+  panels.top_menu_open = bar.menu_open;
+  panels.top_menu_closed = bar.menu_closed;
+  // A menu closed from the keyboard or by a choice gives the keyboard back to the text.
+  if (bar.menu_closed) panels.text_has_keyboard = true;
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + 4);
   draw_toolbar(panels.view, panels.fonts, panels.queue, panels.toolbar_keys);
   if (panels.bar_escape && !escape_used) panels.text_has_keyboard = true;

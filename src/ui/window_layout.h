@@ -50,6 +50,11 @@ struct WindowPanels {
   editor::TextBuffer& buffer;
   bool dialog_open = false;
   bool continue_lists = true;  // Enter continues lists and quotes, Tab moves lines
+  // The editor's text: its face and size (points, before the zoom; 0: the
+  // normal size), and the width of its column in characters (0: all the pane).
+  Face editor_face = Face::Mono;
+  int editor_font_size = 0;
+  int line_width = 0;
   bool text_locked = false;  // read only for now (a replacement is under way)
   Clipboard* clipboard = nullptr;
   double now = 0;
@@ -68,6 +73,10 @@ struct WindowPanels {
 
   // The document's text in both panes, times its normal size (the zoom).
   float text_zoom = 1.0f;
+
+  // Out: the top bar's menu is open, and it was closed in this frame.
+  bool top_menu_open = false;
+  bool top_menu_closed = false;
 
   // The bars' heights, kept from one frame to the next.
   float& top_height;

@@ -55,6 +55,10 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
       {press(Key::Minus, true), cmd::Zoom{cmd::ZoomStep::Out}},
       {press(Key::KeypadMinus, true), cmd::Zoom{cmd::ZoomStep::Out}},
       {press(Key::Num0, true), cmd::Zoom{cmd::ZoomStep::Reset}},
+      {press(Key::Comma, true), cmd::ShowPreferences{}},
+      {press(Key::Comma, true, true), cmd::ShowPreferences{}},
+      {press(Key::T, true, true), cmd::ShowStatistics{}},
+      {press(Key::F10, false), cmd::OpenMenu{}},
   };
   for (const auto& c : cases) {
     FrameInput after;
@@ -69,8 +73,9 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
     }
     EXPECT_TRUE(after.events.empty()) << "a matched key must not reach the editor";
   }
-  // Ctrl+X without Shift stays the editor's cut.
+  // Ctrl+X without Shift stays the editor's cut; Ctrl+T without Shift is no row.
   EXPECT_TRUE(scan({press(Key::X, true)}).empty());
+  EXPECT_TRUE(scan({press(Key::T, true)}).empty());
 }
 
 TEST(Shortcuts, KeysThatMatchNoRowStayInTheInput) {

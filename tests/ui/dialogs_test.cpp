@@ -167,9 +167,10 @@ TEST_F(DialogsTest, AboutShowsTheShortcutGrid) {
                   "F3 / Shift+F3", "Próximo / anterior resultado", "Ctrl+G", "Ir para a linha", "Ctrl+R", "Ir para um título",
                   "Ctrl+Shift+X", "Exportar HTML", "F7", "Verificação ortográfica", "Ctrl+J",
                   "Rolagem sincronizada no modo dividido", "Ctrl++ / Ctrl+-",
-                  "Aumentar / diminuir o texto (ou Ctrl+roda do mouse)", "Ctrl+0", "Texto no tamanho normal", "Ctrl+Q",
+                  "Aumentar / diminuir o texto (ou Ctrl+roda do mouse)", "Ctrl+0", "Texto no tamanho normal",
+                  "Ctrl+Shift+T", "Estatísticas do texto", "Ctrl+,", "Preferências", "Ctrl+Q",
                   "Sair", "F1", "Sobre e atalhos", "F6", "Passar entre o texto, a barra superior e a de formatação",
-                  "F11", "Tela cheia", "Fechar"));
+                  "F10", "Menu com os demais comandos", "F11", "Tela cheia", "Fechar"));
   EXPECT_EQ(ui.find("Um editor de Markdown leve para Windows e Linux.")->color, looks_.palette().weak_text);
 
   // Two columns: keys left-aligned, descriptions 24 px right of the widest key.

@@ -47,7 +47,7 @@ TEST_F(TopBarTest, ControlsInOrderWithoutRecentFiles) {
   WidgetFinder& ui = bar();
   ui.frames(2);
   EXPECT_THAT(drawn(ui.log()), ElementsAre("Novo", "Abrir", "Salvar", "Salvar como…", "|", "Editor", "Dividido",
-                                           "Prévia", "Tema: Sistema", "?"));
+                                           "Prévia", "Tema: Sistema", "?", "⋯"));
   EXPECT_THAT(queue_, IsEmpty());
 }
 
@@ -56,7 +56,7 @@ TEST_F(TopBarTest, RecentListStandsBetweenFileButtonsAndSeparator) {
   WidgetFinder& ui = bar();
   ui.frames(2);
   EXPECT_THAT(drawn(ui.log()), ElementsAre("Novo", "Abrir", "Salvar", "Salvar como…", "Recentes", "|", "Editor",
-                                           "Dividido", "Prévia", "Tema: Sistema", "?"));
+                                           "Dividido", "Prévia", "Tema: Sistema", "?", "⋯"));
   const WidgetRecord* combo = ui.find("Recentes");
   ASSERT_NE(combo, nullptr);
   EXPECT_FLOAT_EQ(combo->max.x - combo->min.x, 150.0f);
@@ -92,6 +92,7 @@ TEST_F(TopBarTest, EachControlShowsItsTooltipWhenThePointerRestsOnIt) {
       {"Prévia", "Modo Prévia"},
       {"Tema: Sistema", "Alternar tema: Sistema · Claro · Escuro (Ctrl+D). Tema em uso: Escuro"},
       {"?", "Sobre e atalhos (F1)"},
+      {"⋯", "Mais comandos (F10)"},
   };
   WidgetFinder& ui = bar();
   ui.frame();
@@ -212,9 +213,9 @@ TEST_F(TopBarTest, NarrowWindowWrapsOntoMoreRowsInTheSameOrder) {
   WidgetFinder& ui = bar(360);
   ui.frames(2);
   const auto& records = ui.log().records();
-  ASSERT_EQ(records.size(), 11u);
+  ASSERT_EQ(records.size(), 12u);
   EXPECT_THAT(drawn(ui.log()), ElementsAre("Novo", "Abrir", "Salvar", "Salvar como…", "Recentes", "|", "Editor",
-                                           "Dividido", "Prévia", "Tema: Sistema", "?"));
+                                           "Dividido", "Prévia", "Tema: Sistema", "?", "⋯"));
   int rows = 1;
   for (std::size_t i = 1; i < records.size(); ++i) {
     const WidgetRecord& prev = records[i - 1];

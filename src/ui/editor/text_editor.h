@@ -63,6 +63,10 @@ struct TextEditorOptions {
   bool wrap_selection_in_pairs = false;
   float min_height = 0;               // the widget is at least this tall
   float font_size = kMonoSize;
+  Face face = Face::Mono;             // the document's pane may ask for a proportional face
+  // The text in a column at most this wide, centred in the space there is
+  // (points; 0: all the width).
+  float max_width = 0;
   TextHighlights highlights;          // only the visible rows look at them
   // Stretches to underline with a wavy line (misspelled words), in order and
   // not overlapping; only the visible rows look at them.

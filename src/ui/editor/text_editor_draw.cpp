@@ -62,7 +62,7 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
   if (blocked_) drag_ = DragUnit::None;
   if (restart_blink_) touch(time);
 
-  f.font = fonts.font(Face::Mono, f.font_size);
+  f.font = fonts.font(options.face, f.font_size);
   row_h_ = row_height(f.font_size);
   if (glyphs_pending_ && !fonts.needs_rebuild()) {
     // Characters baked since the rows were counted may have other widths.
@@ -72,7 +72,11 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
 
   const ImGuiStyle& style = ImGui::GetStyle();
   const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const float width = std::max(avail.x, 1.0f);
+  float width = std::max(avail.x, 1.0f);
+  if (options.max_width > 0 && options.max_width < width) {
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (width - options.max_width) / 2);
+    width = options.max_width;
+  }
   // Room for the scrollbar is always kept, so that its coming and going never
   // changes the wrap width (which would change the height, and so on).
   const float wrap_width = f.wrap ? std::max(width - style.ScrollbarSize - 2 * kTextPadX, f.font_size) : 0.0f;
