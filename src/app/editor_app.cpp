@@ -1,4 +1,5 @@
 #include "app/editor_app.h"
+#include "app/picture_drop.h"
 
 #include <algorithm>
 #include <limits>
@@ -123,7 +124,7 @@ void EditorApp::input_phase(FrameInput& input) {
     take_zoom_wheel(*this, input);
   }
   region_keys = take_region_keys(input, focus_region, dialog_open(), settings.view);
-  if (!input.dropped_files.empty()) queue.push_back(cmd::OpenPath{input.dropped_files.front()});
+  take_dropped_files(*this, input);
 }
 
 void EditorApp::draw_phase(FrameInput& input) {

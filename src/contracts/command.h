@@ -31,6 +31,8 @@ struct ShowOutline {};  // the list of the document's headings
 struct ToggleSpelling {};
 struct ToggleFollow {};  // the panes of Split following each other, or not
 struct ToggleFullscreen {};
+struct ToggleFocusMode {};   // every paragraph but the caret's dimmed, or not
+struct ToggleTypewriter {};  // the caret's line kept at the middle of the pane, or not
 // The text of the editor and the preview larger, smaller, or back to 100 %.
 enum class ZoomStep { In, Out, Reset };
 struct Zoom { ZoomStep step; };
@@ -39,7 +41,8 @@ struct Zoom { ZoomStep step; };
 using Command = std::variant<cmd::New, cmd::Open, cmd::OpenPath, cmd::Save, cmd::SaveAs, cmd::Quit, cmd::Format,
                              cmd::SetView, cmd::CycleTheme, cmd::ShowAbout, cmd::OpenLink, cmd::Find, cmd::FindNext,
                              cmd::GoToLine, cmd::ExportHtml, cmd::ShowOutline, cmd::ToggleSpelling,
-                             cmd::ToggleFollow, cmd::ToggleFullscreen, cmd::Zoom>;
+                             cmd::ToggleFollow, cmd::ToggleFullscreen, cmd::Zoom, cmd::ToggleFocusMode,
+                             cmd::ToggleTypewriter>;
 
 // Lives for one frame: created empty, filled, carried out, discarded.
 using CommandQueue = std::vector<Command>;

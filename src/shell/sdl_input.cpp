@@ -84,6 +84,15 @@ bool translate_event(const SDL_Event& e, Uint32 window_id, FrameInput& input) {
       return true;
     case SDL_DROPFILE:
       if (e.drop.file) {
+        // SDL gives no position with a drop, and no pointer motion reaches
+        // the window while another program drags over it: where the pointer
+        // is now is where the file was let go.
+        if (SDL_Window* window = SDL_GetWindowFromID(window_id)) {
+          int gx = 0, gy = 0, wx = 0, wy = 0;
+          SDL_GetGlobalMouseState(&gx, &gy);
+          SDL_GetWindowPosition(window, &wx, &wy);
+          input.events.push_back(MouseMove{static_cast<float>(gx - wx), static_cast<float>(gy - wy)});
+        }
         input.dropped_files.emplace_back(e.drop.file);
         SDL_free(e.drop.file);
       }

@@ -60,6 +60,9 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   options.read_only = panels.text_locked;
   options.continue_lists = panels.continue_lists;
   options.wrap_selection_in_pairs = true;
+  options.close_brackets = panels.close_brackets;
+  options.focus_paragraph = panels.focus_mode;
+  options.typewriter = panels.typewriter;
   options.font_size = kMonoSize * panels.text_zoom;
   options.min_height = 28 * TextEditor::row_height(options.font_size);
   panels.editor.draw(panels.editor_id, panels.buffer, input, panels.fonts, palette, panels.clipboard, panels.now,

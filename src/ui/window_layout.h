@@ -50,6 +50,9 @@ struct WindowPanels {
   editor::TextBuffer& buffer;
   bool dialog_open = false;
   bool continue_lists = true;  // Enter continues lists and quotes, Tab moves lines
+  bool close_brackets = false;  // ( [ { ` typed at a caret bring their closing mark
+  bool focus_mode = false;      // paragraphs but the caret's dimmed
+  bool typewriter = false;      // the caret's row kept at the pane's middle
   bool text_locked = false;  // read only for now (a replacement is under way)
   Clipboard* clipboard = nullptr;
   double now = 0;
