@@ -43,6 +43,14 @@ void apply_format(EditorApp& app, FormatKind kind) {
   app.pending_selection = made;
 }
 
+// Flips one of the writing modes and stores it at once.
+void toggle_mode(EditorApp& app, bool Preferences::*mode, const char* on, const char* off) {
+  const Preferences before = app.preferences;
+  app.preferences.*mode = !(app.preferences.*mode);
+  write_preferences(app.services.storage, app.preferences, before);
+  app.set_status(app.preferences.*mode ? on : off);
+}
+
 void reset_document(EditorApp& app) {
   app.document.path.reset();
   forget_file(app);
@@ -76,8 +84,13 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::ToggleFollow&) { toggle_follow(app); },
                    [&](const cmd::ToggleFullscreen&) { toggle_fullscreen(app.services.window); },
                    [&](const cmd::Zoom& c) { zoom(app, c.step); },
-                   [&](const cmd::ToggleFocusMode&) { toggle_preference(app, &Preferences::focus_mode); },
-                   [&](const cmd::ToggleTypewriter&) { toggle_preference(app, &Preferences::typewriter); },
+                   [&](const cmd::ToggleFocusMode&) {
+                     toggle_mode(app, &Preferences::focus_mode, "Modo foco ligado", "Modo foco desligado");
+                   },
+                   [&](const cmd::ToggleTypewriter&) {
+                     toggle_mode(app, &Preferences::typewriter, "Máquina de escrever ligada",
+                                 "Máquina de escrever desligada");
+                   },
                    [&](const cmd::ShowStatistics&) { open_statistics(app); },
                    [&](const cmd::ShowPreferences&) { app.show_preferences = true; },
                    [&](const cmd::OpenMenu&) {

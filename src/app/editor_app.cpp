@@ -1,4 +1,5 @@
 #include "app/editor_app.h"
+#include "app/picture_drop.h"
 
 #include <algorithm>
 #include <limits>
@@ -134,7 +135,7 @@ void EditorApp::input_phase(FrameInput& input) {
   // An open menu of the top bar holds the keyboard, however it was opened.
   if (top_menu.open && !dialog_open()) focus_region = FocusRegion::TopBar;
   region_keys = take_region_keys(input, focus_region, dialog_open(), settings.view);
-  if (!input.dropped_files.empty()) queue.push_back(cmd::OpenPath{input.dropped_files.front()});
+  take_dropped_files(*this, input);
 }
 
 void EditorApp::draw_phase(FrameInput& input) {

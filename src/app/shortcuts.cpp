@@ -33,6 +33,8 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {false, true, Key::F3, cmd::FindNext{.backwards = true}},
       {false, false, Key::F3, cmd::FindNext{}},
       {false, false, Key::F7, cmd::ToggleSpelling{}},
+      {false, false, Key::F8, cmd::ToggleFocusMode{}},
+      {false, false, Key::F9, cmd::ToggleTypewriter{}},
       {false, false, Key::F11, cmd::ToggleFullscreen{}},
       // "+" is Shift with "=" on most layouts, a key of its own on others.
       {true, false, Key::Equals, cmd::Zoom{cmd::ZoomStep::In}},

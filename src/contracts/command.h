@@ -31,11 +31,11 @@ struct ShowOutline {};  // the list of the document's headings
 struct ToggleSpelling {};
 struct ToggleFollow {};  // the panes of Split following each other, or not
 struct ToggleFullscreen {};
+struct ToggleFocusMode {};   // every paragraph but the caret's dimmed, or not
+struct ToggleTypewriter {};  // the caret's line kept at the middle of the pane, or not
 // The text of the editor and the preview larger, smaller, or back to 100 %.
 enum class ZoomStep { In, Out, Reset };
 struct Zoom { ZoomStep step; };
-struct ToggleFocusMode {};   // every paragraph but the caret's dimmed
-struct ToggleTypewriter {};  // the caret's line kept at the middle of the pane
 struct ShowStatistics {};    // the counts of the document and the selection
 struct ShowPreferences {};
 struct OpenMenu {};          // the top bar's menu, from the keyboard

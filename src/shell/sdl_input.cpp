@@ -1,5 +1,7 @@
 #include "shell/sdl_input.h"
 
+#include "shell/pointer_place.h"
+
 namespace tl {
 
 Key key_from_sdl(SDL_Keycode code) {
@@ -85,6 +87,13 @@ bool translate_event(const SDL_Event& e, Uint32 window_id, FrameInput& input) {
       return true;
     case SDL_DROPFILE:
       if (e.drop.file) {
+        // SDL gives no position with a drop, and no pointer motion reaches
+        // the window while another program drags over it: where the pointer
+        // is now is where the file was let go.
+        if (SDL_Window* window = SDL_GetWindowFromID(window_id)) {
+          const auto [x, y] = pointer_in(window);
+          input.events.push_back(MouseMove{static_cast<float>(x), static_cast<float>(y)});
+        }
         input.dropped_files.emplace_back(e.drop.file);
         SDL_free(e.drop.file);
       }

@@ -44,6 +44,8 @@ constexpr Shortcut kShortcuts[] = {
     {"Ctrl+R", "Ir para um título"},
     {"Ctrl+Shift+X", "Exportar HTML"},
     {"F7", "Verificação ortográfica"},
+    {"F8", "Modo foco (só o parágrafo do cursor em destaque)"},
+    {"F9", "Máquina de escrever (a linha do cursor no meio)"},
     {"Ctrl+J", "Rolagem sincronizada no modo dividido"},
     {"Ctrl++ / Ctrl+-", "Aumentar / diminuir o texto (ou Ctrl+roda do mouse)"},
     {"Ctrl+0", "Texto no tamanho normal"},

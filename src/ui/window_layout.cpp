@@ -60,6 +60,9 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   options.read_only = panels.text_locked;
   options.continue_lists = panels.continue_lists;
   options.wrap_selection_in_pairs = true;
+  options.close_brackets = panels.close_brackets;
+  options.focus_paragraph = panels.focus_mode;
+  options.typewriter = panels.typewriter;
   options.face = panels.editor_face;
   options.font_size = (panels.editor_font_size > 0 ? static_cast<float>(panels.editor_font_size) : kMonoSize) *
                       panels.text_zoom;

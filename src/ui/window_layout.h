@@ -55,6 +55,9 @@ struct WindowPanels {
   Face editor_face = Face::Mono;
   int editor_font_size = 0;
   int line_width = 0;
+  bool close_brackets = false;  // ( [ { ` typed at a caret bring their closing mark
+  bool focus_mode = false;      // paragraphs but the caret's dimmed
+  bool typewriter = false;      // the caret's row kept at the pane's middle
   bool text_locked = false;  // read only for now (a replacement is under way)
   Clipboard* clipboard = nullptr;
   double now = 0;

@@ -40,6 +40,8 @@ inline std::string describe(const Command& command) {
     std::string operator()(const cmd::ToggleSpelling&) const { return "ToggleSpelling"; }
     std::string operator()(const cmd::ToggleFollow&) const { return "ToggleFollow"; }
     std::string operator()(const cmd::ToggleFullscreen&) const { return "ToggleFullscreen"; }
+    std::string operator()(const cmd::ToggleFocusMode&) const { return "ToggleFocusMode"; }
+    std::string operator()(const cmd::ToggleTypewriter&) const { return "ToggleTypewriter"; }
     std::string operator()(const cmd::Zoom& c) const {
       return c.step == cmd::ZoomStep::In ? "ZoomIn" : c.step == cmd::ZoomStep::Out ? "ZoomOut" : "ZoomReset";
     }

@@ -116,6 +116,7 @@ void TextEditor::catch_up(Frame& f) {
   if (!changes) {
     // Another buffer, or one that changed too much to follow: start over.
     layout_.rebuild(text, buffer.lines());
+    pairs_.clear();
     anchor_ = editor::floor_boundary(text, std::min(anchor_, text.size()));
     cursor_ = editor::floor_boundary(text, std::min(cursor_, text.size()));
     at_row_end_ = false;
@@ -128,6 +129,7 @@ void TextEditor::catch_up(Frame& f) {
       drag_begin_ = map_through(drag_begin_, c);
       drag_end_ = map_through(drag_end_, c);
     }
+    track_pairs(*changes);
     const TextChange all = editor::TextBuffer::covering(*changes);
     // A whole new text (a file opened) takes the buffer's lines as they are.
     if (all.pos == 0 && all.inserted == text.size())
@@ -162,11 +164,18 @@ void TextEditor::absorb_own_edit(Frame& f) {
   auto changes = buffer.changes_since(seen_revision_);
   if (!changes) {
     layout_.rebuild(buffer.text(), buffer.lines());
+    pairs_.clear();
   } else if (!changes->empty()) {
+    track_pairs(*changes);
     const TextChange all = editor::TextBuffer::covering(*changes);
     layout_.edited(buffer.text(), all.pos, all.removed, all.inserted);
   }
   seen_revision_ = buffer.revision();
+}
+
+void TextEditor::track_pairs(std::span<const TextChange> changes) {
+  if (pairs_.empty()) return;
+  for (const TextChange& c : changes) move_pairs(pairs_, c.pos, c.removed, c.inserted);
 }
 
 void TextEditor::refresh_chars(std::string_view text) {

@@ -24,11 +24,14 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "contracts/clipboard.h"
 #include "imgui.h"
 #include "look/font_set.h"
+#include "document/close_pairs.h"
 #include "document/list_keys.h"
+#include "document/paragraph_range.h"
 #include "look/popup_place.h"
 #include "document/text_units.h"
 #include "text/text_buffer.h"
@@ -61,6 +64,13 @@ struct TextEditorOptions {
   // A typed * _ ~ ` ( [ " ' wraps a selection in the pair instead of
   // replacing it, and a web address pasted over it links it.
   bool wrap_selection_in_pairs = false;
+  // ( [ { ` typed at a caret bring their closing mark (document/close_pairs.h).
+  bool close_brackets = false;
+  // Every row but those of the caret's paragraph drawn in the weak text colour.
+  bool focus_paragraph = false;
+  // The caret's row kept at the middle of the view as the caret moves by
+  // the keyboard, gliding there; the text scrolls half a view past its end.
+  bool typewriter = false;
   float min_height = 0;               // the widget is at least this tall
   float font_size = kMonoSize;
   Face face = Face::Mono;             // the document's pane may ask for a proportional face
@@ -162,6 +172,10 @@ class TextEditor {
   // Screen position (top left of the caret slot) before character `index`, as
   // laid out by the last draw; nothing before the first draw.
   std::optional<ImVec2> screen_position(CharIndex index);
+  // The text position under screen point `at` as the last draw laid the
+  // text out, when the point is on the text (a picture dropped there);
+  // nothing elsewhere, or when the text has changed since.
+  std::optional<ByteOffset> offset_at(ImVec2 at);
   const FrameReport& last_frame() const { return report_; }
   const editor::TextLayout& layout() const { return layout_; }
 
@@ -216,6 +230,7 @@ class TextEditor {
   void handle_events(Frame& f, FrameInput& input);
   bool handle_key(Frame& f, const KeyPress& key);
   void handle_mouse(Frame& f, const MouseButtonEvent& e);
+  void type_closing(Frame& f, const PairEdit& edit);
   void move_vertically(Frame& f, long rows, Select select);
   void drag_to(Frame& f, ImVec2 mouse);
   void extend_drag(std::size_t begin, std::size_t end);
@@ -226,6 +241,12 @@ class TextEditor {
   // Drawing (text_editor_draw.cpp).
   void set_scroll(Frame& f, float x, float y);
   void follow_caret(Frame& f);
+  // Typewriter mode: the glide that brings the caret's row to the middle.
+  void aim_at_middle(Frame& f);
+  void glide(Frame& f);
+  // The bytes of the caret's paragraph in view (focus mode), or nothing.
+  std::optional<ParagraphRange> focus_range(Frame& f, std::size_t first, std::size_t end);
+  void track_pairs(std::span<const editor::TextChange> changes);
   void scroll_to_offset(Frame& f, double offset, double toward_end);
   void draw_rows(Frame& f, const Palette& palette, FontSet& fonts);
   void draw_highlights(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
@@ -278,6 +299,14 @@ class TextEditor {
   // scroll_to_source: the offset (+infinity: the end) and the share toward the end.
   std::optional<std::pair<double, double>> requested_top_;
   long scroll_rows_ = 0;       // Page Up/Down: scroll by this many rows
+  // Typewriter mode: the scroll position a glide is on its way to, where it
+  // left the view last frame (moved since: the user scrolled, and the glide
+  // stops), and how far past the text's end the view may scroll.
+  std::optional<float> glide_to_;
+  float glide_at_ = 0;
+  float overscroll_ = 0;
+  // Closing marks the widget typed, while the caret is between them.
+  std::vector<AutoPair> pairs_;
   bool wants_frame_ = false;
   bool glyphs_pending_ = false;
 

@@ -13,6 +13,7 @@
 #include "look/glyph_text.h"
 #include "look/palette.h"
 #include "text/char_steps.h"
+#include "text/typewriter_scroll.h"
 #include "ui/editor/font_measure.h"
 #include "ui/editor/text_editor.h"
 #include "ui/editor/text_editor_frame.h"
@@ -24,6 +25,9 @@ constexpr double kBlinkHalfPeriod = 0.5;  // seconds on, seconds off
 constexpr double kBlinkFor = 5.0;         // then the caret stays on
 constexpr float kCaretWidth = 1.0f;
 constexpr std::size_t kMaxDrawnBytes = 4096;  // per AddText call; see draw_row_text
+// Focus mode looks this far from the rows in view for a caret out of sight
+// (whose paragraph may still reach into view); farther, all rows are dimmed.
+constexpr std::size_t kFocusReach = 256 * 1024;
 
 }  // namespace
 
@@ -112,6 +116,8 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
       ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
   }
 
+  overscroll_ = options.typewriter && f.wrap ? std::floor((view_max_.y - view_min_.y) / 2) : 0.0f;
+  if (!options.typewriter) glide_to_.reset();
   if (scroll_to_top_) {
     set_scroll(f, 0, 0);
     scroll_to_top_ = false;
@@ -126,9 +132,11 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
     scroll_rows_ = 0;
   }
   if (follow_caret_) {
-    follow_caret(f);
+    if (options.typewriter && f.wrap && !caret_to_top_) aim_at_middle(f);
+    else follow_caret(f);
     follow_caret_ = false;
   }
+  glide(f);
   if (!window_->SkipItems) {
     draw_rows(f, palette, fonts);
   } else {  // scrolled out of sight
@@ -139,7 +147,7 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
   // Tell the scroll area how big the text is, measured from where its content
   // starts whatever the scroll position is now. Set directly rather than with
   // a Dummy item, which a clipped window would skip (and so forget its size).
-  const float content_h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY;
+  const float content_h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY + overscroll_;
   const float content_w = f.wrap ? 1.0f : layout_.widest_line(f.view()) + 2 * kTextPadX + kCaretWidth;
   ImVec2& max = window_->DC.CursorMaxPos;
   max.x = std::max(max.x, window_->DC.CursorStartPos.x + content_w);
@@ -164,7 +172,7 @@ void TextEditor::run(ImGuiID id, editor::TextBuffer& buffer, FrameInput& input, 
 
 void TextEditor::set_scroll(Frame& f, float x, float y) {
   const float view_w = view_max_.x - view_min_.x, view_h = view_max_.y - view_min_.y;
-  const float content_h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY;
+  const float content_h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY + overscroll_;
   const float content_w = f.wrap ? 0.0f : layout_.widest_line(f.view()) + 2 * kTextPadX + kCaretWidth;
   x = std::floor(std::clamp(x, 0.0f, std::max(0.0f, content_w - view_w)));
   y = std::floor(std::clamp(y, 0.0f, std::max(0.0f, content_h - view_h)));
@@ -235,6 +243,42 @@ void TextEditor::follow_caret(Frame& f) {
   set_scroll(f, x, y);
 }
 
+void TextEditor::aim_at_middle(Frame& f) {
+  const auto place = layout_.place(f.view(), cursor_, at_row_end_);
+  const float content_h = static_cast<float>(layout_.row_count()) * row_h_ + 2 * kTextPadY;
+  glide_to_ = editor::typewriter_target(kTextPadY + static_cast<float>(place.row) * row_h_, row_h_,
+                                        view_max_.y - view_min_.y, content_h);
+  glide_at_ = window_->Scroll.y;
+}
+
+void TextEditor::glide(Frame& f) {
+  if (!glide_to_) return;
+  // The wheel or the scrollbar moved the view since: the writer's word wins.
+  if (window_->Scroll.y != glide_at_) {
+    glide_to_.reset();
+    return;
+  }
+  // A frame after a pause has a long time step; the glide starts gently anyway.
+  const float y = editor::glide_step(window_->Scroll.y, *glide_to_, std::min(f.dt, 1.0 / 30.0));
+  set_scroll(f, window_->Scroll.x, y);
+  if (window_->Scroll.y == glide_at_ && y != glide_at_ && f.dt > 0) {
+    glide_to_.reset();  // as far as the text reaches
+    return;
+  }
+  glide_at_ = window_->Scroll.y;
+  if (window_->Scroll.y == *glide_to_) glide_to_.reset();
+  else wants_frame_ = true;
+}
+
+std::optional<ParagraphRange> TextEditor::focus_range(Frame& f, std::size_t first, std::size_t end) {
+  if (!f.options->focus_paragraph || first >= end) return std::nullopt;
+  const std::string_view text = f.view();
+  const std::size_t from = layout_.row(text, first).begin, to = layout_.row(text, end - 1).end;
+  const std::size_t caret = std::min(cursor_, text.size());
+  if (caret + kFocusReach < from || caret > to + kFocusReach) return ParagraphRange{text.size() + 1, text.size() + 1};
+  return paragraph_around(text, caret, std::min(from, caret), std::max(to, caret));
+}
+
 bool TextEditor::caret_visible(double time, const TextEditorOptions& options) const {
   if (!focused_ || read_only_ || options.input_blocked) return false;
   const double idle = time - last_activity_;
@@ -265,6 +309,17 @@ std::optional<ImVec2> TextEditor::screen_position(CharIndex index) {
   const std::string_view text = buffer_->text();
   const auto place = layout_.place(text, buffer_->byte_of(index).value, false);
   return ImVec2(origin_.x + place.x, origin_.y + static_cast<float>(place.row) * row_h_);
+}
+
+std::optional<ByteOffset> TextEditor::offset_at(ImVec2 at) {
+  if (!drawn_ || !buffer_ || window_ == nullptr || layout_.row_count() == 0) return std::nullopt;
+  auto changes = buffer_->changes_since(seen_revision_);
+  if (!changes || !changes->empty()) return std::nullopt;  // laid out for another text
+  if (!(at.x >= view_min_.x && at.y >= view_min_.y && at.x < view_max_.x && at.y < view_max_.y)) return std::nullopt;
+  const std::string_view text = buffer_->text();
+  const long row = std::clamp(static_cast<long>(std::floor((at.y - origin_.y) / row_h_)), 0L,
+                              static_cast<long>(layout_.row_count()) - 1);
+  return ByteOffset{layout_.hit(text, static_cast<std::size_t>(row), at.x - origin_.x).offset};
 }
 
 void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
@@ -300,6 +355,7 @@ void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
   const float text_dy = std::floor((row_h_ - f.font_size) / 2);
   draw_highlights(f, palette, first, end);
   draw_underlines(f, palette, fonts, first, end);
+  const std::optional<ParagraphRange> focus = focus_range(f, first, end);
   const std::size_t s = sel_begin(), e = sel_end();
   const float break_w = layout_.measure().ascii[' '];
   for (std::size_t r = first; r < end; ++r) {
@@ -317,7 +373,8 @@ void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
     }
     const std::string_view row_text = text.substr(row.begin, row.end - row.begin);
     fonts.require(row_text);
-    draw_row_text(f, row, ImVec2(origin_.x, y + text_dy), palette.text);
+    const bool dimmed = focus && !(focus->begin <= row.begin && row.begin <= focus->end);
+    draw_row_text(f, row, ImVec2(origin_.x, y + text_dy), dimmed ? palette.weak_text : palette.text);
   }
   report_.first_row = first;
   report_.rows_drawn = end - first;

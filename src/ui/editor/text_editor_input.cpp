@@ -54,7 +54,11 @@ void TextEditor::handle_events(Frame& f, FrameInput& input) {
         const auto pair = f.options->wrap_selection_in_pairs && anchor_ != cursor_
                               ? wrap_in_pair(f.view(), sel_begin(), sel_end(), text)
                               : std::nullopt;
+        const auto closing = !pair && f.options->close_brackets && anchor_ == cursor_
+                                 ? type_with_pairs(f.view(), cursor_, text, pairs_)
+                                 : std::nullopt;
         if (pair) apply(f, *pair);
+        else if (closing) type_closing(f, *closing);
         else if (!text.empty()) insert(f, text, EditKind::Typing);
         consumed.push_back(i);
       }
@@ -62,10 +66,27 @@ void TextEditor::handle_events(Frame& f, FrameInput& input) {
       if (!blocked) handle_mouse(f, *button);
     }
   }
+  if (!pairs_.empty()) keep_pairs(pairs_, f.view(), cursor_);
   // Keys the widget acted on are taken out, so that nothing later in the
   // frame acts on them again.
   for (auto it = consumed.rbegin(); it != consumed.rend(); ++it)
     input.events.erase(input.events.begin() + static_cast<std::ptrdiff_t>(*it));
+}
+
+// A pair typed is one undo step of its own; a step over a closing mark
+// only moves the caret, and the typing around it stays one step.
+void TextEditor::type_closing(Frame& f, const PairEdit& edit) {
+  if (edit.edit.with.empty() && edit.edit.begin == edit.edit.end) {
+    anchor_ = cursor_ = std::min(edit.edit.cursor, f.view().size());
+    at_row_end_ = false;
+    preferred_x_.reset();
+    touch(f.time);
+    follow_caret_ = true;
+    chars_stale_ = true;
+    return;
+  }
+  apply(f, edit.edit);
+  if (edit.opened) pairs_.push_back(*edit.opened);
 }
 
 void TextEditor::perform(Frame& f, EditAction action) {
@@ -148,6 +169,8 @@ bool TextEditor::handle_key(Frame& f, const KeyPress& key) {
     }
     case Key::Backspace:
       if (has_selection) erase(f, anchor_, cursor_, EditKind::Other);
+      else if (auto both = !ctrl && f.options->close_brackets ? backspace_in_pair(text, cursor_, pairs_) : std::nullopt)
+        apply(f, *both);
       else if (cursor_ > 0)
         erase(f, ctrl ? editor::prev_word_start(text, cursor_) : editor::prev_char(text, cursor_), cursor_,
               EditKind::Deleting);
