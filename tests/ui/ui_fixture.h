@@ -45,8 +45,6 @@ inline std::string describe(const Command& command) {
     std::string operator()(const cmd::Zoom& c) const {
       return c.step == cmd::ZoomStep::In ? "ZoomIn" : c.step == cmd::ZoomStep::Out ? "ZoomOut" : "ZoomReset";
     }
-    std::string operator()(const cmd::ToggleFocusMode&) const { return "ToggleFocusMode"; }
-    std::string operator()(const cmd::ToggleTypewriter&) const { return "ToggleTypewriter"; }
     std::string operator()(const cmd::ShowStatistics&) const { return "ShowStatistics"; }
     std::string operator()(const cmd::ShowPreferences&) const { return "ShowPreferences"; }
     std::string operator()(const cmd::OpenMenu&) const { return "OpenMenu"; }
