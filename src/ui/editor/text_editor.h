@@ -30,6 +30,7 @@
 #include "look/font_set.h"
 #include "document/list_keys.h"
 #include "look/popup_place.h"
+#include "look/source_colours.h"
 #include "document/text_units.h"
 #include "text/text_buffer.h"
 #include "text/text_layout.h"
@@ -297,6 +298,8 @@ class TextEditor {
 
   std::optional<CaretRect> caret_rect_;
   std::vector<StyledStretch> styled_;  // the visible rows' styles, this draw
+  SourceColours source_colours_{};      // of the look last drawn in
+  const Palette* coloured_for_ = nullptr;
   ByteSelection offered_primary_{};
   bool primary_offered_ = false;
   std::string own_clipboard_, own_primary_;  // when no clipboard was handed in

@@ -12,6 +12,7 @@
 #include "look/glyph_draw.h"
 #include "look/glyph_text.h"
 #include "look/palette.h"
+#include "look/source_colours.h"
 #include "text/char_steps.h"
 #include "ui/editor/font_measure.h"
 #include "ui/editor/text_editor.h"
@@ -457,14 +458,14 @@ void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImV
 
 namespace {
 
-ImU32 style_colour(const Palette& palette, StyleColour colour) {
+ImU32 style_colour(const SourceColours& colours, StyleColour colour) {
   switch (colour) {
-    case StyleColour::Weak: return palette.weak_text;
-    case StyleColour::Accent: return palette.accent;
-    case StyleColour::Link: return palette.link_color;
+    case StyleColour::Weak: return colours.weak;
+    case StyleColour::Accent: return colours.accent;
+    case StyleColour::Link: return colours.link;
     case StyleColour::Text: break;
   }
-  return palette.text;
+  return colours.text;
 }
 
 Face style_face(const SourceStyle& style) {
@@ -503,6 +504,11 @@ void TextEditor::draw_code_backgrounds(Frame& f, const Palette& palette, std::si
 void TextEditor::draw_styled_row(Frame& f, const Palette& palette, FontSet& fonts, const editor::TextLayout::Row& row,
                                  ImVec2 at, std::size_t& next_stretch) {
   const std::string_view text = f.view();
+  if (coloured_for_ != &palette) {  // worked out once a look
+    source_colours_ = source_colours(palette);
+    coloured_for_ = &palette;
+  }
+  const SourceColours& colours = source_colours_;
   while (next_stretch < styled_.size() && styled_[next_stretch].end <= row.begin) ++next_stretch;
   std::size_t pos = row.begin;
   float x = 0;
@@ -517,10 +523,10 @@ void TextEditor::draw_styled_row(Frame& f, const Palette& palette, FontSet& font
   for (std::size_t i = next_stretch; i < styled_.size() && styled_[i].begin < row.end && pos < row.end; ++i) {
     const StyledStretch& st = styled_[i];
     if (st.end <= pos) continue;
-    piece(std::min(std::max(st.begin, pos), row.end), palette.text, f.font);
-    piece(std::min(st.end, row.end), style_colour(palette, st.style.colour), fonts.font(style_face(st.style), f.font_size));
+    piece(std::min(std::max(st.begin, pos), row.end), colours.text, f.font);
+    piece(std::min(st.end, row.end), style_colour(colours, st.style.colour), fonts.font(style_face(st.style), f.font_size));
   }
-  piece(row.end, palette.text, f.font);
+  piece(row.end, colours.text, f.font);
 }
 
 void TextEditor::draw_row_piece(Frame& f, const editor::TextLayout::Row& row, std::size_t begin, std::size_t end,
