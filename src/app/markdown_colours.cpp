@@ -152,7 +152,16 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
     if (e > runs_size_) return std::nullopt;
     return std::pair{b, e};
   };
-  // Whether the line before `begin` was inside a code block when parsed.
+  // Whether the byte before `begin` was code-block code when parsed.
+  auto code_before = [&](std::size_t begin) {
+    if (begin == 0) return false;
+    const auto place = old_place(begin - 1, begin);
+    if (!place) return false;
+    std::vector<StyledStretch> one;
+    append_stretches(runs_, runs_size_, place->first, place->second, 0, one);
+    return !one.empty() && one.front().style.block;
+  };
+  // Whether a line starting at `begin` continues a code block.
   auto after_code = [&](std::size_t begin) {
     if (begin == 0) return false;
     const auto place = old_place(begin - 1, begin);
@@ -162,7 +171,9 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
     if (one.empty() || !one.front().style.block) return false;
     std::size_t prev = begin - 1;
     while (prev > 0 && text[prev - 1] != '\n') --prev;
-    return !fence_line(text.substr(prev, begin - 1 - prev));
+    if (!fence_line(text.substr(prev, begin - 1 - prev))) return true;
+    // A fence line after code closes the block; any other opens one.
+    return !code_before(prev);
   };
 
   std::size_t line = from;

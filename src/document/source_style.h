@@ -18,22 +18,26 @@ enum class StyleColour : std::uint8_t {
   Link,    // link text
 };
 
+// One byte, so that a document's runs take five bytes each.
 struct SourceStyle {
-  StyleColour colour = StyleColour::Text;
-  bool bold = false;
-  bool italic = false;
-  bool code = false;   // on the code background
-  bool block = false;  // a code block's line: the background fills the whole row
+  StyleColour colour : 2 = StyleColour::Text;
+  bool bold : 1 = false;
+  bool italic : 1 = false;
+  bool code : 1 = false;   // on the code background
+  bool block : 1 = false;  // a code block's line: the background fills the whole row
   friend constexpr bool operator==(const SourceStyle&, const SourceStyle&) = default;
 };
+static_assert(sizeof(SourceStyle) == 1);
 
 // The style from `begin` up to the next run's begin (or the text's end).
-// Runs come in text order and the first starts at 0.
-struct StyleRun {
+// Runs come in text order and the first starts at 0. Packed: a document
+// of many megabytes holds millions of them.
+struct __attribute__((packed)) StyleRun {
   std::uint32_t begin = 0;
   SourceStyle style;
   friend constexpr bool operator==(const StyleRun&, const StyleRun&) = default;
 };
+static_assert(sizeof(StyleRun) == 5);
 
 // A stretch of the text as drawn: [begin, end) in one style.
 struct StyledStretch {

@@ -260,6 +260,7 @@ std::vector<StyleRun> source_styles(std::string_view text, const std::atomic<boo
   s.gap(text.size());
   if (s.runs.empty()) s.runs.push_back({0, SourceStyle{}});
   s.runs.front().begin = 0;  // a text that opens with blank lines
+  s.runs.shrink_to_fit();     // kept for as long as the text is shown
   return std::move(s.runs);
 }
 
