@@ -1,6 +1,7 @@
 #include "app/markdown_colours.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -88,12 +89,12 @@ void MarkdownColours::update(const editor::TextBuffer& buffer, double now) {
     return;
   }
   if (revision != seen_revision_) {
-    // The frame that shows a new text colours it from local passes; the
-    // copy for the parse waits for the next one.
     seen_revision_ = revision;
     changed_at_ = now;
     post_waits_ = true;
-    return;
+    // The frame that shows a text just loaded colours it from local passes;
+    // the copy for its parse waits for the next one. An edit's goes at once.
+    if (!have_runs_ || !buffer.changes_since(runs_revision_)) return;
   }
   if (!post_waits_ || busy()) return;
   if (buffer.size() > kCopyAtOnce && now - changed_at_ < kPause) return;
@@ -180,8 +181,11 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
   const std::size_t floor = from > kLongLine ? from - kLongLine : 0;
   while (line > floor && text[line - 1] != '\n') --line;
   while (line < to) {
-    const std::size_t feed = text.find('\n', line);
-    const std::size_t end = feed == std::string_view::npos ? text.size() : feed + 1;
+    // A line running on past the view (a long paragraph of one line) is
+    // taken up to the view's end: runs map and lines parse alike in parts.
+    const void* found = std::memchr(text.data() + line, '\n', to - line);
+    const std::size_t end =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1 : to;
     const std::size_t b = std::max(line, from), e = std::min(end, to);
     if (const auto place = old_place(line, end)) {
       const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(line) - static_cast<std::ptrdiff_t>(place->first);
