@@ -86,7 +86,7 @@ class MarkdownColours final : public TextColours {
   std::size_t runs_size_ = 0;         // bytes of the text they were parsed from
   std::uint64_t runs_revision_ = 0;
   bool have_runs_ = false;
-  std::uint64_t seen_revision_ = 0;   // of the last update
+  std::uint64_t seen_revision_ = UINT64_MAX;  // of the last update (none yet)
   double changed_at_ = 0;             // when the text last changed
   bool post_due_ = false;             // the text differs from what was last posted
   bool post_waits_ = false;           // and a post waits for its turn
