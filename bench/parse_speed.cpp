@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "preview/blocks/build_blocks.h"
+#include "preview/blocks/source_styles.h"
 
 namespace {
 
@@ -117,7 +118,22 @@ int main(int argc, char** argv) {
     std::printf("parse.%s.md4c_mbps %.2f\n", label.c_str(), mb / md4c_s);
     std::printf("parse.%s.blocks_mbps %.2f\n", label.c_str(), mb / blocks_s);
     std::printf("parse.%s.ratio %.3f\n", label.c_str(), blocks_s / md4c_s);
+    // The editor's colours: one parse of the same text (median of three) and
+    // the room its runs take, per byte of text.
+    std::vector<double> styles_times;
+    std::size_t runs = 0;
+    for (int k = 0; k < 3; ++k) {
+      auto t0 = Clock::now();
+      runs = tl::source_styles(text).size();
+      styles_times.push_back(seconds(t0, Clock::now()));
+    }
+    const double run_bytes = static_cast<double>(runs * sizeof(tl::StyleRun));
+    std::printf("parse.%s.styles_ms %.4f\n", label.c_str(), median(styles_times) * 1e3);
+    std::printf("parse.%s.styles_runs %zu\n", label.c_str(), runs);
+    std::printf("parse.%s.styles_bytes_per_byte %.3f\n", label.c_str(), run_bytes / static_cast<double>(text.size()));
     std::fflush(stdout);
+    std::fprintf(stderr, "  %-6s colours %8.1f ms, runs %.3f bytes a byte of text\n", label.c_str(),
+                 median(styles_times) * 1e3, run_bytes / static_cast<double>(text.size()));
     std::fprintf(stderr, "  %-6s md4c %8.1f MB/s   build_blocks %8.1f MB/s   ratio %.2f x  (%zu batches)\n",
                  label.c_str(), mb / md4c_s, mb / blocks_s, blocks_s / md4c_s, md4c_times.size());
   }

@@ -245,7 +245,8 @@ void EditorApp::save_hook(KeyValueStorage& storage) {
 
 double EditorApp::next_wake_time() const {
   if (find_busy(*this) || spelling.menu_waiting) return now;  // a search goes on in slices; a menu opens
-  return std::min({editor.next_wake_time(), recovery_wake_time(recovery), replace_wake_time(*this)});
+  const double colours = markdown_colours ? markdown_colours->next_wake_time() : std::numeric_limits<double>::infinity();
+  return std::min({editor.next_wake_time(), recovery_wake_time(recovery), replace_wake_time(*this), colours});
 }
 
 void EditorApp::keep_unsaved_text() { keep_journal_before_exit(*this); }

@@ -8,12 +8,14 @@
 // file_operations (open, save, save as), guard (unsaved-changes guard),
 // dispatch (commands, formatting, new document), shortcuts, window_panels.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/find_session.h"
+#include "app/markdown_colours.h"
 #include "app/focus_regions.h"
 #include "app/outline_session.h"
 #include "app/outside_changes.h"
@@ -87,6 +89,9 @@ class EditorApp final : public App {
 
   // --- state -----------------------------------------------------------------
   PreviewCache preview_cache;
+  // The editor pane's Markdown colours, started by the first frame that
+  // colours (none while the preference is off).
+  std::unique_ptr<MarkdownColours> markdown_colours;
   // The selection as the editor showed it in the last frame, and one asked
   // for, applied at the next.
   std::optional<CharSelection> selection;

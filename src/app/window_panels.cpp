@@ -1,5 +1,6 @@
 #include "app/window_panels.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/editor_app.h"
@@ -26,6 +27,15 @@ void draw_panels(EditorApp& app, FrameInput& input) {
   status.counts = m.stats_text;
   if (app.selection) status.caret = m.caret;
   if (app.status_text && app.now < app.status_until) status.message = app.status_text;
+
+  // The colours catch up with the text before the editor draws it.
+  if (!app.preferences.colour_markdown) {
+    if (app.markdown_colours) app.markdown_colours->forget();
+  } else if (app.settings.view != ViewMode::Preview) {
+    if (!app.markdown_colours) app.markdown_colours = std::make_unique<MarkdownColours>(app.services.request_frame);
+    app.markdown_colours->update(app.buffer, app.now);
+  }
+  TextColours* colours = app.preferences.colour_markdown ? app.markdown_colours.get() : nullptr;
 
   WindowPanels panels{
       .fonts = app.fonts,
@@ -66,6 +76,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .editor_bar = [&app](FrameInput& frame_input) { draw_find_bar(app, frame_input); },
       .highlights = app.find.highlights(),
       .underlines = app.spelling.visible_wrong,
+      .colours = colours,
       .preview_cache = app.preview_cache,
       .text_zoom = zoom_factor(app),
       .top_height = app.panel_heights.top,

@@ -56,9 +56,9 @@ std::optional<FontFile> find_face_file(Face face) {
     FcPatternAddBool(p, FC_SCALABLE, FcTrue);
     return match(p);
   }
-  const bool mono = face == Face::Mono || face == Face::MonoBold;
-  const bool bold = face == Face::Bold || face == Face::BoldItalic || face == Face::MonoBold;
-  const bool italic = face == Face::Italic || face == Face::BoldItalic;
+  const bool mono = is_mono(face);
+  const bool bold = is_bold(face);
+  const bool italic = is_italic(face);
   if (auto file = installed_dejavu(mono, bold, italic)) return file;
   FcPattern* p = FcPatternCreate();
   // DejaVu first: its faces share one set of vertical metrics, so the text

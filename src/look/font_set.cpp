@@ -268,7 +268,7 @@ std::unique_ptr<FontSet::Bake> FontSet::prepare_bake() {
     int index = 0;
     const std::string* path = face_file(key.face, &index);
     if (!path) continue;
-    const bool mono = key.face == Face::Mono || key.face == Face::MonoBold;
+    const bool mono = is_mono(key.face);
     bake->faces.push_back({key, *path, index, static_cast<float>(key.size) * scale_.value, mono});
   }
 
@@ -390,7 +390,9 @@ const std::string* FontSet::face_file(Face face, int* index) {
 ImFont* FontSet::nearest(Face face, float size) const {
   ImFont* best = nullptr;
   float best_diff = 1e9f;
-  for (Face f : {face, Face::Regular}) {
+  // A monospace face not baked yet draws as the monospace face: the rows
+  // are measured in its advances.
+  for (Face f : {face, is_mono(face) ? Face::Mono : Face::Regular, Face::Regular}) {
     for (const auto& [key, font] : baked_) {
       if (key.face != f) continue;
       float diff = std::fabs(static_cast<float>(key.size) - size);

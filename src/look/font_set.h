@@ -35,7 +35,17 @@ struct ImFontAtlas;
 namespace tl {
 
 // Serif is the editor's text only, when the writer asks for a face with serifs.
-enum class Face { Regular, Bold, Italic, BoldItalic, Mono, MonoBold, Serif };
+enum class Face { Regular, Bold, Italic, BoldItalic, Mono, MonoBold, MonoItalic, MonoBoldItalic, Serif };
+
+constexpr bool is_mono(Face f) {
+  return f == Face::Mono || f == Face::MonoBold || f == Face::MonoItalic || f == Face::MonoBoldItalic;
+}
+constexpr bool is_bold(Face f) {
+  return f == Face::Bold || f == Face::BoldItalic || f == Face::MonoBold || f == Face::MonoBoldItalic;
+}
+constexpr bool is_italic(Face f) {
+  return f == Face::Italic || f == Face::BoldItalic || f == Face::MonoItalic || f == Face::MonoBoldItalic;
+}
 
 class FontSet {
  public:

@@ -55,6 +55,7 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   TextEditorOptions options;
   options.highlights = panels.highlights;
   options.underlines = panels.underlines;
+  options.colours = panels.colours;
   options.placeholder = "Escreva seu Markdown aqui…";
   options.input_blocked = panels.dialog_open || !panels.text_has_keyboard;
   options.read_only = panels.text_locked;

@@ -70,6 +70,7 @@ struct WindowPanels {
   std::function<void(FrameInput&)> editor_bar;
   TextHighlights highlights;
   std::span<const ByteRange> underlines;  // misspelled words in the visible rows
+  TextColours* colours = nullptr;         // the Markdown colours; none: plain text
 
   // The preview pane.
   PreviewCache& preview_cache;

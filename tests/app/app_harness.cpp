@@ -50,7 +50,7 @@ void AppHarness::frame_with(FrameInput input, double dt) {
   a.input_phase(input);
   imgui_->begin_frame(time);
   a.draw_phase(input);
-  imgui_->end_frame();
+  draw_data_ = imgui_->end_frame();
 }
 
 void AppHarness::set_pixels_per_point(float scale) {

@@ -137,6 +137,8 @@ class AppHarness {
   void bake_in_background(bool on) { imgui_->background_bakes = on; }
   // The controls and texts drawn in the last frame.
   const WidgetLog& log() const { return *log_; }
+  // What the last frame drew.
+  const ImDrawData* draw_data() const { return draw_data_; }
 
   double time = 0;
   FakeDialogs dialogs;
@@ -157,6 +159,7 @@ class AppHarness {
   std::optional<std::string> startup_path_;
   std::unique_ptr<ImGuiTestContext> imgui_;
   std::unique_ptr<WidgetLog> log_;
+  const ImDrawData* draw_data_ = nullptr;
   std::unique_ptr<EditorApp> app_;
 };
 

@@ -222,6 +222,7 @@ TEST(Frame, PreviewIsRebuiltOnlyWhenTheTextChanged) {
 
 TEST(Frame, TheBlocksOfALargeTextComeFromTheWorkerWhichAsksForAFrame) {
   AppHarness h;
+  h.app().preferences.colour_markdown = false;  // its parse wakes the window too
   h.frame();
   std::string text;
   for (int i = 0; i < 2000; ++i) text += "Parágrafo " + std::to_string(i) + " de um documento grande.\n\n";

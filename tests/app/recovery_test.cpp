@@ -71,6 +71,7 @@ TEST(Journal, TypedTextIsKeptTwoSecondsAfterTheLastKey) {
 
 TEST(Journal, WithoutAStoreNothingIsKeptAnywhere) {
   AppHarness h;
+  h.app().preferences.colour_markdown = false;  // its parse asks for frames of its own
   h.frame();
   h.type("texto");
   h.frame({}, 3);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "preview/blocks/block_builder.h"
+#include "preview/blocks/parser_flags.h"
 
 namespace tl {
 namespace {
@@ -120,9 +121,7 @@ int on_text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata)
 
 void run(std::string_view text, Parse& parse) {
   MD_PARSER parser{};
-  // Raw HTML stays on, as CommonMark has it: the builder drops HTML blocks and
-  // shows inline tags literally.
-  parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_TASKLISTS | MD_FLAG_LATEXMATHSPANS;
+  parser.flags = kPreviewParserFlags;
   parser.enter_block = on_enter_block;
   parser.leave_block = on_leave_block;
   parser.enter_span = on_enter_span;

@@ -33,9 +33,11 @@
 #include "document/list_keys.h"
 #include "document/paragraph_range.h"
 #include "look/popup_place.h"
+#include "look/source_colours.h"
 #include "document/text_units.h"
 #include "text/text_buffer.h"
 #include "text/text_layout.h"
+#include "ui/editor/text_colours.h"
 
 struct ImGuiWindow;
 
@@ -81,6 +83,9 @@ struct TextEditorOptions {
   // Stretches to underline with a wavy line (misspelled words), in order and
   // not overlapping; only the visible rows look at them.
   std::span<const ByteRange> underlines;
+  // The styles the visible rows are drawn in (the Markdown colours); none:
+  // every character in the normal text colour.
+  TextColours* colours = nullptr;
 };
 
 // What the context menu asks of the widget: the same as the shortcuts
@@ -255,6 +260,13 @@ class TextEditor {
   void draw_underlines(Frame& f, const Palette& palette, FontSet& fonts, std::size_t first, std::size_t end);
   void perform(Frame& f, EditAction action);
   void draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour);
+  // Bytes [begin, end) of `row`, from `x` in it, in `font`.
+  void draw_row_piece(Frame& f, const editor::TextLayout::Row& row, std::size_t begin, std::size_t end, float x,
+                      ImVec2 at, ImU32 colour, ImFont* font);
+  // The visible rows in their styles: code backgrounds first, then the text.
+  void draw_code_backgrounds(Frame& f, const Palette& palette, std::size_t first, std::size_t end);
+  void draw_styled_row(Frame& f, const Palette& palette, FontSet& fonts, const editor::TextLayout::Row& row,
+                       ImVec2 at, std::size_t& next_stretch);
   bool caret_visible(double time, const TextEditorOptions& options) const;
 
   editor::TextLayout layout_;
@@ -318,6 +330,9 @@ class TextEditor {
   bool drawn_ = false;
 
   std::optional<CaretRect> caret_rect_;
+  std::vector<StyledStretch> styled_;  // the visible rows' styles, this draw
+  SourceColours source_colours_{};      // of the look last drawn in
+  const Palette* coloured_for_ = nullptr;
   ByteSelection offered_primary_{};
   bool primary_offered_ = false;
   std::string own_clipboard_, own_primary_;  // when no clipboard was handed in

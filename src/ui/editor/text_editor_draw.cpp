@@ -12,6 +12,7 @@
 #include "look/glyph_draw.h"
 #include "look/glyph_text.h"
 #include "look/palette.h"
+#include "look/source_colours.h"
 #include "text/char_steps.h"
 #include "text/typewriter_scroll.h"
 #include "ui/editor/font_measure.h"
@@ -353,6 +354,13 @@ void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
 
   ImGui::PushClipRect(view_min_, view_max_, true);
   const float text_dy = std::floor((row_h_ - f.font_size) / 2);
+  styled_.clear();
+  if (f.options->colours && first < end) {
+    const std::size_t to = std::min(layout_.row(text, end - 1).end + 1, text.size());
+    f.options->colours->styles(text, layout_.row(text, first).begin, to, styled_);
+    draw_code_backgrounds(f, palette, first, end);
+  }
+  std::size_t next_stretch = 0;
   draw_highlights(f, palette, first, end);
   draw_underlines(f, palette, fonts, first, end);
   const std::optional<ParagraphRange> focus = focus_range(f, first, end);
@@ -374,7 +382,12 @@ void TextEditor::draw_rows(Frame& f, const Palette& palette, FontSet& fonts) {
     const std::string_view row_text = text.substr(row.begin, row.end - row.begin);
     fonts.require(row_text);
     const bool dimmed = focus && !(focus->begin <= row.begin && row.begin <= focus->end);
-    draw_row_text(f, row, ImVec2(origin_.x, y + text_dy), dimmed ? palette.weak_text : palette.text);
+    if (dimmed)
+      draw_row_text(f, row, ImVec2(origin_.x, y + text_dy), palette.weak_text);
+    else if (f.options->colours)
+      draw_styled_row(f, palette, fonts, row, ImVec2(origin_.x, y + text_dy), next_stretch);
+    else
+      draw_row_text(f, row, ImVec2(origin_.x, y + text_dy), palette.text);
   }
   report_.first_row = first;
   report_.rows_drawn = end - first;
@@ -503,32 +516,114 @@ void TextEditor::draw_underlines(Frame& f, const Palette& palette, FontSet& font
 }
 
 void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImVec2 at, ImU32 colour) {
+  draw_row_piece(f, row, row.begin, row.end, 0, at, colour, f.font);
+}
+
+namespace {
+
+ImU32 style_colour(const SourceColours& colours, StyleColour colour) {
+  switch (colour) {
+    case StyleColour::Weak: return colours.weak;
+    case StyleColour::Accent: return colours.accent;
+    case StyleColour::Link: return colours.link;
+    case StyleColour::Text: break;
+  }
+  return colours.text;
+}
+
+// The monospace faces' bold and italic keep every advance, so a styled
+// stretch lines up with the layout measured in the plain face; a
+// proportional editor face keeps its own for every style (colour only).
+Face style_face(const SourceStyle& style, Face base) {
+  if (!is_mono(base)) return base;
+  if (style.bold && style.italic) return Face::MonoBoldItalic;
+  if (style.bold) return Face::MonoBold;
+  if (style.italic) return Face::MonoItalic;
+  return Face::Mono;
+}
+
+}  // namespace
+
+void TextEditor::draw_code_backgrounds(Frame& f, const Palette& palette, std::size_t first, std::size_t end) {
+  if (styled_.empty()) return;
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const std::string_view text = f.view();
+  std::size_t s = 0;
+  for (std::size_t r = first; r < end; ++r) {
+    const auto row = layout_.row(text, r);
+    const float y = origin_.y + static_cast<float>(r) * row_h_;
+    while (s < styled_.size() && styled_[s].end <= row.begin) ++s;
+    // A code block's row is filled across the pane, blank ones too.
+    if (s < styled_.size() && styled_[s].begin <= row.begin && styled_[s].style.block) {
+      dl->AddRectFilled(ImVec2(view_min_.x, y), ImVec2(view_max_.x, y + row_h_), palette.code_background);
+      continue;
+    }
+    for (std::size_t i = s; i < styled_.size() && styled_[i].begin < row.end; ++i) {
+      if (!styled_[i].style.code) continue;
+      const float x0 = layout_.x_in_row(text, row, std::max(styled_[i].begin, row.begin));
+      const float x1 = layout_.x_in_row(text, row, std::min(styled_[i].end, row.end));
+      if (x1 > x0)
+        dl->AddRectFilled(ImVec2(origin_.x + x0, y), ImVec2(origin_.x + x1, y + row_h_), palette.code_background);
+    }
+  }
+}
+
+void TextEditor::draw_styled_row(Frame& f, const Palette& palette, FontSet& fonts, const editor::TextLayout::Row& row,
+                                 ImVec2 at, std::size_t& next_stretch) {
+  const std::string_view text = f.view();
+  if (coloured_for_ != &palette) {  // worked out once a look
+    source_colours_ = source_colours(palette);
+    coloured_for_ = &palette;
+  }
+  const SourceColours& colours = source_colours_;
+  while (next_stretch < styled_.size() && styled_[next_stretch].end <= row.begin) ++next_stretch;
+  std::size_t pos = row.begin;
+  float x = 0;
+  auto piece = [&](std::size_t stop, ImU32 colour, ImFont* font) {
+    if (stop <= pos) return;
+    const float x_end = layout_.x_in_row(text, row, stop);
+    if (origin_.x + x <= view_max_.x && origin_.x + x_end >= view_min_.x)
+      draw_row_piece(f, row, pos, stop, x, at, colour, font);
+    pos = stop;
+    x = x_end;
+  };
+  for (std::size_t i = next_stretch; i < styled_.size() && styled_[i].begin < row.end && pos < row.end; ++i) {
+    const StyledStretch& st = styled_[i];
+    if (st.end <= pos) continue;
+    piece(std::min(std::max(st.begin, pos), row.end), colours.text, f.font);
+    piece(std::min(st.end, row.end), style_colour(colours, st.style.colour), fonts.font(style_face(st.style, f.options->face), f.font_size));
+  }
+  piece(row.end, colours.text, f.font);
+}
+
+void TextEditor::draw_row_piece(Frame& f, const editor::TextLayout::Row& row, std::size_t begin, std::size_t end,
+                                float x0, ImVec2 at, ImU32 colour, ImFont* font) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const std::string_view text = f.view();
   const char* base = text.data();
-  if (row.end <= row.begin) return;
-  // Short rows without tabs go out whole; others are cut at tabs (which
+  if (end <= begin) return;
+  // Short pieces without tabs go out whole; others are cut at tabs (which
   // ImGui would draw as four spaces, not to the next stop), to the visible
   // part (a long unwrapped line) and into pieces of at most kMaxDrawnBytes:
   // ImGui reserves four vertices a byte, and glyphs that take no room
   // (combining marks) all land in sight, so one call of more than 16,383 of
   // them would pass what a draw command's 16-bit indices reach. Characters
   // ImGui cannot draw (emoji…) go between the pieces, from the glyph table.
-  const bool has_tab = std::memchr(base + row.begin, '\t', row.end - row.begin) != nullptr;
-  const std::size_t length = row.end - row.begin;
-  if (!has_tab && length <= kMaxDrawnBytes && (f.wrap || length < 256) &&
-      !has_chars_drawn_apart(text.substr(row.begin, length))) {
-    dl->AddText(f.font, f.font_size, at, colour, base + row.begin, base + row.end);
+  const bool has_tab = std::memchr(base + begin, '\t', end - begin) != nullptr;
+  const std::size_t length = end - begin;
+  if (!has_tab && length <= kMaxDrawnBytes && (f.wrap || row.end - row.begin < 256) &&
+      !has_chars_drawn_apart(text.substr(begin, length))) {
+    dl->AddText(font, f.font_size, ImVec2(at.x + x0, at.y), colour, base + begin, base + end);
     return;
   }
   const editor::TextMeasure& m = layout_.measure();
   const float left = view_min_.x - at.x, right = view_max_.x - at.x;
-  float x = 0, seg_x = 0;
-  std::size_t seg = row.begin;
+  float x = x0, seg_x = x0;
+  std::size_t seg = begin;
   auto flush = [&](std::size_t stop) {
-    if (stop > seg) dl->AddText(f.font, f.font_size, ImVec2(at.x + seg_x, at.y), colour, base + seg, base + stop);
+    if (stop > seg) dl->AddText(font, f.font_size, ImVec2(at.x + seg_x, at.y), colour, base + seg, base + stop);
   };
-  for (std::size_t pos = row.begin; pos < row.end;) {
+  for (std::size_t pos = begin; pos < end;) {
     const unsigned char b = static_cast<unsigned char>(text[pos]);
     const char32_t cp = b < 0x80 ? b : editor::char_at(text, pos);
     const std::size_t next = b < 0x80 ? pos + 1 : editor::next_char(text, pos);
@@ -540,7 +635,7 @@ void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImV
     if (cp == '\t' || drawn_apart(cp) || (seg == pos && x + adv < left)) {
       if (cp == '\t' || drawn_apart(cp)) flush(pos);
       if (drawn_apart(cp) && x + adv >= left)
-        draw_apart(dl, *f.glyphs, f.font, f.font_size, ImVec2(at.x + x, at.y), colour, cp);
+        draw_apart(dl, *f.glyphs, font, f.font_size, ImVec2(at.x + x, at.y), colour, cp);
       seg = next;
       seg_x = x + adv;
     } else if (pos - seg >= kMaxDrawnBytes) {
@@ -551,7 +646,7 @@ void TextEditor::draw_row_text(Frame& f, const editor::TextLayout::Row& row, ImV
     x += adv;
     pos = next;
   }
-  flush(row.end);
+  flush(end);
 }
 
 }  // namespace tl

@@ -1,0 +1,239 @@
+#include "app/markdown_colours.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "preview/blocks/source_styles.h"
+#include "threads/background_priority.h"
+
+namespace tl {
+namespace {
+
+// A line longer than this is parsed locally only around the part in view.
+constexpr std::size_t kLongLine = 64 * 1024;
+
+constexpr SourceStyle kCodeLine{.code = true, .block = true};
+
+bool fence_line(std::string_view line) {
+  const std::size_t at = line.find_first_not_of(" \t>");
+  if (at == std::string_view::npos) return false;
+  line.remove_prefix(at);
+  return line.starts_with("```") || line.starts_with("~~~");
+}
+
+}  // namespace
+
+MarkdownColours::MarkdownColours(std::function<void()> on_result)
+    : on_result_(std::move(on_result)), thread_([this] { run(); }) {}
+
+MarkdownColours::~MarkdownColours() {
+  {
+    std::lock_guard lock(state_);
+    stopping_ = true;
+    job_.reset();
+  }
+  stop_parse_ = true;
+  wake_.notify_all();
+  thread_.join();
+}
+
+bool MarkdownColours::busy() const {
+  std::lock_guard lock(state_);
+  return job_ || parsing_ || result_;
+}
+
+void MarkdownColours::forget() {
+  std::lock_guard lock(state_);
+  if (!runs_.empty()) discarded_.push_back(std::move(runs_));
+  runs_ = {};
+  have_runs_ = false;
+  seen_revision_ = std::numeric_limits<std::uint64_t>::max();
+  post_waits_ = false;
+  wake_.notify_one();
+}
+
+void MarkdownColours::update(const editor::TextBuffer& buffer, double now) {
+  buffer_ = &buffer;
+  now_ = now;
+  std::optional<Result> result;
+  {
+    std::lock_guard lock(state_);
+    result = std::exchange(result_, std::nullopt);
+  }
+  if (result) {
+    // Runs of a text the edit record still reaches back to; else a text
+    // loaded since, whose own parse follows.
+    std::vector<StyleRun> old;
+    if (buffer.changes_since(result->revision)) {
+      old = std::exchange(runs_, std::move(result->runs));
+      runs_size_ = result->size;
+      runs_revision_ = result->revision;
+      have_runs_ = true;
+    } else {
+      old = std::move(result->runs);
+    }
+    if (!old.empty()) {  // freed on the worker: millions of runs are milliseconds
+      std::lock_guard lock(state_);
+      discarded_.push_back(std::move(old));
+      wake_.notify_one();
+    }
+  }
+
+  const std::uint64_t revision = buffer.revision();
+  if (caught_up()) {
+    runs_revision_ = revision;  // a save changes the revision, not the text
+    seen_revision_ = revision;
+    post_waits_ = false;
+    return;
+  }
+  if (revision != seen_revision_) {
+    seen_revision_ = revision;
+    changed_at_ = now;
+    post_waits_ = true;
+    // The frame that shows a text just loaded colours it from local passes;
+    // the copy for its parse waits for the next one. An edit's goes at once.
+    if (!have_runs_ || !buffer.changes_since(runs_revision_)) return;
+  }
+  if (!post_waits_ || busy()) return;
+  if (buffer.size() > kCopyAtOnce && now - changed_at_ < kPause) return;
+  {
+    std::lock_guard lock(state_);
+    job_ = Job{revision, std::make_shared<const std::string>(buffer.text())};
+  }
+  wake_.notify_one();
+  post_waits_ = false;
+}
+
+bool MarkdownColours::caught_up() const {
+  if (!have_runs_ || buffer_ == nullptr) return false;
+  const auto changes = buffer_->changes_since(runs_revision_);
+  return changes && changes->empty();
+}
+
+double MarkdownColours::next_wake_time() const {
+  if (!post_waits_ || busy()) return std::numeric_limits<double>::infinity();  // a result wakes the window
+  if (buffer_ && buffer_->size() > kCopyAtOnce) return changed_at_ + kPause;
+  return now_;
+}
+
+void MarkdownColours::local_styles(std::string_view text, std::size_t begin, std::size_t end, std::size_t from,
+                                   std::size_t to, bool in_code, std::vector<StyledStretch>& out) const {
+  if (in_code) {
+    out.push_back({from, to, kCodeLine});
+    return;
+  }
+  if (end - begin > kLongLine) {  // parse the part in view
+    begin = from;
+    end = to;
+  }
+  const std::vector<StyleRun> runs = source_styles(text.substr(begin, end - begin));
+  append_stretches(runs, end - begin, from - begin, to - begin, static_cast<std::ptrdiff_t>(begin), out);
+}
+
+void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_t to,
+                             std::vector<StyledStretch>& out) {
+  to = std::min(to, text.size());
+  if (from >= to) return;
+  std::optional<std::span<const editor::TextChange>> changes;
+  if (have_runs_ && buffer_ && buffer_->text().data() == text.data()) changes = buffer_->changes_since(runs_revision_);
+
+  // Where [b, e) of today's text lay in the text of the runs; nothing when
+  // an edit touched it.
+  auto old_place = [&](std::size_t b, std::size_t e) -> std::optional<std::pair<std::size_t, std::size_t>> {
+    if (!changes) return std::nullopt;
+    for (auto it = changes->rbegin(); it != changes->rend(); ++it) {
+      const editor::TextChange& c = *it;
+      if (e <= c.pos) continue;
+      if (b <= c.pos + c.inserted) return std::nullopt;
+      b = b - c.inserted + c.removed;
+      e = e - c.inserted + c.removed;
+    }
+    if (e > runs_size_) return std::nullopt;
+    return std::pair{b, e};
+  };
+  // Whether the byte before `begin` was code-block code when parsed.
+  auto code_before = [&](std::size_t begin) {
+    if (begin == 0) return false;
+    const auto place = old_place(begin - 1, begin);
+    if (!place) return false;
+    std::vector<StyledStretch> one;
+    append_stretches(runs_, runs_size_, place->first, place->second, 0, one);
+    return !one.empty() && one.front().style.block;
+  };
+  // Whether a line starting at `begin` continues a code block.
+  auto after_code = [&](std::size_t begin) {
+    if (begin == 0) return false;
+    const auto place = old_place(begin - 1, begin);
+    if (!place) return false;
+    std::vector<StyledStretch> one;
+    append_stretches(runs_, runs_size_, place->first, place->second, 0, one);
+    if (one.empty() || !one.front().style.block) return false;
+    std::size_t prev = begin - 1;
+    while (prev > 0 && text[prev - 1] != '\n') --prev;
+    if (!fence_line(text.substr(prev, begin - 1 - prev))) return true;
+    // A fence line after code closes the block; any other opens one.
+    return !code_before(prev);
+  };
+
+  std::size_t line = from;
+  const std::size_t floor = from > kLongLine ? from - kLongLine : 0;
+  while (line > floor && text[line - 1] != '\n') --line;
+  while (line < to) {
+    // A line running on past the view (a long paragraph of one line) is
+    // taken up to the view's end: runs map and lines parse alike in parts.
+    const void* found = std::memchr(text.data() + line, '\n', to - line);
+    const std::size_t end =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1 : to;
+    const std::size_t b = std::max(line, from), e = std::min(end, to);
+    if (const auto place = old_place(line, end)) {
+      const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(line) - static_cast<std::ptrdiff_t>(place->first);
+      append_stretches(runs_, runs_size_, b - shift, e - shift, shift, out);
+    } else {
+      local_styles(text, line, end, b, e, after_code(line), out);
+    }
+    line = end;
+  }
+}
+
+void MarkdownColours::wait_idle() {
+  std::unique_lock lock(state_);
+  idle_.wait(lock, [this] { return !job_ && !parsing_; });
+}
+
+void MarkdownColours::run() {
+  lower_own_priority();
+  std::unique_lock lock(state_);
+  for (;;) {
+    wake_.wait(lock, [this] { return job_ || !discarded_.empty() || stopping_; });
+    if (stopping_) return;
+    std::vector<std::vector<StyleRun>> garbage = std::move(discarded_);
+    discarded_.clear();
+    std::optional<Job> job = std::exchange(job_, std::nullopt);
+    parsing_ = job.has_value();
+    lock.unlock();
+    garbage.clear();
+    if (!job) {
+      lock.lock();
+      continue;
+    }
+    Result result;
+    result.revision = job->revision;
+    result.size = job->text->size();
+    result.runs = source_styles(*job->text, &stop_parse_);
+    job.reset();  // the copy goes here, not on the frame
+
+    lock.lock();
+    std::optional<Result> replaced = std::exchange(result_, std::move(result));
+    parsing_ = false;
+    idle_.notify_all();
+    const bool wake = on_result_ != nullptr;
+    lock.unlock();
+    replaced.reset();
+    if (wake) on_result_();
+    lock.lock();
+  }
+}
+
+}  // namespace tl

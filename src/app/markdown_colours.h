@@ -1,0 +1,107 @@
+#pragma once
+// The editor pane's Markdown colours: the runs of a whole parse (from the
+// same md4c reading as the preview's), made on a thread of their own, and
+// what the frame does until a parse covers the text it shows.
+//
+// Runs belong to the revision of the text they were parsed from. The rows
+// in view map back through the buffer's edit stream to that revision: a
+// line no edit touched takes its old runs, moved by the bytes the edits
+// before it added or took; a line an edit touched (and every line before
+// the first parse) gets a parse of its own, a few microseconds, so a key
+// never waits for the whole parse and nothing flickers or shifts. So the
+// frame's cost is the visible rows', whatever the document's size.
+//
+// One parse at a time, of the newest text: the text is copied for the
+// worker only when it is free, and a text of many megabytes only once
+// typing has paused (the copy is a few milliseconds a megabyte).
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "document/source_style.h"
+#include "text/text_buffer.h"
+#include "ui/editor/text_colours.h"
+
+namespace tl {
+
+class MarkdownColours final : public TextColours {
+ public:
+  // Texts up to this size are copied for a parse at once; larger ones wait
+  // for a pause in typing of kPause seconds.
+  static constexpr std::size_t kCopyAtOnce = 4u << 20;
+  static constexpr double kPause = 0.3;
+
+  // `on_result` runs on the worker's thread when a parse has finished, so
+  // that an idle window wakes up to show it; it may be empty.
+  explicit MarkdownColours(std::function<void()> on_result = {});
+  ~MarkdownColours() override;
+  MarkdownColours(const MarkdownColours&) = delete;
+  MarkdownColours& operator=(const MarkdownColours&) = delete;
+
+  // Before the editor draws: takes a finished parse, and posts the text
+  // when it changed and its turn has come. `buffer` stays the same one.
+  void update(const editor::TextBuffer& buffer, double now);
+  // Colouring turned off: the runs go (a later update parses afresh).
+  void forget();
+
+  void styles(std::string_view text, std::size_t from, std::size_t to, std::vector<StyledStretch>& out) override;
+
+  // When the next post is due (+infinity while nothing waits).
+  double next_wake_time() const;
+  // True when the runs are those of the buffer's text as it is.
+  bool caught_up() const;
+  // Bytes held by the runs (the copy for a parse is the worker's, and goes
+  // when the parse ends).
+  std::size_t bytes() const { return runs_.capacity() * sizeof(StyleRun); }
+
+  // Tests and benches only, never a frame: waits until no parse waits or runs.
+  void wait_idle();
+
+ private:
+  struct Job {
+    std::uint64_t revision = 0;
+    std::shared_ptr<const std::string> text;
+  };
+  struct Result {
+    std::uint64_t revision = 0;
+    std::size_t size = 0;
+    std::vector<StyleRun> runs;
+  };
+  void run();
+  bool busy() const;
+  // Appends the styles of line [begin, end] (its line feed included) from
+  // a parse of the line alone.
+  void local_styles(std::string_view text, std::size_t begin, std::size_t end, std::size_t from, std::size_t to,
+                    bool in_code, std::vector<StyledStretch>& out) const;
+
+  const editor::TextBuffer* buffer_ = nullptr;
+  std::vector<StyleRun> runs_;
+  std::size_t runs_size_ = 0;         // bytes of the text they were parsed from
+  std::uint64_t runs_revision_ = 0;
+  bool have_runs_ = false;
+  std::uint64_t seen_revision_ = UINT64_MAX;  // of the last update (none yet)
+  double changed_at_ = 0;             // when the text last changed
+  bool post_due_ = false;             // the text differs from what was last posted
+  bool post_waits_ = false;           // and a post waits for its turn
+  std::uint64_t posted_revision_ = 0;
+  double now_ = 0;
+
+  std::function<void()> on_result_;
+  mutable std::mutex state_;
+  std::condition_variable wake_, idle_;
+  std::optional<Job> job_;
+  std::optional<Result> result_;
+  std::vector<std::vector<StyleRun>> discarded_;
+  bool parsing_ = false, stopping_ = false;
+  std::atomic<bool> stop_parse_{false};
+  std::thread thread_;  // last: it starts once everything above exists
+};
+
+}  // namespace tl

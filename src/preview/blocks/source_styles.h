@@ -1,0 +1,34 @@
+#pragma once
+// The editor's colours for a Markdown text, read from the same md4c parse the
+// preview's blocks come from: md4c's text pieces point into the source, so
+// every byte is either a piece (text, shown by the preview in some style) or
+// lies between pieces (markup: marks, destinations, fences, pipes). Pure.
+#include <atomic>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "document/source_style.h"
+
+namespace tl {
+
+// The runs of `text`: headings in the accent and bold, emphasis and strong in
+// the text colour with italic and bold faces, code on the code background,
+// link text in the link colour, everything between pieces (marks,
+// destinations and titles, HTML) weak, and a front matter block at the top
+// weak. Blank stretches between pieces keep the style before them, so a
+// plain paragraph is one run. When `stop` becomes true the parse ends early
+// with no runs.
+std::vector<StyleRun> source_styles(std::string_view text, const std::atomic<bool>* stop = nullptr);
+
+// Where a front matter block that opens the text ends (past its closing
+// "---" or "..." line), or 0 when the text opens with none.
+std::size_t front_matter_end(std::string_view text);
+
+// The styles of a fenced listing's lines, by its language (empty when the
+// fence names none); runs from the start of the first line. The place a
+// listing highlighter plugs in: today every line is plain code.
+std::vector<StyleRun> fence_line_styles(std::string_view language, std::span<const std::string_view> lines);
+
+}  // namespace tl
