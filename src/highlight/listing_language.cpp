@@ -36,6 +36,7 @@ constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
     {"make", "Makefile"}, {"makefile", "Makefile"},
     {"dockerfile", "Dockerfile"}, {"docker", "Dockerfile"},
     {"cmake", "CMake"},
+    {"ocaml", "Objective Caml"},
 };
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }

@@ -152,7 +152,7 @@ class KSyntaxHighlighter final : public CodeHighlighter {
     if (language.empty() || language.size() > 40) return std::nullopt;
     for (char c : language)
       if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '#' || c == '-' || c == '_' || c == ' ' ||
-            c == '.' || c == '/'))
+            c == '.' || c == '/' || c == '(' || c == ')'))
         return std::nullopt;
     const QString name = QString::fromUtf8(language.data(), static_cast<int>(language.size()));
     ksh::Definition d = repository_.definitionForName(name);
