@@ -78,6 +78,8 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .underlines = app.spelling.visible_wrong,
       .colours = colours,
       .preview_cache = app.preview_cache,
+      .highlighter = app.services.code_highlighter,
+      .colour_listings = app.preferences.colour_listings,
       .text_zoom = zoom_factor(app),
       .top_height = app.panel_heights.top,
       .bottom_height = app.panel_heights.bottom,

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "contracts/clipboard.h"
+#include "contracts/code_highlighter.h"
 #include "contracts/file_dialogs.h"
 #include "contracts/file_watcher.h"
 #include "contracts/key_value_storage.h"
@@ -26,6 +27,7 @@ struct Services {
   Clipboard* clipboard = nullptr;
   FileWatcher* file_watcher = nullptr;  // absent: changes are noticed when the window gains focus
   JournalStore* journal = nullptr;      // absent: unsaved text is not kept for recovery
+  CodeHighlighter* code_highlighter = nullptr;  // absent: listings are not coloured by language
   // Asks for a frame from any thread (the preview's blocks were built on a
   // worker); absent: such news shows with the next input.
   std::function<void()> request_frame;

@@ -1,30 +1,19 @@
 #include "platform/lazy_file_dialogs.h"
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <utility>
 #include <vector>
 
 #include "log/log_line.h"
+#include "platform/module_paths.h"
 
 namespace tl {
 namespace {
 
 constexpr const char* kModuleName = "tintaleaf-gtk.so";
 constexpr const char* kFactory = "tintaleaf_create_file_dialogs";
-
-// The directory of the running executable (not the working directory nor
-// anything from the environment: only the installed module is ever loaded).
-std::string executable_dir() {
-  char buffer[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  std::string path(buffer, static_cast<std::size_t>(n));
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
   std::string out;
@@ -37,11 +26,7 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 
 }  // namespace
 
-std::vector<std::string> LazyFileDialogs::module_paths() {
-  std::string dir = executable_dir();
-  if (dir.empty()) return {};
-  return {dir + "/" + kModuleName, dir + "/../lib/tintaleaf/" + kModuleName};
-}
+std::vector<std::string> LazyFileDialogs::module_paths() { return tl::module_paths(kModuleName); }
 
 // The module is never closed: GTK cannot be unloaded once started, so it
 // stays mapped until the process ends.

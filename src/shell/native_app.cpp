@@ -15,6 +15,7 @@
 #include "backends/imgui_impl_sdl.h"
 #include "imgui.h"
 #include "look/font_set.h"
+#include "platform/lazy_code_highlighter.h"
 #include "platform/gio_file_watcher.h"
 #include "platform/gio_url_opener.h"
 #include "platform/lazy_file_dialogs.h"
@@ -97,6 +98,7 @@ class ShellLoop {
                                  .window = &commands_,
                                  .clipboard = clipboard_.get(),
                                  .file_watcher = &watcher_,
+                                 .code_highlighter = &code_highlighter_,
                                  .request_frame = push_wake_event}};
     // The first frame should already have the desktop's look; a portal that
     // does not answer quickly is not waited for.
@@ -236,6 +238,7 @@ class ShellLoop {
   LazyFileDialogs desktop_dialogs_{dialog_parent_of(window_)};
   ModalFileDialogs dialogs_{desktop_dialogs_};
   GioUrlOpener urls_;
+  LazyCodeHighlighter code_highlighter_;
   PortalSystemTheme theme_;
   GioFileWatcher watcher_{push_wake_event};
   FramePresenter presenter_{window_};

@@ -74,6 +74,8 @@ struct WindowPanels {
 
   // The preview pane.
   PreviewCache& preview_cache;
+  CodeHighlighter* highlighter = nullptr;  // colours listings by language
+  bool colour_listings = true;
 
   // The document's text in both panes, times its normal size (the zoom).
   float text_zoom = 1.0f;

@@ -35,9 +35,11 @@ MAY_INCLUDE = {
     "export": ["preview/blocks"],
     "look": ["contracts", "document"],
     "ui/editor": ["contracts", "document", "look", "text"],
-    "preview/layout": ["contracts", "document", "look", "preview/blocks", "threads"],
+    "highlight": ["contracts"],  # listings coloured by language, on a worker
+    "preview/layout": ["contracts", "document", "highlight", "look", "preview/blocks", "threads"],
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
+    "platform/syntax": ["contracts"],
     "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/editor"],
     "app": ["contracts", "document", "export", "files", "look", "preview/blocks", "preview/layout", "recovery", "search",
             "settings", "spelling", "text", "threads", "ui", "ui/editor"],

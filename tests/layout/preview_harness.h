@@ -60,6 +60,8 @@ class PreviewHarness {
   std::optional<std::uint64_t> revision;
   std::function<std::optional<SourceEdit>(std::uint64_t)> edits_since;
   preview::PreviewTrace trace;
+  CodeHighlighter* highlighter = nullptr;  // colours listings when given
+  bool colour_listings = true;
   const Palette& palette = dark_palette();
 
   // Of the last frame: where the content started, its width, the scroll

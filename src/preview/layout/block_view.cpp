@@ -64,7 +64,7 @@ float draw_block(ImVec2 pos, float width, const Block& block, float code_width, 
           y += draw_text_block(ImVec2(pos.x, y), width, b, env.text) + sp + kTextGapAfter;
         } else if constexpr (std::is_same_v<T, CodeListing>) {
           y += kListingGapBefore;
-          ListingEnv listing_env{env.text, env.clipboard, env.copy_requested, sp};
+          ListingEnv listing_env{env.text, env.clipboard, env.copy_requested, sp, env.listing_colours};
           y += draw_code_listing(ImVec2(pos.x, y), width, b, ordinal, code_width, selection, listing_env);
           y += sp + kListingGapAfter;
         } else if constexpr (std::is_same_v<T, RuleBlock>) {

@@ -16,6 +16,7 @@ struct BlockEnv {
   Clipboard* clipboard = nullptr;
   bool copy_requested = false;
   float item_spacing = 0;  // ImGui's vertical spacing, added after every block's content
+  const highlight::ListingColours* listing_colours = nullptr;  // of the code listing drawn (code_listing_view.h)
 };
 
 // `code_width` is the widest line of a code listing (see code_width()),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "imgui_internal.h"
@@ -146,15 +147,37 @@ void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 o
     }
     Slice slice = visible_slice(line, glyphs, font, listing_size, clip_min.x - origin.x, clip_max.x - origin.x);
     if (slice.end > slice.begin) {
-      std::string_view shown = line.substr(slice.begin, slice.end - slice.begin);
       ImVec2 pos(origin.x + slice.x, top + text_dy);
-      env.text.fonts.require(shown);
-      draw_text(list, glyphs, font, listing_size, pos, colour, shown);
-      if (env.text.trace)
-        env.text.trace->texts.push_back({std::string(shown), ImVec2(pos.x, top),
-                                         ImVec2(pos.x + text_width(glyphs, font, listing_size, shown), top + lh), pos,
-                                         Face::Mono, listing_size, colour, RunKind::PlainText, false,
-                                         std::nullopt, std::nullopt, env.text.trace->current_block});
+      env.text.fonts.require(line.substr(slice.begin, slice.end - slice.begin));
+      // Pieces of the line in their colours, left to right: plain between
+      // the coloured spans.
+      auto piece = [&](std::size_t b, std::size_t e, ImU32 c) {
+        if (e <= b) return;
+        std::string_view shown = line.substr(b, e - b);
+        const float w = text_width(glyphs, font, listing_size, shown);
+        draw_text(list, glyphs, font, listing_size, pos, c, shown);
+        if (env.text.trace)
+          env.text.trace->texts.push_back({std::string(shown), ImVec2(pos.x, top), ImVec2(pos.x + w, top + lh), pos,
+                                           Face::Mono, listing_size, c, RunKind::PlainText, false, std::nullopt,
+                                           std::nullopt, env.text.trace->current_block});
+        pos.x += w;
+      };
+      std::span<const CodeSpan> spans = env.colours ? env.colours->line(index) : std::span<const CodeSpan>();
+      if (spans.empty()) {
+        piece(slice.begin, slice.end, colour);
+      } else {
+        const CodePalette& roles = env.text.palette.dark ? dark_code_palette() : light_code_palette();
+        std::size_t at = slice.begin;
+        for (const CodeSpan& s : spans) {
+          if (s.end <= at) continue;
+          if (s.begin >= slice.end) break;
+          const std::size_t b = std::max<std::size_t>(at, s.begin), e = std::min<std::size_t>(s.end, slice.end);
+          piece(at, b, colour);
+          piece(b, e, roles.colour(s.role));
+          at = e;
+        }
+        piece(at, slice.end, colour);
+      }
     }
     if (span.end >= code.size()) break;
     std::size_t next = span.end + 1;

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "contracts/clipboard.h"
+#include "highlight/listing_colourer.h"
+#include "look/code_palette.h"
 #include "preview/blocks/block.h"
 #include "preview/layout/preview_cache.h"
 #include "preview/layout/rich_text.h"
@@ -17,6 +19,9 @@ struct ListingEnv {
   Clipboard* clipboard = nullptr;
   bool copy_requested = false;  // Ctrl+C was pressed this frame
   float item_spacing = 0;
+  // The listing's colours by language, as far as they are known; absent:
+  // the code is drawn in the text colour.
+  const highlight::ListingColours* colours = nullptr;
 };
 
 // Width of the widest line of the code.

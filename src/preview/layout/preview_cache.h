@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "highlight/listing_colourer.h"
 #include "preview/blocks/block.h"
 #include "preview/blocks/chunked_blocks.h"
 #include "preview/blocks/source_span.h"
@@ -124,6 +125,9 @@ struct PreviewCache {
   // The view of the last draw, in content coordinates: its top and height.
   double view_top = 0, view_height = 0;
   bool at_end = false;  // the view reached the content's end
+  // The listings' colours, kept by listing across texts; started by the
+  // first listing with a language drawn.
+  std::unique_ptr<highlight::ListingColourer> listing_colourer;
 };
 
 // True while the blocks shown are not those of the text of the last frame:

@@ -240,6 +240,16 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
   }
 }
 
+// The colourer of the listings, started with the first frame that may
+// colour one; none while colouring is off.
+highlight::ListingColourer* listing_colourer(PreviewCache& cache, const PreviewOptions& options) {
+  if (!options.colour_listings || !options.highlighter) return nullptr;
+  if (!cache.listing_colourer)
+    cache.listing_colourer = std::make_unique<highlight::ListingColourer>(options.highlighter, cache.parsing.on_result);
+  cache.listing_colourer->begin_frame();
+  return cache.listing_colourer.get();
+}
+
 void draw_empty_message(float width, const RichTextEnv& env) {
   ImVec2 pos = ImGui::GetCursorScreenPos();
   pos.y += preview::kEmptyMessageGap;
@@ -347,9 +357,18 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   layout.anchor_build = cache.build_count;
 
   BlockEnv env{text_env, options.clipboard, copy_requested(options), item_spacing};
+  highlight::ListingColourer* colourer = listing_colourer(cache, options);
   bool resized = false;
   for (std::size_t i = first; i < n && layout.tops[i] < visible_bottom; ++i) {
     const Block& block = cache.blocks[i];
+    env.listing_colours = nullptr;
+    if (const auto* listing = std::get_if<CodeListing>(&block); listing && listing->language && colourer) {
+      const std::uint64_t key = cache.block_hashes.size() == n
+                                    ? cache.block_hashes[i]
+                                    : XXH3_64bits(listing->code.data(), listing->code.size()) ^
+                                          XXH3_64bits(listing->language->data(), listing->language->size());
+      env.listing_colours = &colourer->colours(key, *listing->language, listing->code);
+    }
     if (options.trace) {
       options.trace->current_block = i;
       options.trace->drawn_blocks.push_back(i);

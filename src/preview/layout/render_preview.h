@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "contracts/clipboard.h"
+#include "contracts/code_highlighter.h"
 #include "contracts/frame_input.h"
 #include "look/font_set.h"
 #include "look/palette.h"
@@ -47,6 +48,10 @@ struct PreviewOptions {
   std::optional<std::string>* clicked_link = nullptr;
   // The text's sizes times their normal ones (the window's zoom).
   float zoom = 1.0f;
+  // Colours listings with a language, on a worker (absent, or with
+  // colour_listings off: every listing is drawn in the text colour).
+  CodeHighlighter* highlighter = nullptr;
+  bool colour_listings = true;
 };
 
 inline constexpr std::string_view kEmptyPreviewMessage = "Nada para visualizar ainda — comece a digitar à esquerda.";

@@ -1,0 +1,22 @@
+#pragma once
+// The colours of code by role (keyword, string, comment, ...) for each look,
+// chosen to sit on the look's code background: every one is at least 4.5
+// times as light or as dark as it (the contrast WCAG asks of body text).
+#include "contracts/code_highlighter.h"
+#include "imgui.h"
+
+namespace tl {
+
+struct CodePalette {
+  ImU32 roles[kCodeRoleCount];  // indexed by CodeRole; Plain is the look's text colour
+  ImU32 colour(CodeRole role) const { return roles[static_cast<std::size_t>(role)]; }
+};
+
+const CodePalette& dark_code_palette();
+const CodePalette& light_code_palette();
+
+// The contrast ratio of two opaque colours, from 1 (alike) to 21 (black on
+// white), as WCAG 2 defines it.
+double contrast_ratio(ImU32 a, ImU32 b);
+
+}  // namespace tl
