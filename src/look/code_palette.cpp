@@ -29,15 +29,6 @@ CodePalette make(ImU32 plain, ImU32 keyword, ImU32 type, ImU32 string, ImU32 num
   return p;
 }
 
-double luminance(ImU32 c) {
-  auto channel = [](unsigned v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel((c >> IM_COL32_R_SHIFT) & 0xFF) + 0.7152 * channel((c >> IM_COL32_G_SHIFT) & 0xFF) +
-         0.0722 * channel((c >> IM_COL32_B_SHIFT) & 0xFF);
-}
-
 }  // namespace
 
 // Warm hues for words of the language, cool ones for literals, the grey of
@@ -54,11 +45,6 @@ const CodePalette& light_code_palette() {
                                     rgb(5, 80, 174), rgb(95, 103, 112), rgb(111, 66, 193), rgb(130, 87, 0),
                                     rgb(17, 99, 41), rgb(5, 80, 174), rgb(17, 99, 41), rgb(130, 7, 30));
   return p;
-}
-
-double contrast_ratio(ImU32 a, ImU32 b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace tl

@@ -15,8 +15,6 @@ struct CodePalette {
 const CodePalette& dark_code_palette();
 const CodePalette& light_code_palette();
 
-// The contrast ratio of two opaque colours, from 1 (alike) to 21 (black on
-// white), as WCAG 2 defines it.
-double contrast_ratio(ImU32 a, ImU32 b);
+// Their contrast on code_background: contrast_ratio (look/source_colours.h).
 
 }  // namespace tl

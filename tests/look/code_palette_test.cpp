@@ -1,4 +1,5 @@
 #include "look/code_palette.h"
+#include "look/source_colours.h"
 
 #include <gtest/gtest.h>
 
