@@ -13,6 +13,7 @@
 #include "app/window_place.h"
 #include "app/text_zoom.h"
 #include "document/formatting.h"
+#include "preview/blocks/task_box.h"
 
 namespace tl {
 namespace {
@@ -39,6 +40,22 @@ void apply_format(EditorApp& app, FormatKind kind) {
   const CharSelection made{result.start, result.end};
   app.replace_text(std::move(result.text), made);
   app.pending_selection = made;
+}
+
+// The box is toggled only when the text still holds it as it was drawn; the
+// edit is one undo step of its own, and the selection stays where it was.
+void toggle_task(EditorApp& app, std::size_t pos, bool done) {
+  const std::string_view text = app.buffer.text();
+  if (pos > text.size() || text.size() - pos < 3) return;
+  const std::string_view box = text.substr(pos, 3);
+  const bool is_done = box == "[x]" || box == "[X]";
+  if (box != "[ ]" && !is_done) return;
+  if (is_done != done) return;
+  const ByteSelection selection = app.selection_bytes();
+  app.buffer.seal_undo();
+  app.buffer.replace(ByteOffset{pos}, 3, toggled_box(done),
+                     editor::EditNote{selection, selection, editor::EditKind::Other, app.now});
+  app.buffer.seal_undo();
 }
 
 void reset_document(EditorApp& app) {
@@ -74,6 +91,7 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::ToggleFollow&) { toggle_follow(app); },
                    [&](const cmd::ToggleFullscreen&) { toggle_fullscreen(app.services.window); },
                    [&](const cmd::Zoom& c) { zoom(app, c.step); },
+                   [&](const cmd::ToggleTask& c) { toggle_task(app, c.pos, c.done); },
                },
                command);
   }

@@ -42,6 +42,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .buffer = app.buffer,
       .dialog_open = app.dialog_open() || app.spelling.menu_open,
       .continue_lists = app.preferences.continue_lists,
+      .footnotes = app.preferences.footnotes,
       .text_locked = replacing(app),
       .clipboard = app.services.clipboard,
       .now = app.now,

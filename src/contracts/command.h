@@ -2,6 +2,7 @@
 // A user request, queued while the frame is drawn and carried out after all
 // panels are drawn, in queue order. Keyboard shortcuts, the top bar and the
 // formatting toolbar only ever append commands.
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,12 +35,18 @@ struct ToggleFullscreen {};
 // The text of the editor and the preview larger, smaller, or back to 100 %.
 enum class ZoomStep { In, Out, Reset };
 struct Zoom { ZoomStep step; };
+// A task box clicked in the preview: its "[ ]" or "[x]" at byte `pos` of the
+// text, ticked (`done`) or not when it was drawn.
+struct ToggleTask {
+  std::size_t pos = 0;
+  bool done = false;
+};
 }  // namespace cmd
 
 using Command = std::variant<cmd::New, cmd::Open, cmd::OpenPath, cmd::Save, cmd::SaveAs, cmd::Quit, cmd::Format,
                              cmd::SetView, cmd::CycleTheme, cmd::ShowAbout, cmd::OpenLink, cmd::Find, cmd::FindNext,
                              cmd::GoToLine, cmd::ExportHtml, cmd::ShowOutline, cmd::ToggleSpelling,
-                             cmd::ToggleFollow, cmd::ToggleFullscreen, cmd::Zoom>;
+                             cmd::ToggleFollow, cmd::ToggleFullscreen, cmd::Zoom, cmd::ToggleTask>;
 
 // Lives for one frame: created empty, filled, carried out, discarded.
 using CommandQueue = std::vector<Command>;

@@ -50,6 +50,7 @@ struct WindowPanels {
   editor::TextBuffer& buffer;
   bool dialog_open = false;
   bool continue_lists = true;  // Enter continues lists and quotes, Tab moves lines
+  bool footnotes = true;       // the preview reads front matter and footnotes
   bool text_locked = false;  // read only for now (a replacement is under way)
   Clipboard* clipboard = nullptr;
   double now = 0;

@@ -43,6 +43,9 @@ inline std::string describe(const Command& command) {
     std::string operator()(const cmd::Zoom& c) const {
       return c.step == cmd::ZoomStep::In ? "ZoomIn" : c.step == cmd::ZoomStep::Out ? "ZoomOut" : "ZoomReset";
     }
+    std::string operator()(const cmd::ToggleTask& c) const {
+      return "ToggleTask " + std::to_string(c.pos) + (c.done ? " done" : " open");
+    }
   } visitor;
   return std::visit(visitor, command);
 }

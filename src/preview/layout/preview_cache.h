@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "preview/blocks/block.h"
+#include "preview/blocks/build_blocks.h"
 #include "preview/blocks/chunked_blocks.h"
 #include "preview/blocks/source_span.h"
 #include "preview/layout/block_worker.h"
@@ -124,6 +125,7 @@ struct PreviewCache {
   // The view of the last draw, in content coordinates: its top and height.
   double view_top = 0, view_height = 0;
   bool at_end = false;  // the view reached the content's end
+  MarkdownFeatures features;  // what the blocks were read with
 };
 
 // True while the blocks shown are not those of the text of the last frame:
