@@ -52,6 +52,8 @@ const char* kind_name(tl::RunKind kind) {
     case tl::RunKind::PlainText: return "PlainText";
     case tl::RunKind::CodeSpan: return "CodeSpan";
     case tl::RunKind::LinkText: return "LinkText";
+    case tl::RunKind::FootnoteRef: return "FootnoteRef";
+    case tl::RunKind::FootnoteBack: return "FootnoteBack";
   }
   return "PlainText";
 }
@@ -112,6 +114,25 @@ struct BlockWriter {
     out += '}';
   }
   void operator()(const tl::RuleBlock&) { out += "{\"type\":\"RuleBlock\"}"; }
+  void operator()(const tl::FrontMatterBlock& b) {
+    out += "{\"type\":\"FrontMatterBlock\",\"rows\":[";
+    for (std::size_t i = 0; i < b.rows.size(); ++i) {
+      if (i > 0) out += ',';
+      out += "{\"key\":";
+      write_string(out, b.rows[i].key);
+      out += ",\"value\":";
+      write_string(out, b.rows[i].value);
+      out += ",\"compound\":";
+      write_bool(out, b.rows[i].compound);
+      out += '}';
+    }
+    out += "]}";
+  }
+  void operator()(const tl::FootnoteBlock& b) {
+    out += "{\"type\":\"FootnoteBlock\",\"number\":" + std::to_string(b.number) + ",\"runs\":";
+    write_runs(out, b.body.runs);
+    out += '}';
+  }
   void operator()(const tl::TableBlock& b) {
     out += "{\"type\":\"TableBlock\",\"header\":";
     write_row(out, b.header);
@@ -144,7 +165,7 @@ int main(int argc, char** argv) {
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
 
   std::string out;
-  for (const tl::Block& block : tl::build_blocks(text)) {
+  for (const tl::Block& block : tl::build_blocks(text, nullptr, tl::MarkdownFeatures::all())) {
     std::visit(BlockWriter{out}, block);
     out += '\n';
   }

@@ -15,6 +15,7 @@
 #include "app/preference_rows.h"
 #include "app/statistics_session.h"
 #include "document/formatting.h"
+#include "preview/blocks/task_box.h"
 
 namespace tl {
 namespace {
@@ -49,6 +50,22 @@ void toggle_mode(EditorApp& app, bool Preferences::*mode, const char* on, const 
   app.preferences.*mode = !(app.preferences.*mode);
   write_preferences(app.services.storage, app.preferences, before);
   app.set_status(app.preferences.*mode ? on : off);
+}
+
+// The box is toggled only when the text still holds it as it was drawn; the
+// edit is one undo step of its own, and the selection stays where it was.
+void toggle_task(EditorApp& app, std::size_t pos, bool done) {
+  const std::string_view text = app.buffer.text();
+  if (pos > text.size() || text.size() - pos < 3) return;
+  const std::string_view box = text.substr(pos, 3);
+  const bool is_done = box == "[x]" || box == "[X]";
+  if (box != "[ ]" && !is_done) return;
+  if (is_done != done) return;
+  const ByteSelection selection = app.selection_bytes();
+  app.buffer.seal_undo();
+  app.buffer.replace(ByteOffset{pos}, 3, toggled_box(done),
+                     editor::EditNote{selection, selection, editor::EditKind::Other, app.now});
+  app.buffer.seal_undo();
 }
 
 void reset_document(EditorApp& app) {
@@ -98,6 +115,7 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                      app.top_menu.open_request = true;
                      app.focus_region = FocusRegion::TopBar;
                    },
+                   [&](const cmd::ToggleTask& c) { toggle_task(app, c.pos, c.done); },
                },
                command);
   }

@@ -67,7 +67,8 @@ bool export_html(EditorApp& app) {
 }
 
 bool export_html_to(EditorApp& app, const std::string& target) {
-  const std::string page = html_page(app.buffer.text(), page_look(app.looks.palette()), fallback_title(app));
+  const std::string page = html_page(app.buffer.text(), page_look(app.looks.palette()), fallback_title(app),
+                                     app.preferences.footnotes ? MarkdownFeatures::all() : MarkdownFeatures{});
   if (auto error = write_atomically(target, page)) {
     app.error_message = "Não foi possível exportar para “" + path::display(target) + "”.\n\n" + error->text;
     return false;

@@ -68,6 +68,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .close_brackets = app.preferences.close_brackets,
       .focus_mode = app.preferences.focus_mode,
       .typewriter = app.preferences.typewriter,
+      .footnotes = app.preferences.footnotes,
       .text_locked = replacing(app),
       .clipboard = app.services.clipboard,
       .now = app.now,

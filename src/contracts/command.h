@@ -2,6 +2,7 @@
 // A user request, queued while the frame is drawn and carried out after all
 // panels are drawn, in queue order. Keyboard shortcuts, the top bar and the
 // formatting toolbar only ever append commands.
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,13 +40,19 @@ struct Zoom { ZoomStep step; };
 struct ShowStatistics {};    // the counts of the document and the selection
 struct ShowPreferences {};
 struct OpenMenu {};          // the top bar's menu, from the keyboard
+// A task box clicked in the preview: its "[ ]" or "[x]" at byte `pos` of the
+// text, ticked (`done`) or not when it was drawn.
+struct ToggleTask {
+  std::size_t pos = 0;
+  bool done = false;
+};
 }  // namespace cmd
 
 using Command = std::variant<cmd::New, cmd::Open, cmd::OpenPath, cmd::Save, cmd::SaveAs, cmd::Quit, cmd::Format,
                              cmd::SetView, cmd::CycleTheme, cmd::ShowAbout, cmd::OpenLink, cmd::Find, cmd::FindNext,
                              cmd::GoToLine, cmd::ExportHtml, cmd::ShowOutline, cmd::ToggleSpelling,
                              cmd::ToggleFollow, cmd::ToggleFullscreen, cmd::Zoom, cmd::ToggleFocusMode,
-                             cmd::ToggleTypewriter, cmd::ShowStatistics, cmd::ShowPreferences, cmd::OpenMenu>;
+                             cmd::ToggleTypewriter, cmd::ShowStatistics, cmd::ShowPreferences, cmd::OpenMenu, cmd::ToggleTask>;
 
 // Lives for one frame: created empty, filled, carried out, discarded.
 using CommandQueue = std::vector<Command>;

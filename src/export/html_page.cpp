@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "export/markdown_flags.h"
+#include "export/page_footnotes.h"
 #include "export/page_style.h"
 #include "export/page_title.h"
 #include "export/unsafe_targets.h"
+#include "preview/blocks/front_matter.h"
 
 namespace tl {
 namespace {
@@ -40,10 +42,43 @@ std::string escape_html(std::string_view text) {
   return out;
 }
 
-std::string html_page(std::string_view markdown, const PageLook& look, std::string_view fallback_title) {
+namespace {
+
+// The front matter's `title`, when it has one as plain text.
+std::optional<std::string> front_matter_title(const FrontMatter& front) {
+  const auto* table = std::get_if<FrontMatterBlock>(&front.shown);
+  if (!table) return std::nullopt;
+  for (const MetadataRow& row : table->rows)
+    if (row.key == "title" && !row.compound && row.value.find_first_not_of(" \t\n") != std::string::npos)
+      return row.value;
+  return std::nullopt;
+}
+
+std::string render(std::string_view markdown) {
+  std::string html;
+  html.reserve(markdown.size() * 3 / 2);
+  md_html(markdown.data(), static_cast<MD_SIZE>(markdown.size()), append_output, &html, kExportParserFlags,
+          MD_HTML_FLAG_SKIP_UTF8_BOM);
+  return html;
+}
+
+}  // namespace
+
+std::string html_page(std::string_view markdown, const PageLook& look, std::string_view fallback_title,
+                      MarkdownFeatures features) {
   constexpr std::size_t kMaxSize = std::numeric_limits<MD_SIZE>::max();
   if (markdown.size() > kMaxSize) markdown = markdown.substr(0, kMaxSize);
-  const std::string title = first_heading_text(markdown).value_or(std::string(fallback_title));
+  std::optional<std::string> title_given;
+  if (features.front_matter) {
+    std::string_view text = markdown;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (const std::optional<FrontMatter> front = read_front_matter(text)) {
+      title_given = front_matter_title(*front);
+      markdown = text.substr(front->end);
+    }
+  }
+  const std::string title =
+      title_given ? *title_given : first_heading_text(markdown).value_or(std::string(fallback_title));
 
   std::string page;
   page.reserve(markdown.size() * 3 / 2 + 4096);
@@ -53,11 +88,20 @@ std::string html_page(std::string_view markdown, const PageLook& look, std::stri
   page += "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   page += "<title>" + escape_html(title) + "</title>\n";
   page += "<style>\n" + page_style(look) + "</style>\n</head>\n<body>\n";
-  std::string body;
-  body.reserve(markdown.size() * 3 / 2);
-  md_html(markdown.data(), static_cast<MD_SIZE>(markdown.size()), append_output, &body, kExportParserFlags,
-          MD_HTML_FLAG_SKIP_UTF8_BOM);
-  page += without_unsafe_targets(body);
+  if (features.footnotes && markdown.find("[^") != std::string_view::npos) {
+    const FootnotedMarkdown noted = take_footnotes(markdown);
+    std::vector<std::string> notes;
+    for (const std::string& note : noted.notes) {
+      std::string html = render(note);
+      // A note of one paragraph sits in its list item without it.
+      if (html.starts_with("<p>") && html.ends_with("</p>\n") && html.find("<p>", 3) == std::string::npos)
+        html = html.substr(3, html.size() - 8);
+      notes.push_back(place_footnote_marks(html));
+    }
+    page += without_unsafe_targets(place_footnote_marks(render(noted.body)) + footnotes_section(notes));
+  } else {
+    page += without_unsafe_targets(render(markdown));
+  }
   page += "</body>\n</html>\n";
   return page;
 }

@@ -9,12 +9,16 @@
 #include <string_view>
 
 #include "export/page_look.h"
+#include "preview/blocks/build_blocks.h"
 
 namespace tl {
 
-// `fallback_title` names the page when no heading has text (the file's name,
-// or "sem-titulo").
-std::string html_page(std::string_view markdown, const PageLook& look, std::string_view fallback_title);
+// `fallback_title` names the page when neither the front matter's `title`
+// nor a heading has text (the file's name, or "sem-titulo"). With
+// `features`, front matter stays out of the body and footnotes are written
+// as the preview shows them.
+std::string html_page(std::string_view markdown, const PageLook& look, std::string_view fallback_title,
+                      MarkdownFeatures features = MarkdownFeatures::all());
 
 // `text` with &, <, >, " and ' written as character references.
 std::string escape_html(std::string_view text);

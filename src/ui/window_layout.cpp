@@ -111,8 +111,12 @@ void preview_pane(WindowPanels& panels, FrameInput& input, ImVec2 size, bool cap
   options.zoom = panels.text_zoom;
   options.highlighter = panels.highlighter;
   options.colour_listings = panels.colour_listings;
+  options.features = panels.footnotes ? MarkdownFeatures::all() : MarkdownFeatures{};
+  std::optional<TaskBox> clicked_task;
+  if (!panels.text_locked) options.clicked_task = &clicked_task;
   render_preview(panels.preview_cache, panels.buffer.text(), panels.fonts, palette, options);
   if (clicked_link) panels.queue.push_back(cmd::OpenLink{std::move(*clicked_link)});
+  if (clicked_task) panels.queue.push_back(cmd::ToggleTask{clicked_task->pos, clicked_task->done});
   ImGui::EndChild();
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();

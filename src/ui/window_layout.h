@@ -58,6 +58,7 @@ struct WindowPanels {
   bool close_brackets = false;  // ( [ { ` typed at a caret bring their closing mark
   bool focus_mode = false;      // paragraphs but the caret's dimmed
   bool typewriter = false;      // the caret's row kept at the pane's middle
+  bool footnotes = true;       // the preview reads front matter and footnotes
   bool text_locked = false;  // read only for now (a replacement is under way)
   Clipboard* clipboard = nullptr;
   double now = 0;

@@ -17,7 +17,7 @@
 namespace tl {
 
 inline void PrintTo(const TextRun& run, std::ostream* os) {
-  static const char* const kinds[] = {"plain", "code", "link"};
+  static const char* const kinds[] = {"plain", "code", "link", "note", "back"};
   *os << kinds[static_cast<int>(run.kind)] << "(" << testing::PrintToString(run.content);
   if (run.link_url) *os << " -> " << testing::PrintToString(*run.link_url);
   if (run.strong) *os << " strong";
@@ -40,6 +40,13 @@ inline void PrintTo(const Block& block, std::ostream* os) {
               << testing::PrintToString(b.code) << "}";
         } else if constexpr (std::is_same_v<T, RuleBlock>) {
           *os << "Rule";
+        } else if constexpr (std::is_same_v<T, FrontMatterBlock>) {
+          *os << "FrontMatter{";
+          for (const MetadataRow& r : b.rows)
+            *os << testing::PrintToString(r.key) << ": " << testing::PrintToString(r.value) << (r.compound ? " (compound)" : "") << "; ";
+          *os << "}";
+        } else if constexpr (std::is_same_v<T, FootnoteBlock>) {
+          *os << "Footnote" << b.number << (b.first ? " first" : "") << testing::PrintToString(b.body.runs);
         } else {
           *os << "Table{header " << testing::PrintToString(b.header) << ", rows "
               << testing::PrintToString(b.rows) << "}";

@@ -29,8 +29,12 @@ void PreviewHarness::frame(std::string_view text) {
   options.edits_since = edits_since;
   options.highlighter = highlighter;
   options.colour_listings = colour_listings;
+  options.features = features;
+  std::optional<TaskBox> task;
+  options.clicked_task = &task;
   render_preview(cache, text, ctx.fonts(), palette, options);
   if (clicked) clicked_links.push_back(std::move(*clicked));
+  if (task) clicked_tasks.push_back(*task);
   content_height = window->DC.CursorMaxPos.y - window->DC.CursorStartPos.y;
   if (inside) inside();
   ImGui::EndChild();

@@ -53,6 +53,8 @@ class PreviewHarness {
   ImGuiTestContext ctx;
   PreviewCache cache;
   std::vector<std::string> clicked_links;  // reported by the preview, in order
+  std::vector<TaskBox> clicked_tasks;      // the same for task boxes
+  MarkdownFeatures features = MarkdownFeatures::all();
   FakeClipboard clipboard;
   std::vector<InputEvent> events;  // handed to the next frame, then cleared
   std::function<void()> inside;    // run in the scroll area after the preview

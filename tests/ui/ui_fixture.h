@@ -48,6 +48,9 @@ inline std::string describe(const Command& command) {
     std::string operator()(const cmd::ShowStatistics&) const { return "ShowStatistics"; }
     std::string operator()(const cmd::ShowPreferences&) const { return "ShowPreferences"; }
     std::string operator()(const cmd::OpenMenu&) const { return "OpenMenu"; }
+    std::string operator()(const cmd::ToggleTask& c) const {
+      return "ToggleTask " + std::to_string(c.pos) + (c.done ? " done" : " open");
+    }
   } visitor;
   return std::visit(visitor, command);
 }

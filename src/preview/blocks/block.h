@@ -9,7 +9,9 @@
 
 namespace tl {
 
-enum class RunKind { PlainText, CodeSpan, LinkText };
+// FootnoteRef: a footnote's number where the text refers to it (`content`
+// is the number). FootnoteBack: the link from a footnote back to the text.
+enum class RunKind { PlainText, CodeSpan, LinkText, FootnoteRef, FootnoteBack };
 
 // A stretch of inline text in one style. `content` is never empty;
 // `link_url` is present exactly for LinkText runs (and may be empty).
@@ -62,6 +64,34 @@ struct TableBlock {
   friend bool operator==(const TableBlock&, const TableBlock&) = default;
 };
 
-using Block = std::variant<HeadingBlock, TextBlock, CodeListing, RuleBlock, TableBlock>;
+// One line of a document's front matter: a key and its value as text (a
+// list or a mapping written out in flow form, `compound` then).
+struct MetadataRow {
+  std::string key;
+  std::string value;
+  bool compound = false;
+
+  friend bool operator==(const MetadataRow&, const MetadataRow&) = default;
+};
+
+// The front matter at the very start of a document, read as YAML.
+struct FrontMatterBlock {
+  std::vector<MetadataRow> rows;
+
+  friend bool operator==(const FrontMatterBlock&, const FrontMatterBlock&) = default;
+};
+
+// A footnote's text, shown after the document, in the order of the first
+// references. `body` carries the number as its marker and ends with the
+// back link.
+struct FootnoteBlock {
+  unsigned number = 1;
+  TextBlock body;
+  bool first = false;  // the first footnote: drawn under the rule that opens them
+
+  friend bool operator==(const FootnoteBlock&, const FootnoteBlock&) = default;
+};
+
+using Block = std::variant<HeadingBlock, TextBlock, CodeListing, RuleBlock, TableBlock, FrontMatterBlock, FootnoteBlock>;
 
 }  // namespace tl

@@ -6,6 +6,7 @@
 
 #include "document/white_space.h"
 #include "preview/blocks/char_refs.h"
+#include "preview/blocks/task_box.h"
 
 namespace tl {
 namespace {
@@ -162,11 +163,11 @@ void BlockBuilder::end_text_block() {
   std::optional<std::string> marker;
   switch (task_state) {
     case TaskState::OpenTask:
-      marker = "[ ] ";
+      marker = std::string(kOpenTaskMarker);
       pending_marker.reset();
       break;
     case TaskState::DoneTask:
-      marker = "[x] ";
+      marker = std::string(kDoneTaskMarker);
       pending_marker.reset();
       break;
     case TaskState::NoTask:

@@ -7,6 +7,8 @@
 
 #include "preview/blocks/block_builder.h"
 #include "preview/blocks/parser_flags.h"
+#include "preview/blocks/footnotes.h"
+#include "preview/blocks/front_matter.h"
 
 namespace tl {
 namespace {
@@ -30,6 +32,11 @@ struct Parse {
   std::string_view source;
   std::size_t piece_begin = kNoPiece, piece_end = 0;
   std::vector<SourceSpan> spans;
+  // Offsets in `source` of footnote definitions' colons that md4c was given
+  // as kDefinitionColon (footnotes.h); code and other verbatim pieces get
+  // them back here, text pieces in the footnotes' pass.
+  std::vector<std::size_t> patches;
+  std::string restored;
   static constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
 
   void note_piece(const char* text, std::size_t size) {
@@ -114,7 +121,17 @@ int on_text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata)
     p.paragraph_text.append(text, size);
   }
   p.note_piece(text, size);
-  p.builder.text(type, std::string_view(text, size));
+  std::string_view piece(text, size);
+  if (type != MD_TEXT_NORMAL && !p.patches.empty() && text >= p.source.data() && text + size <= p.source.data() + p.source.size()) {
+    const std::size_t at = static_cast<std::size_t>(text - p.source.data());
+    auto patch = std::lower_bound(p.patches.begin(), p.patches.end(), at);
+    if (patch != p.patches.end() && *patch < at + size) {
+      p.restored.assign(piece);
+      for (; patch != p.patches.end() && *patch < at + size; ++patch) p.restored[*patch - at] = ':';
+      piece = p.restored;
+    }
+  }
+  p.builder.text(type, piece);
   p.span_new_blocks();
   return 0;
 }
@@ -136,20 +153,59 @@ void run(std::string_view text, Parse& parse) {
   md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &parse);
 }
 
+// The colons of the lines of `text` that open with a footnote definition
+// mark (after at most three spaces).
+std::vector<std::size_t> definition_colons(std::string_view text) {
+  std::vector<std::size_t> colons;
+  for (std::size_t at = text.find("[^"); at != std::string_view::npos; at = text.find("[^", at + 2)) {
+    std::size_t line = at;
+    while (line > 0 && at - line < 3 && text[line - 1] == ' ') --line;
+    if (line > 0 && text[line - 1] != '\n') continue;
+    const FootnoteMark mark = definition_mark(text.substr(at));
+    if (mark.size > 0) colons.push_back(at + mark.size - 1);
+  }
+  return colons;
+}
+
 }  // namespace
 
-std::vector<Block> build_blocks(std::string_view text, const std::atomic<bool>* stop) {
-  return build_spanned_blocks(text, stop).blocks;
+std::vector<Block> build_blocks(std::string_view text, const std::atomic<bool>* stop, MarkdownFeatures features) {
+  return build_spanned_blocks(text, stop, features).blocks;
 }
 
-SpannedBlocks build_spanned_blocks(std::string_view text, const std::atomic<bool>* stop) {
+bool uses_features(std::string_view text, MarkdownFeatures features) {
+  return (features.front_matter && text.starts_with("---")) ||
+         (features.footnotes && text.find("[^") != std::string_view::npos);
+}
+
+SpannedBlocks build_spanned_blocks(std::string_view text, const std::atomic<bool>* stop, MarkdownFeatures features) {
+  std::optional<FrontMatter> front = features.front_matter ? read_front_matter(text) : std::nullopt;
+  const std::size_t offset = front ? front->end : 0;
+  std::string_view body = text.substr(offset);
   Parse parse;
   parse.stop = stop;
-  run(text, parse);
+  std::string patched;
+  if (features.footnotes) {
+    parse.patches = definition_colons(body);
+    if (!parse.patches.empty()) {
+      patched.assign(body);
+      for (std::size_t at : parse.patches) patched[at] = kDefinitionColon;
+      body = patched;
+    }
+  }
+  run(body, parse);
   if (parse.go_on() != 0) return {};
-  std::vector<Block> blocks = parse.builder.finish();
-  return SpannedBlocks{std::move(blocks), parse.finish_spans()};
+  SpannedBlocks built{parse.builder.finish(), parse.finish_spans()};
+  if (front) {
+    shift_spans(built.spans, static_cast<std::ptrdiff_t>(offset));
+    std::visit([&](auto& shown) { built.blocks.insert(built.blocks.begin(), Block(std::move(shown))); }, front->shown);
+    built.spans.insert(built.spans.begin(), SourceSpan{0, offset});
+  }
+  if (features.footnotes && body.find("[^") != std::string_view::npos)
+    apply_footnotes(built.blocks, built.spans, text.size());
+  return built;
 }
+
 
 MarkedBlocks build_marked_blocks(std::string_view text, std::string_view mark) {
   Parse parse;

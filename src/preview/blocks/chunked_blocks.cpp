@@ -167,11 +167,13 @@ void splice_spans(std::vector<SourceSpan>& spans, BlockSplice where, std::vector
   settle_textless(spans, where.first, where.first + where.inserted);
 }
 
-ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_bytes, const std::atomic<bool>* stop) {
+ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_bytes, const std::atomic<bool>* stop,
+                                   MarkdownFeatures features) {
   ChunkedBlocks result;
   result.text_size_ = text.size();
+  result.features_ = features;
   auto parse_whole = [&] {
-    SpannedBlocks whole = build_spanned_blocks(text, stop);
+    SpannedBlocks whole = build_spanned_blocks(text, stop, features);
     result.blocks_ = std::move(whole.blocks);
     result.spans_ = std::move(whole.spans);
     result.chunks_.clear();
@@ -180,6 +182,7 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
   };
   // md4c measures in 32 bits; such a text is parsed whole (and cut short there).
   if (text.size() >= (std::size_t{1} << 31)) return parse_whole();
+  if (uses_features(text, features)) return parse_whole();
 
   // First the chunks, each parsed on its own: md4c's blocks do not depend
   // on definitions elsewhere, only their links do.
@@ -305,6 +308,8 @@ bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t
       if (chunks_[i].holds_definitions) return false;
     std::string_view stretch = new_text.substr(from, to - from);
     if (may_define(stretch)) return false;
+    // Front matter or a footnote typed: the text is read whole from now on.
+    if (uses_features(stretch, {from == 0 && features_.front_matter, features_.footnotes})) return false;
 
     Surroundings around;
     for (std::size_t k = 0; k < chunks_.size(); ++k) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "preview/blocks/block.h"
+#include "preview/blocks/build_blocks.h"
 #include "preview/blocks/source_span.h"
 
 namespace tl {
@@ -58,8 +59,10 @@ class ChunkedBlocks {
   static constexpr std::size_t kEditBytes = 256 * 1024;
 
   // `stop`, when it becomes true, ends the work early with no blocks.
+  // A text that uses `features` (front matter, footnotes) is parsed whole:
+  // footnotes are numbered across the whole text.
   static ChunkedBlocks build(std::string_view text, std::size_t chunk_bytes = kChunkBytes,
-                             const std::atomic<bool>* stop = nullptr);
+                             const std::atomic<bool>* stop = nullptr, MarkdownFeatures features = {});
 
   // Brings the blocks up to `new_text`, which is the old text with `edit`
   // made. False when that needs a parse of the whole text (the edit reaches
@@ -103,6 +106,7 @@ class ChunkedBlocks {
   std::vector<SourceSpan> fresh_spans_;
   // Set when the text had to be parsed whole: every edit asks for a whole parse.
   bool whole_ = false;
+  MarkdownFeatures features_;
 };
 
 }  // namespace tl

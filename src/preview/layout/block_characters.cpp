@@ -56,6 +56,14 @@ std::vector<char32_t> characters_of(std::span<const Block> blocks) {
             if (b.marker) set.add(*b.marker);
           } else if constexpr (std::is_same_v<T, CodeListing>) {
             set.add(b.code);
+          } else if constexpr (std::is_same_v<T, FrontMatterBlock>) {
+            for (const MetadataRow& r : b.rows) {
+              set.add(r.key);
+              set.add(r.value);
+            }
+          } else if constexpr (std::is_same_v<T, FootnoteBlock>) {
+            set.add(b.body.runs);
+            if (b.body.marker) set.add(*b.body.marker);
           } else if constexpr (std::is_same_v<T, TableBlock>) {
             for (const Cell& cell : b.header) set.add(cell);
             for (const auto& row : b.rows)

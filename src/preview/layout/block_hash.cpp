@@ -58,6 +58,18 @@ class Serializer {
           } else if constexpr (std::is_same_v<T, CodeListing>) {
             text(b.code);
             text(b.language);
+          } else if constexpr (std::is_same_v<T, FrontMatterBlock>) {
+            number(b.rows.size());
+            for (const MetadataRow& r : b.rows) {
+              text(r.key);
+              text(r.value);
+              number(r.compound ? 1 : 0);
+            }
+          } else if constexpr (std::is_same_v<T, FootnoteBlock>) {
+            number(b.number);
+            number(b.first ? 1 : 0);
+            runs(b.body.runs);
+            text(b.body.marker);
           } else if constexpr (std::is_same_v<T, TableBlock>) {
             row(b.header);
             number(b.rows.size());

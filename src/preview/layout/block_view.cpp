@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "imgui_internal.h"
+#include "preview/layout/front_matter_view.h"
 #include "preview/layout/preview_metrics.h"
 #include "preview/layout/table_view.h"
 
@@ -18,6 +19,9 @@ void draw_separator(float x, float y, float width) {
   ImGui::GetWindowDrawList()->AddLine(ImVec2(x, y + 0.5f), ImVec2(x + width, y + 0.5f),
                                       ImGui::GetColorU32(ImGuiCol_Separator), kSeparatorThickness);
 }
+
+// The thin rule that opens the footnotes, and its gaps.
+float footnotes_rule_height(float sp) { return kFootnotesGapBefore + kSeparatorThickness + sp + kRuleGap; }
 
 }  // namespace
 
@@ -35,6 +39,11 @@ float measure_block(const Block& block, float width, float code_width, FontSet& 
           return kListingGapBefore + code_listing_height(b, width, code_width, sp, zoom) + sp + kListingGapAfter;
         } else if constexpr (std::is_same_v<T, RuleBlock>) {
           return kRuleGap + kSeparatorThickness + sp + kRuleGap;
+        } else if constexpr (std::is_same_v<T, FrontMatterBlock>) {
+          return front_matter_height(b, width, fonts, zoom) + sp + kFrontMatterGapAfter;
+        } else if constexpr (std::is_same_v<T, FootnoteBlock>) {
+          return (b.first ? footnotes_rule_height(sp) : 0.0f) + text_block_height(b.body, width, fonts, zoom) + sp +
+                 kTextGapAfter;
         } else {
           return kTableGapBefore + table_height(b, width, fonts, zoom) + sp + kTableGapAfter;
         }
@@ -71,6 +80,17 @@ float draw_block(ImVec2 pos, float width, const Block& block, float code_width, 
           y += kRuleGap;
           draw_separator(pos.x, y, width);
           y += kSeparatorThickness + sp + kRuleGap;
+        } else if constexpr (std::is_same_v<T, FrontMatterBlock>) {
+          y += draw_front_matter(ImVec2(pos.x, y), width, b, env.text) + sp + kFrontMatterGapAfter;
+        } else if constexpr (std::is_same_v<T, FootnoteBlock>) {
+          if (b.first) {
+            y += kFootnotesGapBefore;
+            draw_separator(pos.x, y, width * kFootnotesRuleWidth);
+            y += kSeparatorThickness + sp + kRuleGap;
+          }
+          RichTextEnv note_env = env.text;
+          note_env.footnote = b.number;
+          y += draw_text_block(ImVec2(pos.x, y), width, b.body, note_env) + sp + kTextGapAfter;
         } else {
           y += kTableGapBefore;
           y += draw_table(ImVec2(pos.x, y), width, b, ordinal, env.text);

@@ -87,7 +87,7 @@ void BlockWorker::run() {
     built.text_hash = XXH3_64bits(text.data(), text.size());
     built.unchanged = job->shown_hash == built.text_hash;
     if (!built.unchanged) {
-      built.chunks = ChunkedBlocks::build(text, ChunkedBlocks::kChunkBytes, &stop_parse_);
+      built.chunks = ChunkedBlocks::build(text, ChunkedBlocks::kChunkBytes, &stop_parse_, job->features);
       built.blocks = built.chunks->take_blocks();
       built.spans = built.chunks->take_spans();
       built.hashes = block_hashes(built.blocks);

@@ -29,6 +29,7 @@ struct BlockJob {
   // The hash of the text whose blocks are shown: a text with the same hash
   // needs no new blocks (the revision also changes when the file is saved).
   std::optional<std::uint64_t> shown_hash;
+  MarkdownFeatures features;  // what the text is read with
 };
 
 struct BuiltBlocks {

@@ -62,6 +62,13 @@ BlockCounts count_block(const Block& block) {
         } else if constexpr (std::is_same_v<T, CodeListing>) {
           c.lines = clamp32(count_lines(b.code));
           c.labelled = b.language.has_value();
+        } else if constexpr (std::is_same_v<T, FrontMatterBlock>) {
+          c.lines = clamp32(b.rows.size());
+          c.faces = face_bit(Face::Regular) | face_bit(Face::Mono);
+        } else if constexpr (std::is_same_v<T, FootnoteBlock>) {
+          c.bytes = clamp32(bytes_of(b.body.runs, false, c.faces));
+          c.marker_faces = face_bit(Face::Bold);
+          c.labelled = b.first;
         } else if constexpr (std::is_same_v<T, TableBlock>) {
           c.lines = clamp32(b.rows.size() + 1);
           for (const Cell& cell : b.header) bytes_of(cell, true, c.faces);
@@ -94,6 +101,12 @@ float estimate_height(const BlockCounts& c, float width, float sp) {
     }
     case BlockKind::Rule:
       return kRuleGap + kSeparatorThickness + sp + kRuleGap;
+    case BlockKind::FrontMatter:
+      return 2 * kFrontMatterPad + static_cast<float>(c.lines) * line_height(kFrontMatterSize) + sp +
+             kFrontMatterGapAfter;
+    case BlockKind::Footnote:
+      return (c.labelled ? kFootnotesGapBefore + kSeparatorThickness + sp + kRuleGap : 0.0f) +
+             lines_of(c.bytes, kBodySize, kAverageAdvance, width) * line_height(kBodySize) + sp + kTextGapAfter;
     case BlockKind::Table:
       break;
   }

@@ -15,12 +15,12 @@
 namespace tl::preview {
 
 // The alternatives of Block, in its order.
-enum class BlockKind : std::uint8_t { Heading, Text, Listing, Rule, Table };
+enum class BlockKind : std::uint8_t { Heading, Text, Listing, Rule, Table, FrontMatter, Footnote };
 inline constexpr std::size_t kBlockKinds = std::variant_size_v<Block>;
 static_assert(std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(BlockKind::Listing), Block>,
                              CodeListing> &&
               std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(BlockKind::Table), Block>, TableBlock> &&
-              kBlockKinds == 5);
+              kBlockKinds == 7);
 
 struct BlockCounts {
   bool counted = false;

@@ -13,6 +13,7 @@
 
 #include "highlight/listing_colourer.h"
 #include "preview/blocks/block.h"
+#include "preview/blocks/build_blocks.h"
 #include "preview/blocks/chunked_blocks.h"
 #include "preview/blocks/source_span.h"
 #include "preview/layout/block_worker.h"
@@ -128,6 +129,7 @@ struct PreviewCache {
   // The listings' colours, kept by listing across texts; started by the
   // first listing with a language drawn.
   std::unique_ptr<highlight::ListingColourer> listing_colourer;
+  MarkdownFeatures features;  // what the blocks were read with
 };
 
 // True while the blocks shown are not those of the text of the last frame:

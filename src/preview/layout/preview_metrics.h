@@ -16,6 +16,18 @@ inline constexpr float kLanguageLabelSize = 10.0f;
 // Code spans are set half a point smaller than the text around them, so
 // monospace glyphs don't look larger than the proportional ones.
 inline constexpr float kCodeSpanShrink = 0.5f;
+// A footnote's number beside the text: this share of the text's size,
+// raised by kFootnoteRaise of it.
+inline constexpr float kFootnoteScale = 0.7f;
+inline constexpr float kFootnoteRaise = 0.35f;
+// The rule above the footnotes, and the front matter table.
+inline constexpr float kFootnotesGapBefore = 14.0f;
+inline constexpr float kFootnotesRuleWidth = 0.3f;  // of the pane's width
+inline constexpr float kFrontMatterSize = 14.0f;
+inline constexpr float kFrontMatterPad = 8.0f;      // inside its box
+inline constexpr float kFrontMatterKeyGap = 14.0f;  // key column to values
+inline constexpr float kFrontMatterKeyShare = 0.4f; // widest the key column gets
+inline constexpr float kFrontMatterGapAfter = 10.0f;
 
 inline constexpr float heading_size(unsigned level) {
   switch (level) {

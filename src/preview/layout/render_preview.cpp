@@ -156,6 +156,16 @@ bool edit_locally(PreviewCache& cache, std::string_view text, std::uint64_t revi
 void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOptions& options, FontSet& fonts) {
   const std::optional<std::uint64_t> revision = options.text_revision;
   BlockParsing& parsing = cache.parsing;
+  // Other features read the same text otherwise: it counts as changed.
+  if (cache.features != options.features) {
+    cache.features = options.features;
+    cache.text_hash.reset();
+    cache.seen_hash.reset();
+    cache.text_revision.reset();
+    cache.chunks.reset();
+    cache.chunks_revision.reset();
+    parsing.awaited = 0;
+  }
   // Only the result of the newest job is shown: an older one, or one that a
   // parse on the frame has overtaken, would take the preview back in time.
   if (parsing.worker) {
@@ -194,7 +204,7 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
     parsing.awaited = 0;  // a job under way is for an older text
     parsing.text_waiting = false;
     if (cache.text_hash != hash) {
-      SpannedBlocks built = build_spanned_blocks(text);
+      SpannedBlocks built = build_spanned_blocks(text, nullptr, cache.features);
       show_blocks(cache, std::move(built.blocks), std::move(built.spans), {}, nullptr, fonts);
       cache.chunks.reset();
       cache.chunks_revision.reset();
@@ -235,7 +245,8 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
     if (!parsing.worker) parsing.worker = std::make_unique<preview::BlockWorker>(parsing.on_result);
     parsing.awaited = ++parsing.sequence;
     parsing.awaited_revision = revision;
-    parsing.worker->post({parsing.awaited, std::make_shared<const std::string>(text), cache.text_hash});
+    parsing.worker->post(
+        {parsing.awaited, std::make_shared<const std::string>(text), cache.text_hash, cache.features});
     parsing.text_waiting = false;
   }
 }
@@ -258,6 +269,44 @@ void draw_empty_message(float width, const RichTextEnv& env) {
                                env);
   ImGui::SetCursorScreenPos(pos);
   ImGui::Dummy(ImVec2(width, h));
+}
+
+// Where a footnote clicked leads: its text, or the block of its first
+// reference.
+std::optional<std::size_t> footnote_target(const std::vector<Block>& blocks, preview::FootnoteJump jump) {
+  if (jump.to_note) {
+    for (std::size_t i = blocks.size(); i-- > 0;) {
+      const auto* note = std::get_if<FootnoteBlock>(&blocks[i]);
+      if (!note) break;  // the footnotes come last
+      if (note->number == jump.number) return i;
+    }
+    return std::nullopt;
+  }
+  const std::string number = std::to_string(jump.number);
+  auto refers = [&](const std::vector<TextRun>& runs) {
+    return std::any_of(runs.begin(), runs.end(),
+                       [&](const TextRun& r) { return r.kind == RunKind::FootnoteRef && r.content == number; });
+  };
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const bool found = std::visit(
+        [&](const auto& b) {
+          using T = std::decay_t<decltype(b)>;
+          if constexpr (std::is_same_v<T, HeadingBlock> || std::is_same_v<T, TextBlock>) {
+            return refers(b.runs);
+          } else if constexpr (std::is_same_v<T, FootnoteBlock>) {
+            return refers(b.body.runs);
+          } else if constexpr (std::is_same_v<T, TableBlock>) {
+            return std::any_of(b.header.begin(), b.header.end(), refers) ||
+                   std::any_of(b.rows.begin(), b.rows.end(),
+                               [&](const auto& row) { return std::any_of(row.begin(), row.end(), refers); });
+          } else {
+            return false;
+          }
+        },
+        blocks[i]);
+    if (found) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -356,6 +405,10 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
   layout.anchor_view_top = visible_top;
   layout.anchor_build = cache.build_count;
 
+  std::optional<preview::FootnoteJump> jump;
+  bool task_clicked = false;
+  text_env.footnote_jump = &jump;
+  if (options.clicked_task) text_env.task_clicked = &task_clicked;
   BlockEnv env{text_env, options.clipboard, copy_requested(options), item_spacing};
   highlight::ListingColourer* colourer = listing_colourer(cache, options);
   bool resized = false;
@@ -376,10 +429,15 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
     ImVec2 pos(origin.x, origin.y + static_cast<float>(layout.tops[i]));
     // Links are told apart by block index and run; listings and tables carry
     // identities of their own, from their ordinals.
-    bool scoped = std::holds_alternative<HeadingBlock>(block) || std::holds_alternative<TextBlock>(block);
+    bool scoped = std::holds_alternative<HeadingBlock>(block) || std::holds_alternative<TextBlock>(block) ||
+                  std::holds_alternative<FootnoteBlock>(block);
     if (scoped) ImGui::PushID(static_cast<int>(i));
     float h = preview::draw_block(pos, width, block, layout.code_widths[i], layout.ordinals[i], cache.selection, env);
     if (scoped) ImGui::PopID();
+    // The spans are of the text shown only once no parse is pending.
+    if (std::exchange(task_clicked, false) && i < cache.spans.size() && !parse_pending(cache)) {
+      if (const auto box = task_box_before(text, cache.spans[i].begin)) *options.clicked_task = box;
+    }
     // Every block draws at its measured height; should one ever come out
     // otherwise, its drawn height wins from now on.
     if (std::fabs(h - layout.heights[i]) > 0.5f) {
@@ -389,6 +447,13 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
     }
   }
   if (resized) preview::sum_stale_tops(layout, cache.blocks);
+  if (jump) {
+    if (const auto target = footnote_target(cache.blocks, *jump)) {
+      cache.top_block_request = *target;
+      cache.top_block_share = 0;
+      if (layout.request_frame) layout.request_frame();
+    }
+  }
 
   // Everything after the last drawn block still takes its room, so the
   // scroll range covers the whole document.

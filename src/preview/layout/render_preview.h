@@ -23,7 +23,9 @@
 #include "contracts/frame_input.h"
 #include "look/font_set.h"
 #include "look/palette.h"
+#include "preview/blocks/build_blocks.h"
 #include "preview/blocks/chunked_blocks.h"
+#include "preview/blocks/task_box.h"
 #include "preview/layout/preview_cache.h"
 #include "preview/layout/preview_trace.h"
 
@@ -52,6 +54,11 @@ struct PreviewOptions {
   // colour_listings off: every listing is drawn in the text colour).
   CodeHighlighter* highlighter = nullptr;
   bool colour_listings = true;
+  // What the text is read with beyond CommonMark: front matter, footnotes.
+  MarkdownFeatures features = MarkdownFeatures::all();
+  // Receives the task box clicked in this frame, where it is in the text
+  // (absent: task boxes are not clickable). The preview changes nothing.
+  std::optional<TaskBox>* clicked_task = nullptr;
 };
 
 inline constexpr std::string_view kEmptyPreviewMessage = "Nada para visualizar ainda — comece a digitar à esquerda.";

@@ -7,6 +7,7 @@
 #include "document/utf8.h"
 #include "imgui_internal.h"
 #include "look/placed_popups.h"
+#include "preview/blocks/task_box.h"
 #include "preview/layout/inline_flow.h"
 #include "preview/layout/preview_metrics.h"
 #include "preview/layout/run_look.h"
@@ -96,6 +97,30 @@ void draw_label(ImVec2 pos, std::string_view text, Face face, float size, ImU32 
   trace_text(env, text, pos, ImVec2(pos.x + text_width(env.fonts.glyphs(), font, size, text), pos.y + lh), text_pos, face, size, colour);
 }
 
+// A task box answers the pointer as a link does: a hand, a tooltip that
+// says what a click does, and a click when the button is released over the
+// box it was pressed on.
+void handle_task_box(ImRect box, bool done, const RichTextEnv& env) {
+  ImGuiID id = ImGui::GetCurrentWindow()->GetID("##task_box");
+  const bool hovered = ImGui::ItemHoverable(box, id);
+  if (hovered) {
+    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ImGui::SetActiveID(id, ImGui::GetCurrentWindow());
+    if (GImGui->HoveredIdTimer > kLinkTooltipDelay) {
+      begin_tooltip();
+      ImGui::TextUnformatted(done ? kUntickTaskTip : kTickTaskTip);
+      end_tooltip();
+    }
+  }
+  if (ImGui::GetActiveID() == id) {
+    ImGui::KeepAliveID(id);
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+      if (hovered) *env.task_clicked = true;
+      ImGui::ClearActiveID();
+    }
+  }
+}
+
 // A link's destination as its tooltip shows it: the start of a very long one
 // (a data: URL) tells where it goes, and a whole one would fill the window.
 std::string shown_destination(std::string_view url) {
@@ -109,7 +134,8 @@ std::string shown_destination(std::string_view url) {
 // Reports a link as clicked when the mouse button is released over the run it
 // was pressed on. The press takes ImGui's active id, so the window under the
 // link does not start moving and no other widget reacts to the drag.
-void handle_link(ImGuiID id, bool hovered, const std::string& url, const RichTextEnv& env) {
+void handle_link(ImGuiID id, bool hovered, const TextRun& run, const RichTextEnv& env) {
+  const std::string& url = run.link_url ? *run.link_url : std::string();
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ImGui::SetActiveID(id, ImGui::GetCurrentWindow());
@@ -124,7 +150,17 @@ void handle_link(ImGuiID id, bool hovered, const std::string& url, const RichTex
   if (ImGui::GetActiveID() == id) {
     ImGui::KeepAliveID(id);
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-      if (hovered && env.clicked_link) *env.clicked_link = url;
+      if (hovered) {
+        if (run.kind == RunKind::FootnoteRef && env.footnote_jump) {
+          unsigned number = 0;
+          for (char c : run.content) number = number * 10 + static_cast<unsigned>(c - '0');
+          *env.footnote_jump = FootnoteJump{number, true};
+        } else if (run.kind == RunKind::FootnoteBack && env.footnote_jump) {
+          *env.footnote_jump = FootnoteJump{env.footnote, false};
+        } else if (run.kind == RunKind::LinkText && env.clicked_link) {
+          *env.clicked_link = url;
+        }
+      }
       ImGui::ClearActiveID();
     }
   }
@@ -209,7 +245,7 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
     std::string_view text = std::string_view(run.content).substr(f.begin, f.end - f.begin);
     ImFont* font = env.fonts.font(look.face, look.size);
     float s = look.size;
-    ImVec2 text_pos(box_min.x + f.text_x, top + baseline - ascent(font, s));
+    ImVec2 text_pos(box_min.x + f.text_x, top + baseline - ascent(font, s) - look.raise);
     std::optional<ImVec4> background;
     if (look.code) {
       ImVec2 bg_min(box_min.x, top + 1), bg_max(box_max.x, top + lh - 1);
@@ -228,7 +264,7 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
 
   for (const LinkState& link : links) {
     const TextRun& run = runs[link.run];
-    handle_link(window->GetID(static_cast<int>(link.run)), link.hovered, run.link_url.value_or(std::string()), env);
+    handle_link(window->GetID(static_cast<int>(link.run)), link.hovered, run, env);
     if (!link.hovered) continue;
     // Underline the whole link, on every line of it in sight.
     const float s = size_of(run, size);
@@ -318,8 +354,11 @@ float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const Ric
   }
   if (block.marker && line_in_sight(pos.y, lh)) {
     bool ballot = is_ballot_marker(*block.marker);
-    draw_label(ImVec2(pos.x + d.bar + d.indent, pos.y), *block.marker, marker_face(*block.marker), kMarkerSize * env.zoom,
+    const ImVec2 at(pos.x + d.bar + d.indent, pos.y);
+    draw_label(at, *block.marker, marker_face(*block.marker), kMarkerSize * env.zoom,
                ballot ? env.palette.accent : env.palette.weak_text, env);
+    if (env.task_clicked && (*block.marker == kOpenTaskMarker || *block.marker == kDoneTaskMarker))
+      handle_task_box(ImRect(at, ImVec2(at.x + d.marker, at.y + lh)), *block.marker == kDoneTaskMarker, env);
   }
   draw_flow(ImVec2(pos.x + d.total(), pos.y), layout, block.runs, 0, false, std::nullopt, body, env);
   return static_cast<float>(lines) * lh;

@@ -23,6 +23,14 @@
 
 namespace tl::preview {
 
+// A footnote clicked: its number, and whether to go to its text (from a
+// reference) or back to the first reference (from its back link).
+struct FootnoteJump {
+  unsigned number = 0;
+  bool to_note = true;
+  friend bool operator==(const FootnoteJump&, const FootnoteJump&) = default;
+};
+
 struct RichTextEnv {
   FontSet& fonts;
   const Palette& palette;
@@ -35,7 +43,16 @@ struct RichTextEnv {
   ViewCache* views = nullptr;
   // The text's sizes times their normal ones (the window's zoom).
   float zoom = 1.0f;
+  // Receive a footnote clicked and whether a task box was; absent: nothing
+  // is clickable there.
+  std::optional<FootnoteJump>* footnote_jump = nullptr;
+  bool* task_clicked = nullptr;
+  unsigned footnote = 0;  // the footnote whose text is drawn, for its back link
 };
+
+// The tooltips of a task box.
+inline constexpr const char* kTickTaskTip = "Marcar como feita";
+inline constexpr const char* kUntickTaskTip = "Desmarcar";
 
 // Height of the runs stacked one below the other, each wrapped at `width`.
 float runs_height(std::span<const TextRun> runs, bool bold, float size, float width, FontSet& fonts);

@@ -12,6 +12,7 @@ Face face_of(const TextRun& run, bool bold) {
 }
 
 float size_of(const TextRun& run, float size) {
+  if (run.kind == RunKind::FootnoteRef) return size * kFootnoteScale;
   return run.kind == RunKind::CodeSpan ? size - kCodeSpanShrink : size;
 }
 
@@ -28,6 +29,10 @@ RunLook look_of(const TextRun& run, bool bold, std::optional<ImU32> colour, floa
       look.code = true;
       look.colour = palette.text;
       break;
+    case RunKind::FootnoteRef:
+      look.raise = size * kFootnoteRaise;
+      [[fallthrough]];
+    case RunKind::FootnoteBack:
     case RunKind::LinkText:
       look.struck = run.struck;
       look.link = true;

@@ -18,6 +18,7 @@ struct RunLook {
   bool struck = false;
   bool code = false;  // drawn between spaces on the code background
   bool link = false;
+  float raise = 0;  // drawn this far above the line's baseline (a footnote's number)
 };
 
 RunLook look_of(const TextRun& run, bool bold, std::optional<ImU32> colour, float size, const Palette& palette);
