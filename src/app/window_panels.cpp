@@ -51,6 +51,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .highlights = app.find.highlights(),
       .underlines = app.spelling.visible_wrong,
       .preview_cache = app.preview_cache,
+      .pictures = app.shown_pictures(),
       .text_zoom = zoom_factor(app),
       .top_height = app.panel_heights.top,
       .bottom_height = app.panel_heights.bottom,

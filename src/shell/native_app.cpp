@@ -26,6 +26,7 @@
 #include "shell/modal_file_dialogs.h"
 #include "shell/sdl_dialog_parent.h"
 #include "shell/sdl_input.h"
+#include "shell/gl_picture_textures.h"
 #include "shell/sdl_services.h"
 #include "shell/termination_event.h"
 #include "shell/video_init.h"
@@ -97,6 +98,7 @@ class ShellLoop {
                                  .window = &commands_,
                                  .clipboard = clipboard_.get(),
                                  .file_watcher = &watcher_,
+                                 .picture_textures = &picture_textures_,
                                  .request_frame = push_wake_event}};
     // The first frame should already have the desktop's look; a portal that
     // does not answer quickly is not waited for.
@@ -233,6 +235,7 @@ class ShellLoop {
   GioUrlOpener urls_;
   PortalSystemTheme theme_;
   GioFileWatcher watcher_{push_wake_event};
+  GlPictureTextures picture_textures_;
   FramePresenter presenter_{window_};
   std::optional<App::TextInputRect> input_rect_;
   bool exit_after_first_frame_ = [] {

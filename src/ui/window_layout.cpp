@@ -97,6 +97,7 @@ void preview_pane(WindowPanels& panels, FrameInput& input, ImVec2 size, bool cap
   std::optional<std::string> clicked_link;
   options.clicked_link = &clicked_link;
   options.zoom = panels.text_zoom;
+  options.pictures = panels.pictures;
   render_preview(panels.preview_cache, panels.buffer.text(), panels.fonts, palette, options);
   if (clicked_link) panels.queue.push_back(cmd::OpenLink{std::move(*clicked_link)});
   ImGui::EndChild();

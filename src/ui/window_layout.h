@@ -26,6 +26,8 @@
 
 namespace tl {
 
+class PictureStore;
+
 struct WindowPanels {
   FontSet& fonts;
   const Palette& palette;
@@ -63,8 +65,9 @@ struct WindowPanels {
   TextHighlights highlights;
   std::span<const ByteRange> underlines;  // misspelled words in the visible rows
 
-  // The preview pane.
+  // The preview pane, and where its pictures come from (absent: placeholders).
   PreviewCache& preview_cache;
+  PictureStore* pictures = nullptr;
 
   // The document's text in both panes, times its normal size (the zoom).
   float text_zoom = 1.0f;

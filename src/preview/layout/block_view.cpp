@@ -21,7 +21,8 @@ void draw_separator(float x, float y, float width) {
 
 }  // namespace
 
-float measure_block(const Block& block, float width, float code_width, FontSet& fonts, float sp, float zoom) {
+float measure_block(const Block& block, float width, float code_width, FontSet& fonts, float sp, float zoom,
+                    PictureStore* pictures) {
   return std::visit(
       [&](const auto& b) -> float {
         using T = std::decay_t<decltype(b)>;
@@ -30,7 +31,7 @@ float measure_block(const Block& block, float width, float code_width, FontSet& 
           if (b.level == 1) h += kHeadingRuleGap + kSeparatorThickness + sp;
           return h + kHeadingGapAfter;
         } else if constexpr (std::is_same_v<T, TextBlock>) {
-          return text_block_height(b, width, fonts, zoom) + sp + kTextGapAfter;
+          return text_block_height(b, width, fonts, zoom, pictures) + sp + kTextGapAfter;
         } else if constexpr (std::is_same_v<T, CodeListing>) {
           return kListingGapBefore + code_listing_height(b, width, code_width, sp, zoom) + sp + kListingGapAfter;
         } else if constexpr (std::is_same_v<T, RuleBlock>) {

@@ -24,6 +24,7 @@
 #include "look/palette.h"
 #include "preview/blocks/chunked_blocks.h"
 #include "preview/layout/preview_cache.h"
+#include "pictures/picture_store.h"
 #include "preview/layout/preview_trace.h"
 
 namespace tl {
@@ -47,6 +48,9 @@ struct PreviewOptions {
   std::optional<std::string>* clicked_link = nullptr;
   // The text's sizes times their normal ones (the window's zoom).
   float zoom = 1.0f;
+  // Where the pictures of local files come from; absent: every image stays
+  // its placeholder and no file is read.
+  PictureStore* pictures = nullptr;
 };
 
 inline constexpr std::string_view kEmptyPreviewMessage = "Nada para visualizar ainda — comece a digitar à esquerda.";
