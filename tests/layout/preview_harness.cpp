@@ -27,6 +27,7 @@ void PreviewHarness::frame(std::string_view text) {
   options.clicked_link = &clicked;
   options.text_revision = revision;
   options.edits_since = edits_since;
+  options.pictures = pictures;
   render_preview(cache, text, ctx.fonts(), palette, options);
   if (clicked) clicked_links.push_back(std::move(*clicked));
   content_height = window->DC.CursorMaxPos.y - window->DC.CursorStartPos.y;

@@ -60,6 +60,7 @@ class PreviewHarness {
   std::optional<std::uint64_t> revision;
   std::function<std::optional<SourceEdit>(std::uint64_t)> edits_since;
   preview::PreviewTrace trace;
+  PictureStore* pictures = nullptr;  // handed to the preview (absent: placeholders)
   const Palette& palette = dark_palette();
 
   // Of the last frame: where the content started, its width, the scroll
