@@ -94,7 +94,9 @@ PictureView PictureStore::show(std::string_view destination, PixelSize pixels) {
       if (entry.asked.width > 0) waiting_bytes_ -= std::min(waiting_bytes_, bytes_of(entry.asked));
       entry.asked = wanted;
       waiting_bytes_ += bytes;
-      post({JobKind::Decode, std::string(destination), *entry.path, wanted, generation_});
+      // Bounded by the width alone: the height follows from it, and a
+      // second bound would round the width one pixel short.
+      post({JobKind::Decode, std::string(destination), *entry.path, {wanted.width, kMaxDecodedSide}, generation_});
     }
   }
   return entry.view;
