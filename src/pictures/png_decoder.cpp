@@ -27,6 +27,8 @@ void read_bytes(png_structp png, png_bytep out, png_size_t length) {
 }
 
 void quiet_warning(png_structp, png_const_charp) {}
+// libpng's own error handler prints to stderr before it jumps back.
+[[noreturn]] void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 std::uint32_t big_endian(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -93,7 +95,7 @@ PicturePixelsResult png_pixels(Bytes bytes, PixelSize size) {
   std::vector<std::uint8_t> whole;
   Reader reader{bytes};
 
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quiet_warning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   if (!png) return PictureProblem::Unsupported;
   png_infop info = png_create_info_struct(png);
   if (!info) {
