@@ -1,6 +1,9 @@
 #include "app/editor_app.h"
 #include "app/picture_drop.h"
 
+#include <limits.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -14,6 +17,7 @@
 #include "app/unsaved_recovery.h"
 #include "app/window_panels.h"
 #include "app/window_place.h"
+#include "document/path_parts.h"
 #include "document/utf8.h"
 #include "files/recent_files.h"
 #include "imgui_internal.h"
@@ -23,6 +27,16 @@
 
 namespace tl {
 namespace {
+
+// The folder a document's relative picture destinations start from.
+std::optional<std::string> picture_folder(const Document& document) {
+  if (!document.path) return std::nullopt;
+  std::string dir = path::parent(*document.path).value_or(std::string());
+  if (!dir.empty() && dir.front() == '/') return dir;
+  char cwd[PATH_MAX];
+  if (!::getcwd(cwd, sizeof cwd) || cwd[0] != '/') return std::nullopt;
+  return dir.empty() ? std::string(cwd) : std::string(cwd) + "/" + dir;
+}
 
 constexpr double kStatusSeconds = 4.0;
 
@@ -60,6 +74,17 @@ EditorApp::EditorApp(FontSet& fonts_, const Services& services_, std::optional<s
   start_recovery(*this);
   // The editor has the keyboard from the start: people expect to type at once.
   editor.set_cursor_range(CharSelection{});
+}
+
+PictureStore* EditorApp::shown_pictures() {
+  if (!preferences.show_pictures) return nullptr;
+  if (!pictures) {
+    PictureStoreOptions options;
+    options.request_frame = services.request_frame;
+    pictures = std::make_unique<PictureStore>(services.picture_textures, std::move(options));
+  }
+  pictures->set_document_folder(picture_folder(document));
+  return pictures.get();
 }
 
 void EditorApp::set_status(std::string message) {
@@ -122,6 +147,8 @@ void EditorApp::input_phase(FrameInput& input) {
   queue.clear();
   // Before the close request: a file that has gone leaves unsaved changes.
   look_at_disk(*this, input.focus_gained);
+  // A picture may have been edited in another program meanwhile.
+  if (input.focus_gained && pictures) pictures->check_files();
   // A close request while there are unsaved changes becomes the question.
   if (!close_confirmed && input.close_requested && is_dirty()) {
     if (services.window) services.window->cancel_close();

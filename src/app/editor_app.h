@@ -34,6 +34,7 @@
 #include "imgui.h"
 #include "preview/layout/preview_cache.h"
 #include "settings/preferences.h"
+#include "pictures/picture_store.h"
 #include "settings/settings.h"
 #include "text/text_buffer.h"
 #include "ui/dialog_buttons.h"
@@ -86,12 +87,16 @@ class EditorApp final : public App {
   DialogInput dialog_input(Dialog dialog, const FrameInput& input) const;
   // Stores the settings text under the storage key and writes the storage out.
   void store_settings();
+  // The preview's pictures for the document as it is now; absent when the
+  // preference keeps them placeholders (then no picture file is ever read).
+  PictureStore* shown_pictures();
 
   // --- state -----------------------------------------------------------------
   PreviewCache preview_cache;
   // The editor pane's Markdown colours, started by the first frame that
   // colours (none while the preference is off).
   std::unique_ptr<MarkdownColours> markdown_colours;
+  std::unique_ptr<PictureStore> pictures;  // made when first shown
   // The selection as the editor showed it in the last frame, and one asked
   // for, applied at the next.
   std::optional<CharSelection> selection;

@@ -81,6 +81,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .preview_cache = app.preview_cache,
       .highlighter = app.services.code_highlighter,
       .colour_listings = app.preferences.colour_listings,
+      .pictures = app.shown_pictures(),
       .text_zoom = zoom_factor(app),
       .top_height = app.panel_heights.top,
       .bottom_height = app.panel_heights.bottom,

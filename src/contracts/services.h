@@ -8,6 +8,7 @@
 #include "contracts/file_dialogs.h"
 #include "contracts/file_watcher.h"
 #include "contracts/key_value_storage.h"
+#include "contracts/picture_textures.h"
 #include "contracts/system_theme.h"
 #include "contracts/url_opener.h"
 #include "contracts/window_commands.h"
@@ -28,6 +29,7 @@ struct Services {
   FileWatcher* file_watcher = nullptr;  // absent: changes are noticed when the window gains focus
   JournalStore* journal = nullptr;      // absent: unsaved text is not kept for recovery
   CodeHighlighter* code_highlighter = nullptr;  // absent: listings are not coloured by language
+  PictureTextures* picture_textures = nullptr;  // absent: pictures take their room but show no pixels
   // Asks for a frame from any thread (the preview's blocks were built on a
   // worker); absent: such news shows with the next input.
   std::function<void()> request_frame;

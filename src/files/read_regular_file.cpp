@@ -59,7 +59,42 @@ BytesResult read_to_end(int fd, std::size_t size_hint, std::size_t max_bytes) {
   return bytes;
 }
 
+// Reads up to `count` bytes from the start; fewer only at the end of the file.
+BytesResult read_some(int fd, std::size_t count) {
+  std::string bytes(count, '\0');
+  std::size_t filled = 0;
+  while (filled < count) {
+    ssize_t got = ::read(fd, bytes.data() + filled, count - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return os_error(errno);
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
 }  // namespace
+
+BytesResult read_regular_file_start(const std::string& path, std::size_t max_bytes, std::size_t head_bytes,
+                                    std::uintmax_t* file_size) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return open_error(path, errno);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return os_error(errno);
+  if (!S_ISREG(info.st_mode)) return not_regular_file_error(info.st_mode);
+  const auto size = static_cast<std::uintmax_t>(std::max<off_t>(info.st_size, 0));
+  if (size > max_bytes) return too_large_error(max_bytes);
+  if (file_size) *file_size = size;
+  if (int error = clear_nonblocking(fd.get())) return os_error(error);
+  try {
+    return read_some(fd.get(), static_cast<std::size_t>(std::min<std::uintmax_t>(size, head_bytes)));
+  } catch (const std::bad_alloc&) {
+    return out_of_memory_error();
+  }
+}
 
 BytesResult read_regular_file(const std::string& path, std::size_t max_bytes, FileIdentity* read_from) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever; without

@@ -2,6 +2,7 @@
 // Reading a whole file into memory, for a document or the settings storage,
 // without letting what sits at the path hang the editor or exhaust its memory.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -29,5 +30,11 @@ inline constexpr std::size_t max_document_bytes = std::size_t{512} << 20;
 // `read_from`, when given, receives the identity of the file read, taken
 // before its first byte, so that a change made while we read still counts.
 BytesResult read_regular_file(const std::string& path, std::size_t max_bytes, FileIdentity* read_from = nullptr);
+
+// The first `head_bytes` of the same kind of file (fewer when it is
+// shorter), with the same refusals, including a file longer than `max_bytes`
+// by its size. `file_size`, when given, receives the size it had when opened.
+BytesResult read_regular_file_start(const std::string& path, std::size_t max_bytes, std::size_t head_bytes,
+                                    std::uintmax_t* file_size = nullptr);
 
 }  // namespace tl

@@ -27,6 +27,7 @@
 #include "shell/modal_file_dialogs.h"
 #include "shell/sdl_dialog_parent.h"
 #include "shell/sdl_input.h"
+#include "shell/gl_picture_textures.h"
 #include "shell/sdl_services.h"
 #include "shell/termination_event.h"
 #include "shell/video_init.h"
@@ -99,6 +100,7 @@ class ShellLoop {
                                  .clipboard = clipboard_.get(),
                                  .file_watcher = &watcher_,
                                  .code_highlighter = &code_highlighter_,
+                                 .picture_textures = &picture_textures_,
                                  .request_frame = push_wake_event}};
     // The first frame should already have the desktop's look; a portal that
     // does not answer quickly is not waited for.
@@ -241,6 +243,7 @@ class ShellLoop {
   LazyCodeHighlighter code_highlighter_;
   PortalSystemTheme theme_;
   GioFileWatcher watcher_{push_wake_event};
+  GlPictureTextures picture_textures_;
   FramePresenter presenter_{window_};
   std::optional<App::TextInputRect> input_rect_;
   bool exit_after_first_frame_ = [] {

@@ -26,6 +26,8 @@
 
 namespace tl {
 
+class PictureStore;
+
 struct WindowPanels {
   FontSet& fonts;
   const Palette& palette;
@@ -73,10 +75,11 @@ struct WindowPanels {
   std::span<const ByteRange> underlines;  // misspelled words in the visible rows
   TextColours* colours = nullptr;         // the Markdown colours; none: plain text
 
-  // The preview pane.
+  // The preview pane, and where its pictures come from (absent: placeholders).
   PreviewCache& preview_cache;
   CodeHighlighter* highlighter = nullptr;  // colours listings by language
   bool colour_listings = true;
+  PictureStore* pictures = nullptr;
 
   // The document's text in both panes, times its normal size (the zoom).
   float text_zoom = 1.0f;

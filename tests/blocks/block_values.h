@@ -23,6 +23,7 @@ inline void PrintTo(const TextRun& run, std::ostream* os) {
   if (run.strong) *os << " strong";
   if (run.italic) *os << " italic";
   if (run.struck) *os << " struck";
+  if (run.picture) *os << " picture " << testing::PrintToString(*run.picture);
   *os << ")";
 }
 
@@ -67,6 +68,12 @@ inline TextRun code(std::string text) {
 }
 inline TextRun link(std::string text, std::string url) {
   return {std::move(text), std::move(url), false, false, false, RunKind::LinkText};
+}
+// An image's placeholder, which the preview may show as the picture.
+inline TextRun image(std::string description, std::string url) {
+  TextRun run = link(description.empty() ? "[imagem]" : "[imagem: " + description + "]", std::move(url));
+  run.picture = std::move(description);
+  return run;
 }
 inline TextRun strong(TextRun run) {
   run.strong = true;

@@ -98,6 +98,9 @@ const BodyCase block_cases[] = {
     {"Link", "[sítio](http://example.com/a?b=1&c=2 \"dica\")",
      {"<a href=\"http://example.com/a?b=1&amp;c=2\" title=\"dica\">sítio</a>"}, {}},
     {"Image", "![gato <3](gato.png)", {"<img src=\"gato.png\" alt=\"gato &lt;3\">"}, {}},
+    // Picture destinations as written, so that a page beside the document shows them.
+    {"ImageDestinationsAsWritten", "![a](fig/minha%20foto.png) ![b](/tmp/b.jpg) ![c](file:///tmp/c.svg)",
+     {"src=\"fig/minha%20foto.png\"", "src=\"/tmp/b.jpg\"", "src=\"file:///tmp/c.svg\""}, {}},
     {"Quote", "> citado", {"<blockquote>\n<p>citado</p>\n</blockquote>"}, {}},
     {"Rule", "a\n\n***\n\nb", {"<hr>"}, {}},
     {"HardBreak", "um  \ndois", {"um<br>\ndois"}, {}},

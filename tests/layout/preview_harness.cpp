@@ -32,6 +32,7 @@ void PreviewHarness::frame(std::string_view text) {
   options.features = features;
   std::optional<TaskBox> task;
   options.clicked_task = &task;
+  options.pictures = pictures;
   render_preview(cache, text, ctx.fonts(), palette, options);
   if (clicked) clicked_links.push_back(std::move(*clicked));
   if (task) clicked_tasks.push_back(*task);

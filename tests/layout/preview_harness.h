@@ -64,6 +64,7 @@ class PreviewHarness {
   preview::PreviewTrace trace;
   CodeHighlighter* highlighter = nullptr;  // colours listings when given
   bool colour_listings = true;
+  PictureStore* pictures = nullptr;  // handed to the preview (absent: placeholders)
   const Palette& palette = dark_palette();
 
   // Of the last frame: where the content started, its width, the scroll

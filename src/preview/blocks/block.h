@@ -22,6 +22,11 @@ struct TextRun {
   bool italic = false;
   bool struck = false;
   RunKind kind = RunKind::PlainText;
+  // The description of the picture this run stands for, when the run is an
+  // image's placeholder and nothing else (a placeholder merged with a
+  // neighbouring link's text is only text). The preview may draw the
+  // picture in its place; without pictures the run is drawn as any link.
+  std::optional<std::string> picture;
 
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };

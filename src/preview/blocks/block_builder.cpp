@@ -311,7 +311,7 @@ void BlockBuilder::end_image() {
     placeholder += description;
     placeholder += ']';
   }
-  append_run(placeholder, &taken.destination, false, false, false, RunKind::LinkText);
+  append_run(placeholder, &taken.destination, false, false, false, RunKind::LinkText, &description);
 }
 
 // ---- inline text ------------------------------------------------------------
@@ -392,13 +392,14 @@ std::vector<TextRun> BlockBuilder::take_runs() {
 // Merging into the last run keeps a paragraph of many pieces (words around
 // soft breaks, entities, escapes) to one string.
 void BlockBuilder::append_run(std::string_view content, const std::string* link_url, bool strong,
-                              bool italic, bool struck, RunKind kind) {
+                              bool italic, bool struck, RunKind kind, const std::string_view* picture) {
   if (!runs.empty()) {
     TextRun& last = runs.back();
     bool same_link = link_url ? last.link_url && *last.link_url == *link_url : !last.link_url;
     if (same_link && last.strong == strong && last.italic == italic && last.struck == struck &&
         last.kind == kind) {
       last_content += content;
+      last.picture.reset();  // a placeholder with more text is text
       return;
     }
     last.content.assign(last_content);
@@ -406,6 +407,7 @@ void BlockBuilder::append_run(std::string_view content, const std::string* link_
   std::optional<std::string> url;
   if (link_url) url.emplace(*link_url);
   runs.push_back(TextRun{{}, std::move(url), strong, italic, struck, kind});
+  if (picture) runs.back().picture.emplace(*picture);
   last_content.assign(content);
 }
 

@@ -85,8 +85,9 @@ struct BlockBuilder {
   void add_text(std::string_view piece, bool code);
   void add_verbatim(std::string_view piece, bool code);
   std::vector<TextRun> take_runs();
+  // `picture`: the run is an image's placeholder with this description.
   void append_run(std::string_view content, const std::string* link_url, bool strong, bool italic,
-                  bool struck, RunKind kind);
+                  bool struck, RunKind kind, const std::string_view* picture = nullptr);
   void append_code(std::string_view piece);
   void start_item(const MD_BLOCK_LI_DETAIL& detail);
   void start_listing(const MD_BLOCK_CODE_DETAIL& detail);

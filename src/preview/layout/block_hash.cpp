@@ -32,6 +32,7 @@ class Serializer {
     for (const TextRun& run : runs) {
       text(run.content);
       text(run.link_url);
+      text(run.picture);
       number((run.strong ? 1u : 0u) | (run.italic ? 2u : 0u) | (run.struck ? 4u : 0u) |
              static_cast<std::uint64_t>(run.kind) << 3);
     }

@@ -26,7 +26,8 @@ void measure(PreviewCache& cache, std::size_t i, FontSet& fonts) {
     layout.code_widths[i] = listing ? code_width(*listing, fonts, layout.zoom) : 0.0f;
   }
   const float height =
-      measure_block(block, layout.width, layout.code_widths[i], fonts, layout.item_spacing, layout.zoom);
+      measure_block(block, layout.width, layout.code_widths[i], fonts, layout.item_spacing, layout.zoom,
+                    layout.pictures);
   const float estimate = estimate_of(layout, cache.blocks, i);
   layout.scale.learn(layout.counts[i].kind, height, estimate);
   layout.heights[i] = height;

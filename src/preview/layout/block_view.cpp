@@ -25,7 +25,8 @@ float footnotes_rule_height(float sp) { return kFootnotesGapBefore + kSeparatorT
 
 }  // namespace
 
-float measure_block(const Block& block, float width, float code_width, FontSet& fonts, float sp, float zoom) {
+float measure_block(const Block& block, float width, float code_width, FontSet& fonts, float sp, float zoom,
+                    PictureStore* pictures) {
   return std::visit(
       [&](const auto& b) -> float {
         using T = std::decay_t<decltype(b)>;
@@ -34,7 +35,7 @@ float measure_block(const Block& block, float width, float code_width, FontSet& 
           if (b.level == 1) h += kHeadingRuleGap + kSeparatorThickness + sp;
           return h + kHeadingGapAfter;
         } else if constexpr (std::is_same_v<T, TextBlock>) {
-          return text_block_height(b, width, fonts, zoom) + sp + kTextGapAfter;
+          return text_block_height(b, width, fonts, zoom, pictures) + sp + kTextGapAfter;
         } else if constexpr (std::is_same_v<T, CodeListing>) {
           return kListingGapBefore + code_listing_height(b, width, code_width, sp, zoom) + sp + kListingGapAfter;
         } else if constexpr (std::is_same_v<T, RuleBlock>) {

@@ -22,7 +22,7 @@ struct BlockEnv {
 // `code_width` is the widest line of a code listing (see code_width()),
 // `ordinal` the listing or table ordinal.
 float measure_block(const Block& block, float width, float code_width, FontSet& fonts, float item_spacing,
-                    float zoom = 1.0f);
+                    float zoom = 1.0f, PictureStore* pictures = nullptr);
 float draw_block(ImVec2 pos, float width, const Block& block, float code_width, std::uint32_t ordinal,
                  CodeSelection& selection, const BlockEnv& env);
 

@@ -22,6 +22,8 @@
 
 namespace tl {
 
+class PictureStore;
+
 // Heights of the blocks for one pane width, item spacing and font atlas.
 struct PreviewLayout {
   float width = -1;
@@ -69,6 +71,10 @@ struct PreviewLayout {
   // a key typed costs no numbering of the whole document.
   std::vector<std::uint32_t> ordinals;
   std::uint32_t listings = 0, tables = 0;  // the last numbers given
+  // The pictures of this frame (absent: placeholders only), and the sizes
+  // they knew when the heights of the blocks with pictures were measured.
+  PictureStore* pictures = nullptr;
+  std::optional<std::uint64_t> pictures_version;
 };
 
 // Code selected with the mouse in one listing, as byte offsets in its code.

@@ -4,6 +4,7 @@
 // the work drawing did, so tests can hold that work to what shows. The
 // renderer fills it only when one is handed in.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,17 @@ struct TracedText {
   std::size_t block = 0;             // index of the block being drawn
 };
 
+// A picture's box (its texture, or 0 while it shows its description).
+struct TracedPicture {
+  std::string destination;
+  ImVec2 min;
+  ImVec2 max;
+  std::uintptr_t texture = 0;
+  std::size_t block = 0;
+};
+
 struct PreviewTrace {
+  std::vector<TracedPicture> pictures;
   std::vector<TracedText> texts;
   std::vector<std::size_t> drawn_blocks;
   std::size_t current_block = 0;

@@ -18,6 +18,7 @@
 #include "preview/layout/block_heights.h"
 #include "preview/layout/block_view.h"
 #include "preview/layout/code_listing_view.h"
+#include "preview/layout/picture_box.h"
 #include "preview/layout/preview_metrics.h"
 #include "preview/layout/rich_text.h"
 #include "preview/layout/text_metrics.h"
@@ -82,6 +83,20 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, float z
     layout.scale.restart();
     layout.width = width;
     layout.item_spacing = item_spacing;
+  }
+  // Pictures whose size came (or went) change the heights of the blocks
+  // that hold them, and of those only.
+  const std::optional<std::uint64_t> pictures_version =
+      layout.pictures ? std::optional(layout.pictures->sizes_version()) : std::nullopt;
+  if (pictures_version != layout.pictures_version) {
+    layout.pictures_version = pictures_version;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto* text = std::get_if<TextBlock>(&cache.blocks[i]);
+      if (!text || !preview::has_pictures(text->runs) || layout.heights[i] < 0) continue;
+      layout.heights[i] = -1.0f;
+      layout.stale_from = std::min(layout.stale_from, i);
+      layout.first_unmeasured = std::min(layout.first_unmeasured, i);
+    }
   }
   if (layout.tops.size() != n + 1) {
     preview::sum_tops(layout, cache.blocks);
@@ -315,9 +330,12 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
                     const PreviewOptions& options) {
   const auto frame_start = std::chrono::steady_clock::now();
   update_blocks(cache, text, options, fonts);
+  if (options.pictures) options.pictures->begin_frame();
+  cache.layout.pictures = options.pictures;
 
   RichTextEnv text_env{fonts, palette, options.clicked_link, options.trace};
   text_env.zoom = std::clamp(options.zoom, 0.25f, 4.0f);
+  text_env.pictures = options.pictures;
   const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
   if (cache.blocks.empty()) {
     // A large document's first blocks are on their way: no message meanwhile.
@@ -453,6 +471,14 @@ void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, 
       cache.top_block_share = 0;
       if (layout.request_frame) layout.request_frame();
     }
+  }
+
+  // The pictures a view's height above and below get their textures ahead.
+  if (options.pictures) {
+    const std::size_t from = preview::block_at(layout, std::max(0.0, visible_top - margin));
+    for (std::size_t i = from; i < n && layout.tops[i] < visible_bottom + margin; ++i)
+      if (const auto* b = std::get_if<TextBlock>(&cache.blocks[i]); b && preview::has_pictures(b->runs))
+        preview::prefetch_pictures(*b, width, text_env);
   }
 
   // Everything after the last drawn block still takes its room, so the

@@ -27,6 +27,7 @@
 #include "preview/blocks/chunked_blocks.h"
 #include "preview/blocks/task_box.h"
 #include "preview/layout/preview_cache.h"
+#include "pictures/picture_store.h"
 #include "preview/layout/preview_trace.h"
 
 namespace tl {
@@ -59,6 +60,9 @@ struct PreviewOptions {
   // Receives the task box clicked in this frame, where it is in the text
   // (absent: task boxes are not clickable). The preview changes nothing.
   std::optional<TaskBox>* clicked_task = nullptr;
+  // Where the pictures of local files come from; absent: every image stays
+  // its placeholder and no file is read.
+  PictureStore* pictures = nullptr;
 };
 
 inline constexpr std::string_view kEmptyPreviewMessage = "Nada para visualizar ainda — comece a digitar à esquerda.";

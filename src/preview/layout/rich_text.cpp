@@ -9,6 +9,7 @@
 #include "look/placed_popups.h"
 #include "preview/blocks/task_box.h"
 #include "preview/layout/inline_flow.h"
+#include "preview/layout/picture_box.h"
 #include "preview/layout/preview_metrics.h"
 #include "preview/layout/run_look.h"
 #include "preview/layout/text_metrics.h"
@@ -134,16 +135,19 @@ std::string shown_destination(std::string_view url) {
 // Reports a link as clicked when the mouse button is released over the run it
 // was pressed on. The press takes ImGui's active id, so the window under the
 // link does not start moving and no other widget reacts to the drag.
-void handle_link(ImGuiID id, bool hovered, const TextRun& run, const RichTextEnv& env) {
+void handle_link_in_run(ImGuiID id, bool hovered, const TextRun& run, const RichTextEnv& env,
+                        std::string_view note) {
   const std::string& url = run.link_url ? *run.link_url : std::string();
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ImGui::SetActiveID(id, ImGui::GetCurrentWindow());
-    if (GImGui->HoveredIdTimer > kLinkTooltipDelay && !url.empty()) {
+    if (GImGui->HoveredIdTimer > kLinkTooltipDelay && (!url.empty() || !note.empty())) {
       env.fonts.require(url);
+      env.fonts.require(note);
       const std::string shown = shown_destination(url);
       begin_tooltip();
-      ImGui::TextUnformatted(shown.c_str(), shown.c_str() + shown.size());
+      if (!note.empty()) ImGui::TextUnformatted(note.data(), note.data() + note.size());
+      if (!url.empty()) ImGui::TextUnformatted(shown.c_str(), shown.c_str() + shown.size());
       end_tooltip();
     }
   }
@@ -164,6 +168,13 @@ void handle_link(ImGuiID id, bool hovered, const TextRun& run, const RichTextEnv
       ImGui::ClearActiveID();
     }
   }
+}
+
+// Why a picture shows as its placeholder, for the placeholder's tooltip.
+std::string_view picture_note(const TextRun& run, const RichTextEnv& env) {
+  if (!env.pictures || !run.picture || !run.link_url) return {};
+  const PictureView view = env.pictures->look(*run.link_url);
+  return view.state == PictureView::State::Failed ? problem_text(view.problem) : std::string_view();
 }
 
 // Which of `lines` lines, each `lh` high from `top` down, may show in the
@@ -264,7 +275,7 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
 
   for (const LinkState& link : links) {
     const TextRun& run = runs[link.run];
-    handle_link(window->GetID(static_cast<int>(link.run)), link.hovered, run, env);
+    handle_link(window->GetID(static_cast<int>(link.run)), link.hovered, run, env, picture_note(run, env));
     if (!link.hovered) continue;
     // Underline the whole link, on every line of it in sight.
     const float s = size_of(run, size);
@@ -292,7 +303,60 @@ const FlowLayout& text_block_flow(const TextBlock& block, float width, const Dec
 
 float available_width(float width) { return width >= 0 ? width : ImGui::GetContentRegionAvail().x; }
 
+// A text block with pictures of known size: its runs in pieces, the text
+// between the pictures flowed as usual and each picture in a box of its own
+// below the text before it.
+struct Piece {
+  std::size_t begin = 0, end = 0;  // runs
+  bool picture = false;
+};
+
+std::vector<Piece> pieces_of(std::span<const TextRun> runs, PictureStore& pictures) {
+  std::vector<Piece> pieces;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const bool sized = runs[i].picture && runs[i].link_url &&
+                       pictures.look(*runs[i].link_url).state == PictureView::State::Sized;
+    if (sized) {
+      pieces.push_back({i, i + 1, true});
+    } else if (!pieces.empty() && !pieces.back().picture) {
+      pieces.back().end = i + 1;
+    } else {
+      pieces.push_back({i, i + 1, false});
+    }
+  }
+  return pieces;
+}
+
+bool any_sized(const std::vector<Piece>& pieces) {
+  return std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.picture; });
+}
+
+FlowLayout piece_flow(std::span<const TextRun> runs, const Piece& piece, float width, FontSet& fonts, float zoom) {
+  PreparedRuns p = prepare(runs.subspan(piece.begin, piece.end - piece.begin), false, kBodySize * zoom, fonts);
+  return flow_prepared(p, 0, p.flow.size(), width);
+}
+
+float pictures_height(const TextBlock& block, const std::vector<Piece>& pieces, float width, const Decorations& d,
+                      FontSet& fonts, float zoom, PictureStore& pictures) {
+  const float inner = std::max(1.0f, width - d.total());
+  const float lh = line_height(kBodySize * zoom);
+  float h = 0;
+  for (const Piece& piece : pieces) {
+    if (piece.picture) {
+      const TextRun& run = block.runs[piece.begin];
+      h += sized_picture_height(run, pictures.look(*run.link_url).natural, inner, fonts, zoom);
+    } else {
+      h += static_cast<float>(piece_flow(block.runs, piece, inner, fonts, zoom).line_count) * lh;
+    }
+  }
+  return std::max(h, lh);
+}
+
 }  // namespace
+
+void handle_link(ImGuiID id, bool hovered, const TextRun& run, const RichTextEnv& env, std::string_view note) {
+  handle_link_in_run(id, hovered, run, env, note);
+}
 
 float runs_height(std::span<const TextRun> runs, bool bold, float size, float width, FontSet& fonts) {
   return stacked_height(prepare(runs, bold, size, fonts), size, width);
@@ -314,8 +378,12 @@ float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, F
   return widest;
 }
 
-float text_block_height(const TextBlock& block, float width, FontSet& fonts, float zoom) {
+float text_block_height(const TextBlock& block, float width, FontSet& fonts, float zoom, PictureStore* pictures) {
   Decorations d = decorations_of(block, fonts, zoom);
+  if (pictures && has_pictures(block.runs)) {
+    const std::vector<Piece> pieces = pieces_of(block.runs, *pictures);
+    if (any_sized(pieces)) return pictures_height(block, pieces, width, d, fonts, zoom, *pictures);
+  }
   PreparedRuns p = prepare(block.runs, false, kBodySize * zoom, fonts);
   FlowLayout layout = flow_prepared(p, 0, p.flow.size(), width - d.total());
   return static_cast<float>(std::max<std::size_t>(1, layout.line_count)) * line_height(kBodySize * zoom);
@@ -334,8 +402,48 @@ float draw_runs(ImVec2 pos, float width, std::span<const TextRun> runs, bool bol
   return y - pos.y;
 }
 
+namespace {
+
+float draw_pictures(ImVec2 pos, float width, const TextBlock& block, const std::vector<Piece>& pieces,
+                    const Decorations& d, const RichTextEnv& env) {
+  const float body = kBodySize * env.zoom;
+  const float lh = line_height(body);
+  const float inner = std::max(1.0f, width - d.total());
+  if (block.marker && line_in_sight(pos.y, lh)) {
+    bool ballot = is_ballot_marker(*block.marker);
+    draw_label(ImVec2(pos.x + d.bar + d.indent, pos.y), *block.marker, marker_face(*block.marker), kMarkerSize * env.zoom,
+               ballot ? env.palette.accent : env.palette.weak_text, env);
+  }
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const float pixels_per_point = env.fonts.pixels_per_point().value;
+  float y = pos.y;
+  for (const Piece& piece : pieces) {
+    const ImVec2 at(pos.x + d.total(), y);
+    if (piece.picture) {
+      const TextRun& run = block.runs[piece.begin];
+      PictureView view = env.pictures->look(*run.link_url);
+      const PointSize box = picture_box(view.natural, inner);
+      const ImDrawList* list = ImGui::GetWindowDrawList();
+      if (y + box.height >= list->GetClipRectMin().y && y <= list->GetClipRectMax().y)
+        view = env.pictures->show(*run.link_url, pixels_for(box, pixels_per_point));
+      y += draw_sized_picture(at, inner, run, view, window->GetID(static_cast<int>(piece.begin)), env);
+    } else {
+      const FlowLayout layout = piece_flow(block.runs, piece, inner, env.fonts, env.zoom);
+      draw_flow(at, layout, block.runs, piece.begin, false, std::nullopt, body, env);
+      y += static_cast<float>(layout.line_count) * lh;
+    }
+  }
+  return std::max(y - pos.y, lh);
+}
+
+}  // namespace
+
 float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const RichTextEnv& env) {
   Decorations d = decorations_of(block, env.fonts, env.zoom);
+  if (env.pictures && has_pictures(block.runs)) {
+    const std::vector<Piece> pieces = pieces_of(block.runs, *env.pictures);
+    if (any_sized(pieces)) return draw_pictures(pos, width, block, pieces, d, env);
+  }
   FlowLayout scratch;
   const FlowLayout& layout = text_block_flow(block, width, d, env, scratch);
   const float body = kBodySize * env.zoom;
@@ -362,6 +470,18 @@ float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const Ric
   }
   draw_flow(ImVec2(pos.x + d.total(), pos.y), layout, block.runs, 0, false, std::nullopt, body, env);
   return static_cast<float>(lines) * lh;
+}
+
+void prefetch_pictures(const TextBlock& block, float width, const RichTextEnv& env) {
+  if (!env.pictures) return;
+  const Decorations d = decorations_of(block, env.fonts, env.zoom);
+  const float inner = std::max(1.0f, width - d.total());
+  for (const TextRun& run : block.runs) {
+    if (!run.picture || !run.link_url) continue;
+    const PictureView view = env.pictures->look(*run.link_url);
+    if (view.state == PictureView::State::Sized)
+      env.pictures->prefetch(*run.link_url, pixels_for(picture_box(view.natural, inner), env.fonts.pixels_per_point().value));
+  }
 }
 
 void show_runs(std::span<const TextRun> runs, bool bold, std::optional<ImU32> colour, float size,

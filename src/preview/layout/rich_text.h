@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "imgui.h"
 #include "look/font_set.h"
@@ -20,6 +21,10 @@
 #include "preview/blocks/block.h"
 #include "preview/layout/preview_trace.h"
 #include "preview/layout/view_cache.h"
+
+namespace tl {
+class PictureStore;
+}
 
 namespace tl::preview {
 
@@ -48,24 +53,37 @@ struct RichTextEnv {
   std::optional<FootnoteJump>* footnote_jump = nullptr;
   bool* task_clicked = nullptr;
   unsigned footnote = 0;  // the footnote whose text is drawn, for its back link
+  // Where pictures come from; absent: an image stays its placeholder and is
+  // never read.
+  PictureStore* pictures = nullptr;
 };
 
 // The tooltips of a task box.
 inline constexpr const char* kTickTaskTip = "Marcar como feita";
 inline constexpr const char* kUntickTaskTip = "Desmarcar";
 
+// Reports a link (or a footnote's mark) as clicked when the mouse button is
+// released over what was pressed (`hovered`: over it in this frame); shows
+// the destination after a while, below `note` when there is one.
+void handle_link(ImGuiID id, bool hovered, const TextRun& run, const RichTextEnv& env, std::string_view note = {});
+
 // Height of the runs stacked one below the other, each wrapped at `width`.
 float runs_height(std::span<const TextRun> runs, bool bold, float size, float width, FontSet& fonts);
 // Width of the widest run when none wraps (a table column's natural width).
 float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts);
 // Height of a text block with its decorations, wrapped at `width`.
-float text_block_height(const TextBlock& block, float width, FontSet& fonts, float zoom = 1.0f);
+// With `pictures`, the pictures among its runs take their boxes.
+float text_block_height(const TextBlock& block, float width, FontSet& fonts, float zoom = 1.0f,
+                        PictureStore* pictures = nullptr);
 
 // Draw at a screen position and return the height used. Links are identified
 // by their run's index under the caller's ImGui ID scope.
 float draw_runs(ImVec2 pos, float width, std::span<const TextRun> runs, bool bold, std::optional<ImU32> colour,
                 float size, const RichTextEnv& env);
 float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const RichTextEnv& env);
+
+// Asks for the textures of the block's pictures as they would be drawn now.
+void prefetch_pictures(const TextBlock& block, float width, const RichTextEnv& env);
 
 // The same at ImGui's cursor, in the available width (or `width` when given),
 // taking the space from the current layout.
