@@ -147,9 +147,8 @@ const std::vector<Row>& rows() {
       Row{"Modo dividido e prévia", false, "Rolagem sincronizada", PreferenceControl::Switch,
           [](EditorApp& app) { return follow_enabled(app); }, nullptr, [](EditorApp& app, int) { toggle_follow(app); }},
       flag_row<&Preferences::show_pictures>("Mostrar imagens"),
-      flag_row<&Preferences::footnotes>("Notas de rodapé"),
+      flag_row<&Preferences::footnotes>("Notas de rodapé e metadados"),
       flag_row<&Preferences::colour_listings>("Colorir listagens"),
-      flag_row<&Preferences::math_as_code>("Fórmulas como código"),
 
       flag_row<&Preferences::reopen_last>("Reabrir o último", "Ao iniciar"),
   };
