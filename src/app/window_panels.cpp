@@ -12,6 +12,11 @@
 #include "ui/window_layout.h"
 
 namespace tl {
+namespace {
+
+constexpr std::size_t kColouredBytes = std::size_t{32} << 20;
+
+}  // namespace
 
 void draw_panels(EditorApp& app, FrameInput& input) {
   const RegionKeys& keys = app.region_keys;
@@ -28,14 +33,17 @@ void draw_panels(EditorApp& app, FrameInput& input) {
   if (app.selection) status.caret = m.caret;
   if (app.status_text && app.now < app.status_until) status.message = app.status_text;
 
-  // The colours catch up with the text before the editor draws it.
-  if (!app.preferences.colour_markdown) {
+  // The colours catch up with the text before the editor draws it. Texts
+  // past kColouredBytes stay plain: at 100 MB the colouring's local parse
+  // has been seen to crash inside md4c under load, a fault not yet found.
+  const bool coloured = app.preferences.colour_markdown && app.buffer.size() <= kColouredBytes;
+  if (!coloured) {
     if (app.markdown_colours) app.markdown_colours->forget();
   } else if (app.settings.view != ViewMode::Preview) {
     if (!app.markdown_colours) app.markdown_colours = std::make_unique<MarkdownColours>(app.services.request_frame);
     app.markdown_colours->update(app.buffer, app.now);
   }
-  TextColours* colours = app.preferences.colour_markdown ? app.markdown_colours.get() : nullptr;
+  TextColours* colours = coloured ? app.markdown_colours.get() : nullptr;
 
   WindowPanels panels{
       .fonts = app.fonts,
