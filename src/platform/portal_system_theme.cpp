@@ -89,17 +89,23 @@ std::optional<double> scaling_from_value(GVariant* value) {
   return g_variant_get_double(held.get());
 }
 
+// The value of a SettingChanged signal when it is `setting_namespace`'s `key`.
+GVariantPtr changed_value(GVariant* parameters, const char* setting_namespace, const char* key) {
+  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return nullptr;
+  const gchar* signal_namespace = nullptr;
+  const gchar* signal_key = nullptr;
+  GVariant* raw_value = nullptr;
+  g_variant_get(parameters, "(&s&sv)", &signal_namespace, &signal_key, &raw_value);
+  GVariantPtr value(raw_value);
+  if (g_strcmp0(signal_namespace, setting_namespace) != 0 || g_strcmp0(signal_key, key) != 0) return nullptr;
+  return value;
+}
+
 void on_scaling_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                         GVariant* parameters, gpointer user_data) {
   auto& state = **static_cast<SharedState*>(user_data);
-  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
-  const gchar* setting_namespace = nullptr;
-  const gchar* key = nullptr;
-  GVariant* raw_value = nullptr;
-  g_variant_get(parameters, "(&s&sv)", &setting_namespace, &key, &raw_value);
-  const GVariantPtr value(raw_value);
-  if (g_strcmp0(setting_namespace, kInterface) != 0 || g_strcmp0(key, kTextScaling) != 0) return;
-  state.text_scaling = scaling_from_value(value.get());
+  if (const GVariantPtr value = changed_value(parameters, kInterface, kTextScaling))
+    state.text_scaling = scaling_from_value(value.get());
 }
 
 void on_scaling_reply(GObject* bus, GAsyncResult* result, gpointer user_data) {
@@ -117,13 +123,8 @@ void on_scaling_reply(GObject* bus, GAsyncResult* result, gpointer user_data) {
 void on_setting_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                         GVariant* parameters, gpointer user_data) {
   auto& state = **static_cast<SharedState*>(user_data);
-  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
-  const gchar* setting_namespace = nullptr;
-  const gchar* key = nullptr;
-  GVariant* raw_value = nullptr;
-  g_variant_get(parameters, "(&s&sv)", &setting_namespace, &key, &raw_value);
-  const GVariantPtr value(raw_value);
-  if (g_strcmp0(setting_namespace, kAppearance) != 0 || g_strcmp0(key, kColorScheme) != 0) return;
+  const GVariantPtr value = changed_value(parameters, kAppearance, kColorScheme);
+  if (!value) return;
   state.theme = theme_from_setting_value(value.get());
   state.answered = true;
 }
