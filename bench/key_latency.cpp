@@ -226,6 +226,7 @@ struct Measured {
   std::vector<double> first_ms;  // key press to the first damage
   std::vector<double> last_ms;   // key press to the last damage before idle
   std::vector<double> frames;    // damage reports per key
+  std::vector<double> cpu_ms;    // CPU of all threads from the key until idle again
   int timeouts = 0;
 };
 
@@ -266,12 +267,14 @@ int measure(Display* display, const Options& o, pid_t child) {
     if (exited(child)) return fail("the program exited while keys were sent", o);
     if (previous && !ready_for_key(*damage, o, *previous, pid, idle))
       return fail("the window kept drawing after a key", o);
+    const long long cpu_before = cpu_ns(pid);
     const Clock::time_point pressed = Clock::now();
     previous = pressed;
     send_key(display, key);
     const auto first = damage->next(pressed + o.timeout);
     const Quiet after = wait_quiet(*damage, o.quiet, o.timeout, pid);
     idle = after.reached;
+    if (cpu_before > 0) m.cpu_ms.push_back(static_cast<double>(cpu_ns(pid) - cpu_before) / 1e6);
     if (!first) {
       ++m.timeouts;
     } else {
@@ -289,12 +292,13 @@ int measure(Display* display, const Options& o, pid_t child) {
   std::printf("%s.last_median_ms %.4f\n%s.frames_median %.1f\n%s.frames_max %.0f\n", k.c_str(),
               rank(m.last_ms, 0.5), k.c_str(), rank(m.frames, 0.5), k.c_str(), rank(m.frames, 1.0));
   std::printf("%s.keys %zu\n%s.timeouts %d\n", k.c_str(), m.first_ms.size(), k.c_str(), m.timeouts);
+  if (!m.cpu_ms.empty()) std::printf("%s.cpu_median_ms %.4f\n", k.c_str(), rank(m.cpu_ms, 0.5));
   std::fflush(stdout);
   std::fprintf(stderr,
                "  %-12s first change median %7.2f ms  p90 %7.2f ms  max %7.2f ms  last change median %7.2f ms  "
-               "frames/key %.0f (max %.0f)  %zu keys, %d timeouts\n",
+               "frames/key %.0f (max %.0f)  CPU/key %.2f ms  %zu keys, %d timeouts\n",
                o.label.c_str(), median, p90, max, rank(m.last_ms, 0.5), rank(m.frames, 0.5), rank(m.frames, 1.0),
-               m.first_ms.size(), m.timeouts);
+               m.cpu_ms.empty() ? 0.0 : rank(m.cpu_ms, 0.5), m.first_ms.size(), m.timeouts);
   return 0;
 }
 

@@ -150,7 +150,8 @@ def latency_section(r, docs):
         rows.append((label, ms(r.num(base + ".median_ms")), ms(r.num(base + ".p90_ms")), ms(r.num(base + ".max_ms")),
                      "%d" % keys + (" (+%d timed out)" % timeouts if timeouts else ""),
                      "%.0f (max %.0f)" % (r.num(base + ".frames_median"), r.num(base + ".frames_max")),
-                     ms(r.num(base + ".last_median_ms")), target, result))
+                     ms(r.num(base + ".last_median_ms")),
+                     ms(r.num(base + ".cpu_median_ms")) if r.has(base + ".cpu_median_ms") else "—", target, result))
     return ("## Key to pixels\n\n"
             "What typing feels like: from an XTEST key press (the letter a, into the editor pane) to the first "
             "XDamage report on the program's window, i.e. the first new frame presented, on Xvfb with Mesa "
@@ -162,7 +163,7 @@ def latency_section(r, docs):
             "with its default settings, spell checking on: the generated documents are mostly English words, "
             "which the Brazilian dictionary underlines.\n\n"
             + table(["program / case", "median", "p90", "max", "keys", "frames per key", "last frame (median)",
-                     "target", "result"], rows))
+                     "CPU per key, all threads (median)", "target", "result"], rows))
 
 
 def scale_section(r):
