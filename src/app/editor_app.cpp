@@ -166,6 +166,7 @@ void EditorApp::input_phase(FrameInput& input) {
 }
 
 void EditorApp::draw_phase(FrameInput& input) {
+  begin_access_frame(*this);
   system_theme = services.system_theme ? services.system_theme->current() : SystemTheme::None;
   looks.update(system_theme);
   update_find(*this);
@@ -183,6 +184,7 @@ void EditorApp::draw_phase(FrameInput& input) {
   draw_dialogs(input);
   update_title();
   keep_journal(*this);
+  end_access_frame(*this);
 }
 
 void EditorApp::draw_dialogs(const FrameInput& input) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/access_session.h"
 #include "app/find_session.h"
 #include "app/markdown_colours.h"
 #include "app/focus_regions.h"
@@ -134,6 +135,7 @@ class EditorApp final : public App {
   ScrollFollow follow;     // the panes of Split following each other (Ctrl+J)
   TextZoom zoom;           // the document's text size (Ctrl+= / Ctrl+- / Ctrl+0)
   StatisticsSession statistics;  // the counts window
+  AccessSession access;          // what assistive technologies read, while one listens
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

@@ -17,6 +17,9 @@ namespace tl {
 
 // The recovery journal's store (recovery/); only its address passes through here.
 class JournalStore;
+namespace access {
+class Adapter;  // contracts/access_tree.h
+}
 
 // Handed to EditorApp at construction; every pointer outlives the app.
 struct Services {
@@ -30,6 +33,7 @@ struct Services {
   JournalStore* journal = nullptr;      // absent: unsaved text is not kept for recovery
   CodeHighlighter* code_highlighter = nullptr;  // absent: listings are not coloured by language
   PictureTextures* picture_textures = nullptr;  // absent: pictures take their room but show no pixels
+  access::Adapter* accessibility = nullptr;     // absent: nothing is published to assistive technologies
   // Asks for a frame from any thread (the preview's blocks were built on a
   // worker); absent: such news shows with the next input.
   std::function<void()> request_frame;

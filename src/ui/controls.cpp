@@ -20,10 +20,11 @@ bool labelled_button(std::string_view label, bool selected) {
   const std::string text(label);
   bool clicked = ImGui::Button(text.c_str());
   record_item(WidgetKind::Button, label, selected);
-  return clicked;
+  return clicked_by_assistant() || clicked;
 }
 
 void item_tooltip(FontSet& fonts, std::string_view text) {
+  record_description(text);
   if (!ImGui::IsItemHovered()) return;
   begin_tooltip();
   {

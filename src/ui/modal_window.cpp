@@ -1,6 +1,11 @@
 #include "ui/modal_window.h"
 
 #include "imgui_internal.h"
+#include "ui/access/access_recorder.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tl {
 namespace {
@@ -89,8 +94,32 @@ void begin_dialog(const char* id, float content_width) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   ImGui::BringWindowToDisplayFront(window);
   focus_hook().UserData = window;
+  if (access::Recorder* recorder = access::attached_recorder()) {
+    access::Node node;
+    node.id = window->ID;
+    // The error dialog tells of something that went wrong: an alert.
+    node.role = std::string_view(id) == "##tintaleaf.error" ? access::Role::Alert : access::Role::Dialog;
+    node.states = access::kEnabled | access::kShowing | access::kModal;
+    node.bounds = recorder->to_screen(window->Pos, ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y));
+    recorder->open(std::move(node));
+  }
 }
 
-void end_dialog() { ImGui::End(); }
+void end_dialog() {
+  if (access::Recorder* recorder = access::attached_recorder()) {
+    // A dialog is named by its title, its first text, and described by the
+    // text under it.
+    if (access::Node* dialog = recorder->find(ImGui::GetCurrentWindow()->ID)) {
+      std::vector<std::string> texts;
+      for (access::NodeId child : dialog->children)
+        if (const access::Node* node = recorder->find(child); node && node->role == access::Role::Label)
+          texts.push_back(node->name);
+      if (!texts.empty()) dialog->name = texts[0];
+      if (texts.size() > 1) dialog->description = texts[1];
+    }
+    recorder->close();
+  }
+  ImGui::End();
+}
 
 }  // namespace tl

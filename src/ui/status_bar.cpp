@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imgui.h"
+#include "ui/access/access_group.h"
 #include "ui/widget_log.h"
 
 namespace tl {
@@ -41,6 +42,10 @@ void draw_status_bar(const StatusBarState& state, FontSet& fonts, const Palette&
   const float width = ImGui::GetContentRegionAvail().x;
   const float row_height = kNameSize;
   ImDrawList* draw = ImGui::GetWindowDrawList();
+  // Its messages are its name, so that a screen reader says each one as it comes.
+  access::Group group(access::Role::StatusBar, "Barra de status");
+  if (state.message)
+    if (access::Node* node = group.node()) node->name = *state.message;
   ImFont* name_font = fonts.font(Face::Regular, kNameSize);
   ImFont* detail_font = fonts.font(Face::Regular, kDetailSize);
 

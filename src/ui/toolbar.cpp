@@ -1,5 +1,6 @@
 #include "ui/toolbar.h"
 
+#include "ui/access/access_group.h"
 #include "ui/controls.h"
 #include "ui/text_style.h"
 
@@ -61,6 +62,7 @@ void strike_label(const char* label) {
 
 void draw_toolbar(ViewMode view, FontSet& fonts, CommandQueue& queue, const std::optional<FocusKeys>& keys) {
   ImGui::PushID("tintaleaf.toolbar");
+  access::Group group(access::Role::ToolBar, "Barra de formatação");
   FocusRow focus("##keys", keys.value_or(FocusKeys{}), keys.has_value());
   // Dimmed and inert in Preview, never hidden, so the panel keeps its height.
   ImGui::BeginDisabled(view == ViewMode::Preview);

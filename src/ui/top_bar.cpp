@@ -4,6 +4,7 @@
 #include "imgui_internal.h"
 #include "document/utf8.h"
 #include "ui/controls.h"
+#include "ui/access/access_group.h"
 #include "ui/looks.h"
 #include "ui/text_style.h"
 #include "ui/widget_log.h"
@@ -39,6 +40,7 @@ void draw_recent(std::span<const std::string> recent, FontSet& fonts, CommandQue
     return;
   }
   {
+    access::Group menu(access::Role::Menu, "Recentes");
     FocusRow entries("##entries", list_keys.value_or(FocusKeys{}), list_keys.has_value());
     // The drop-down shows paths, so it uses the body text style rather than the bar's.
     ScopedFont font(fonts, kBodyText);
@@ -50,6 +52,10 @@ void draw_recent(std::span<const std::string> recent, FontSet& fonts, CommandQue
       // A Selectable closes the drop-down when it is chosen.
       bool chosen = ImGui::Selectable(label.c_str());
       record_item(WidgetKind::Entry, label);
+      if (clicked_by_assistant()) {
+        chosen = true;
+        ImGui::CloseCurrentPopup();
+      }
       if (entries.activated()) {
         chosen = true;
         ImGui::CloseCurrentPopup();
@@ -89,6 +95,7 @@ bool view_button(const char* label, bool selected, const Palette& palette) {
     colors = 1;
   }
   const bool clicked = labelled_button(label, selected);
+  record_toggle();
   ImGui::PopStyleColor(colors);
   return clicked;
 }
@@ -111,6 +118,7 @@ TopBarResult draw_top_bar(const TopBarState& state, FontSet& fonts, CommandQueue
   const Palette& palette = in_use_is_dark(state.theme, state.system_theme) ? dark_palette() : light_palette();
 
   ImGui::PushID("tintaleaf.top_bar");
+  access::Group group(access::Role::ToolBar, "Barra superior");
   ScopedFont font(fonts, kButtonText);
   FlowRow row;
   // While the recent files are open from the keyboard, the keys are theirs.

@@ -2,6 +2,7 @@
 
 #include "imgui_internal.h"
 #include "look/placed_popups.h"
+#include "ui/access/access_group.h"
 #include "ui/controls.h"
 #include "ui/text_style.h"
 #include "ui/widget_log.h"
@@ -58,12 +59,17 @@ TopMenuResult draw_top_menu(const TopMenuState& state, FontSet& fonts, CommandQu
     return result;
   }
   {
+    access::Group menu(access::Role::Menu, "Mais comandos");
     FocusRow entries("##entries", keys.value_or(FocusKeys{}), keys.has_value());
     for (const TopMenuEntry& entry : top_menu_entries(state)) {
       if (entry.separator_before) ImGui::Separator();
       fonts.require(entry.label);
       bool chosen = ImGui::MenuItem(entry.label, entry.shortcut, entry.checked);
       record_item(WidgetKind::Button, entry.label, entry.checked);
+      if (clicked_by_assistant()) {
+        chosen = true;
+        ImGui::CloseCurrentPopup();
+      }
       if (entries.activated()) {
         chosen = true;
         ImGui::CloseCurrentPopup();

@@ -72,4 +72,11 @@ void record_tooltip(std::string_view text);
 // Notes that the last recorded widget has the keyboard focus.
 void record_focus();
 
+// For an attached accessibility recorder (ui/access): the tooltip of the last
+// control, whether or not the pointer rests on it; that the last button is a
+// toggle; and whether an assistive technology clicked the last item.
+void record_description(std::string_view text);
+void record_toggle();
+bool clicked_by_assistant();
+
 }  // namespace tl

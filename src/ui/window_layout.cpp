@@ -4,6 +4,9 @@
 
 #include "document/utf8.h"
 #include "preview/layout/render_preview.h"
+#include "imgui_internal.h"
+#include "ui/access/access_recorder.h"
+#include "ui/preview_nodes.h"
 #include "ui/toolbar.h"
 
 namespace tl {
@@ -76,6 +79,21 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   options.min_height = 28 * TextEditor::row_height(options.font_size);
   panels.editor.draw(panels.editor_id, panels.buffer, input, panels.fonts, palette, panels.clipboard, panels.now,
                      options);
+  if (access::Recorder* recorder = access::attached_recorder()) {
+    // One text node over the whole buffer: its text is read when asked for.
+    access::Node node;
+    node.id = panels.editor_id;
+    node.role = access::Role::Text;
+    node.name = "Texto Markdown";
+    const ImGuiWindow* pane = ImGui::GetCurrentWindow();
+    node.bounds = recorder->to_screen(pane->Pos, ImVec2(pane->Pos.x + pane->Size.x, pane->Pos.y + pane->Size.y));
+    node.states = access::kEnabled | access::kShowing | access::kFocusable | access::kMultiLine |
+                  (panels.text_locked ? access::kReadOnly : access::kEditable);
+    const bool focused = panels.text_has_keyboard && !panels.dialog_open;
+    if (focused) node.states |= access::kFocused;
+    recorder->add(std::move(node));
+    if (focused) recorder->set_focus(panels.editor_id);
+  }
 
   // Publish the selection, then apply a requested one (visible next frame).
   panels.selection = panels.editor.cursor_range();
@@ -116,6 +134,18 @@ void preview_pane(WindowPanels& panels, FrameInput& input, ImVec2 size, bool cap
   if (!panels.text_locked) options.clicked_task = &clicked_task;
   options.pictures = panels.pictures;
   render_preview(panels.preview_cache, panels.buffer.text(), panels.fonts, palette, options);
+  if (access::Recorder* recorder = access::attached_recorder()) {
+    access::Node node;
+    node.id = ImGui::GetID("tintaleaf.preview_document");
+    node.role = access::Role::Document;
+    node.name = "Prévia";
+    const ImGuiWindow* pane = ImGui::GetCurrentWindow();
+    node.bounds = recorder->to_screen(pane->Pos, ImVec2(pane->Pos.x + pane->Size.x, pane->Pos.y + pane->Size.y));
+    node.states = access::kEnabled | access::kShowing | access::kReadOnly;
+    recorder->open(std::move(node));
+    record_preview_blocks(*recorder, panels.preview_cache, panels.queue);
+    recorder->close();
+  }
   if (clicked_link) panels.queue.push_back(cmd::OpenLink{std::move(*clicked_link)});
   if (clicked_task) panels.queue.push_back(cmd::ToggleTask{clicked_task->pos, clicked_task->done});
   ImGui::EndChild();

@@ -35,15 +35,16 @@ MAY_INCLUDE = {
     "export": ["preview/blocks"],
     "look": ["contracts", "document"],
     "ui/editor": ["contracts", "document", "look", "text"],
+    "ui/access": ["contracts"],  # the accessibility tree as the frame records it
     "highlight": ["contracts"],  # listings coloured by language, on a worker
     "pictures": ["contracts", "files", "threads"],
     "preview/layout": ["contracts", "document", "highlight", "look", "pictures", "preview/blocks", "threads"],
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
     "platform/syntax": ["contracts"],
-    "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/editor"],
+    "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/access", "ui/editor"],
     "app": ["contracts", "document", "export", "files", "look", "pictures", "preview/blocks", "preview/layout", "recovery", "search",
-            "settings", "spelling", "text", "threads", "ui", "ui/editor"],
+            "settings", "spelling", "text", "threads", "ui", "ui/access", "ui/editor"],
     "shell": ["contracts", "files", "log", "look", "platform", "recovery"],
     "main.cpp": ["app", "log", "platform", "recovery", "shell"],
 }
