@@ -39,11 +39,12 @@ struct Place {
 void record_runs(Place& place, const std::vector<TextRun>& runs) {
   std::size_t nth = 0;
   for (const TextRun& run : runs) {
-    const bool link = run.kind == RunKind::LinkText && run.link_url;
+    // A picture's run carries its file as a link: it is a picture all the same.
+    const bool link = run.kind == RunKind::LinkText && run.link_url && !run.picture;
     if (!link && !run.picture) continue;
     Node node;
     node.id = place.block ^ (static_cast<NodeId>(++nth) << 48);
-    node.role = run.picture && !link ? Role::Picture : Role::Link;
+    node.role = link ? Role::Link : Role::Picture;
     node.name = run.picture ? *run.picture : run.content;
     node.bounds = place.bounds;
     node.states = place.states;

@@ -153,6 +153,7 @@ class AppHarness {
   // checking ask for it.
   bool with_spelling = false;
   JournalStore* journal = nullptr;  // a store in a test directory; none by default
+  access::Adapter* accessibility = nullptr;  // an assistive technology's side; none by default
   std::atomic<int> frame_requests{0};  // asked for by the app's worker threads
 
  private:
