@@ -18,6 +18,7 @@
 #include "platform/lazy_code_highlighter.h"
 #include "platform/gio_file_watcher.h"
 #include "platform/gio_url_opener.h"
+#include "platform/lazy_access_adapter.h"
 #include "platform/lazy_file_dialogs.h"
 #include "platform/portal_system_theme.h"
 #include "shell/clipboard_choice.h"
@@ -41,6 +42,10 @@ constexpr double kSaveInterval = 30.0;
 // How often an idle window looks at the desktop's light/dark preference. It
 // only draws a frame when the preference changed.
 constexpr double kThemePollInterval = 1.0;
+// While the accessibility bridge runs, the loop wakes at least this often
+// (milliseconds) to answer the bridge's requests, which arrive in GLib's main
+// context rather than as SDL events.
+constexpr int kAccessPollMs = 15;
 // ImGui settles hover and layout state one or two frames after the input that
 // changed it.
 constexpr int kFramesAfterInput = 2;
@@ -101,6 +106,7 @@ class ShellLoop {
                                  .file_watcher = &watcher_,
                                  .code_highlighter = &code_highlighter_,
                                  .picture_textures = &picture_textures_,
+                                 .accessibility = &access_,
                                  .request_frame = push_wake_event}};
     // The first frame should already have the desktop's look; a portal that
     // does not answer quickly is not waited for.
@@ -118,11 +124,14 @@ class ShellLoop {
       FrameInput input;
       bool wants_frame = false;
       SDL_Event event;
+      access_.update();
+      access_.pump();
       if (frames_pending == 0) {
         double wake = std::min({app->next_wake_time(), next_save,
                                 theme_.follows_changes() ? next_theme_poll : next_save, scale_.next_poll()});
         double wait = wake - seconds_now();
         int timeout = wait <= 0 ? 0 : wait > 1e6 ? 1000000000 : static_cast<int>(std::ceil(wait * 1000));
+        if (access_.active()) timeout = std::min(timeout, kAccessPollMs);
         if (SDL_WaitEventTimeout(&event, timeout)) {
           terminating |= is_termination_event(event);
           if (loses_pixels(event, window_id_)) presenter_.invalidate();
@@ -244,6 +253,11 @@ class ShellLoop {
   PortalSystemTheme theme_;
   GioFileWatcher watcher_{push_wake_event};
   GlPictureTextures picture_textures_;
+  LazyAccessAdapter access_{AccessHost{.wake = push_wake_event, .origin = [window = window_] {
+                                         int x = 0, y = 0;
+                                         SDL_GetWindowPosition(window, &x, &y);
+                                         return std::optional<ScreenPoint>(ScreenPoint{x, y});
+                                       }}};
   FramePresenter presenter_{window_};
   std::optional<App::TextInputRect> input_rect_;
   bool exit_after_first_frame_ = [] {

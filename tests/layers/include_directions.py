@@ -42,6 +42,7 @@ MAY_INCLUDE = {
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
     "platform/syntax": ["contracts"],
+    "platform/atk": ["contracts", "document", "platform", "text"],
     "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/access", "ui/editor"],
     "app": ["contracts", "document", "export", "files", "look", "pictures", "preview/blocks", "preview/layout", "recovery", "search",
             "settings", "spelling", "text", "threads", "ui", "ui/access", "ui/editor"],

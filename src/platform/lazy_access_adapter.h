@@ -1,0 +1,46 @@
+#pragma once
+// The accessibility adapter, loaded when an assistive technology first
+// listens. ATK and its bridge bring D-Bus and AT-SPI's libraries: they live
+// in a module of their own (tintaleaf-atk.so, found like the file dialogs')
+// that a window nobody reads never loads. Until then, and whenever nobody
+// listens, the editor builds no tree.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "contracts/access_tree.h"
+#include "platform/access_bus_status.h"
+#include "platform/access_host.h"
+
+namespace tl {
+
+class LazyAccessAdapter final : public access::Adapter {
+ public:
+  explicit LazyAccessAdapter(AccessHost host);
+  ~LazyAccessAdapter() override;
+  LazyAccessAdapter(const LazyAccessAdapter&) = delete;
+  LazyAccessAdapter& operator=(const LazyAccessAdapter&) = delete;
+
+  // Called by the event loop before each frame: loads the module the first
+  // time the bus says somebody listens.
+  void update();
+  // Whether the bridge runs: its messages wait in GLib's default main
+  // context, which pump() dispatches without blocking.
+  bool active() const { return adapter_ != nullptr; }
+  void pump();
+
+  bool listening() const override { return adapter_ && status_.enabled(); }
+  void publish(const access::Tree& tree, const access::TreeChanges& changes,
+               const std::vector<access::TextEvent>& text_events) override;
+  void set_text_source(access::NodeId node, access::TextSource* source) override;
+  std::vector<access::ActionRequest> take_actions() override;
+  std::optional<ScreenPoint> window_origin() const override;
+
+ private:
+  AccessHost host_;
+  AccessBusStatus status_;
+  bool tried_ = false;
+  std::unique_ptr<access::Adapter> adapter_;
+};
+
+}  // namespace tl
