@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -31,6 +32,8 @@ LazyAccessAdapter::~LazyAccessAdapter() = default;
 void LazyAccessAdapter::update() {
   if (tried_ || !status_.enabled()) return;
   tried_ = true;
+  // The switch GTK programs honour, for a desktop that wants none of this.
+  if (const char* off = std::getenv("NO_AT_BRIDGE"); off && std::string(off) == "1") return;
   std::string errors;
   for (const std::string& path : module_paths(kModuleName)) {
     if (::access(path.c_str(), R_OK) != 0) continue;
