@@ -246,7 +246,8 @@ class ShellLoop {
   ConfigStorage storage_;
   SdlWindowCommands commands_;
   std::unique_ptr<Clipboard> clipboard_;
-  LazyFileDialogs desktop_dialogs_{dialog_parent_of(window_)};
+  SdlDialogParent dialog_parent_{window_};
+  LazyFileDialogs desktop_dialogs_{LazyFileDialogs::ParentSource([this] { return dialog_parent_.get(); })};
   ModalFileDialogs dialogs_{desktop_dialogs_};
   GioUrlOpener urls_;
   LazyCodeHighlighter code_highlighter_;
