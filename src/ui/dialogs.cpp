@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imgui.h"
+#include "ui/access/dialog_node.h"
 #include "ui/controls.h"
 #include "ui/dialog_values.h"
 #include "ui/modal_window.h"
@@ -126,6 +127,7 @@ std::optional<DialogAction> show_dialog(const DialogValue& d, const DialogInput&
   const Frame frame = frame_of(d.kind);
   std::optional<int> pressed;
   begin_dialog(frame.id, frame.width);
+  access::describe_dialog(d);
   if (d.kind == DialogKind::About)
     about_text(d, frame.width, fonts, palette);
   else

@@ -97,8 +97,7 @@ void begin_dialog(const char* id, float content_width) {
   if (access::Recorder* recorder = access::attached_recorder()) {
     access::Node node;
     node.id = window->ID;
-    // The error dialog tells of something that went wrong: an alert.
-    node.role = std::string_view(id) == "##tintaleaf.error" ? access::Role::Alert : access::Role::Dialog;
+    node.role = access::Role::Dialog;  // a question's value may make it an alert (access/dialog_node.h)
     node.states = access::kEnabled | access::kShowing | access::kModal;
     node.bounds = recorder->to_screen(window->Pos, ImVec2(window->Pos.x + window->Size.x, window->Pos.y + window->Size.y));
     recorder->open(std::move(node));
@@ -107,9 +106,10 @@ void begin_dialog(const char* id, float content_width) {
 
 void end_dialog() {
   if (access::Recorder* recorder = access::attached_recorder()) {
-    // A dialog is named by its title, its first text, and described by the
-    // text under it.
-    if (access::Node* dialog = recorder->find(ImGui::GetCurrentWindow()->ID)) {
+    // A panel drawn as a dialog (the statistics, the preferences) is named
+    // by its first text, its title, and described by the text under it; a
+    // question has both from its value already.
+    if (access::Node* dialog = recorder->find(ImGui::GetCurrentWindow()->ID); dialog && dialog->name.empty()) {
       std::vector<std::string> texts;
       for (access::NodeId child : dialog->children)
         if (const access::Node* node = recorder->find(child); node && node->role == access::Role::Label)

@@ -166,6 +166,7 @@ TEST(AccessTree, DialogsAreNodesWithTheirTextAndButtons) {
     const char* title;
     const char* description;
     std::vector<const char*> buttons;
+    const char* focused;  // where the keyboard starts: the answer that loses nothing
   } cases[] = {
       {"unsaved changes",
        [](Listened& h) {
@@ -174,11 +175,16 @@ TEST(AccessTree, DialogsAreNodesWithTheirTextAndButtons) {
        },
        Role::Dialog, "Alterações não salvas",
        "O documento “Sem título” tem alterações que serão perdidas se você continuar.",
-       {"Salvar e continuar", "Descartar", "Cancelar"}},
+       {"Salvar e continuar", "Descartar", "Cancelar"}, "Cancelar"},
       {"error", [](Listened& h) { h.app().error_message = "Não foi possível abrir."; }, Role::Alert, "Algo deu errado",
-       "Não foi possível abrir.", {"Fechar"}},
+       "Não foi possível abrir.", {"Fechar"}, "Fechar"},
       {"about", [](Listened& h) { h.press(Key::F1); }, Role::Dialog, "Tintaleaf",
-       "Um editor de Markdown leve para Windows e Linux.", {"Fechar"}},
+       "Um editor de Markdown leve para Windows e Linux.", {"Fechar"}, "Fechar"},
+      {"open link", [](Listened& h) { h.app().link_question = LinkQuestion{"https://exemplo.org/a", "https://exemplo.org/a"}; },
+       Role::Dialog, "Abrir link?",
+       "Este link será aberto pelo programa que o sistema usa para ele: https://exemplo.org/a "
+       "Abra apenas links em que você confia.",
+       {"Abrir", "Cancelar"}, "Cancelar"},
   };
   for (const auto& c : cases) {
     Listened h;
@@ -189,11 +195,17 @@ TEST(AccessTree, DialogsAreNodesWithTheirTextAndButtons) {
     ASSERT_NE(dialog, nullptr) << c.name;
     EXPECT_EQ(dialog->description, c.description) << c.name;
     EXPECT_TRUE(dialog->has(access::kModal)) << c.name;
-    for (const char* label : c.buttons) {
-      const Node* button = h.node(Role::PushButton, label);
-      ASSERT_NE(button, nullptr) << c.name << ": " << label;
-      EXPECT_EQ(button->parent, dialog->id) << c.name << ": " << label;
-    }
+    std::vector<std::string> buttons;
+    for (access::NodeId id : dialog->children)
+      if (const Node* n = h.tree().find(id); n->role == Role::PushButton) {
+        buttons.push_back(n->name);
+        EXPECT_EQ(n->actions, access::kClick) << c.name << ": " << n->name;
+      }
+    EXPECT_EQ(buttons, std::vector<std::string>(c.buttons.begin(), c.buttons.end())) << c.name;
+    const Node* focused = h.tree().find(h.tree().focus);
+    ASSERT_NE(focused, nullptr) << c.name;
+    EXPECT_EQ(focused->name, c.focused) << c.name;
+    EXPECT_EQ(focused->parent, dialog->id) << c.name;
     EXPECT_EQ(h.node(Role::Text, "Texto Markdown")->has(access::kFocused), false) << c.name;
   }
 }

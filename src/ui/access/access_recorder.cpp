@@ -106,6 +106,8 @@ std::size_t Recorder::group_size() const {
   return tree_.nodes.empty() ? 0 : tree_.nodes[open_.empty() ? 0 : open_.back()].children.size();
 }
 
+Node* Recorder::group() { return tree_.nodes.empty() ? nullptr : &tree_.nodes[open_.empty() ? 0 : open_.back()]; }
+
 Node* Recorder::last() { return tree_.nodes.size() > 1 ? &tree_.nodes.back() : nullptr; }
 
 Node* Recorder::find(NodeId id) {

@@ -45,6 +45,8 @@ class Recorder {
   Role group_role() const;
   std::size_t group_size() const;
   Node* last();
+  // The open group's node (the window's when none is open).
+  Node* group();
   Node* find(NodeId id);
   void set_focus(NodeId id) { tree_.focus = id; }
   // True once for a node clicked by an assistive technology.
