@@ -21,7 +21,11 @@
 //                  is done)
 //   result_frame   the frame that shows the worker's blocks after those keys
 //
-//   frame_costs [--frames N] [--seconds S] LABEL=FILE...
+//   frame_costs [--frames N] [--seconds S] [--listened] LABEL=FILE...
+//
+// With --listened an assistive technology listens (a stand-in for the
+// platform's adapter): every frame records the accessibility tree and sends
+// what changed, and the keys name the mode "listened.Editor" and so on.
 //
 // Each case runs N frames (default 300), or fewer when S seconds (default 6)
 // have gone by, but at least 20. Prints "key value" lines for the report on
@@ -43,6 +47,7 @@
 #include "document/utf8.h"
 #include "imgui.h"
 #include "imgui_internal.h"
+#include "support/fake_access.h"
 
 namespace {
 
@@ -57,6 +62,7 @@ constexpr int kBurstKeys = 5;
 struct Options {
   int frames = 300;
   double seconds = 6;
+  bool listened = false;
 };
 
 struct Stats {
@@ -98,7 +104,10 @@ ImVec2 preview_point() { return ImVec2(885, 420); }
 class Run {
  public:
   Run(const std::string& label, tl::ViewMode mode, const Options& options)
-      : label_(label), mode_(mode), options_(options) {}
+      : label_(label), mode_(mode), options_(options) {
+    adapter_.keep_publications = false;
+    if (options.listened) h_.accessibility = &adapter_;
+  }
 
   tl::test::AppHarness& harness() { return h_; }
 
@@ -141,7 +150,8 @@ class Run {
   }
 
   void report(const char* name, const Stats& s) {
-    const std::string key = "frame." + std::string(mode_name(mode_)) + "." + label_ + "." + name;
+    const std::string key = "frame." + std::string(options_.listened ? "listened." : "") + mode_name(mode_) + "." +
+                            label_ + "." + name;
     std::printf("%s.frames %zu\n%s.median_ms %.4f\n%s.p99_ms %.4f\n%s.max_ms %.4f\n", key.c_str(), s.count,
                 key.c_str(), s.median, key.c_str(), s.p99, key.c_str(), s.max);
     std::fflush(stdout);
@@ -153,6 +163,7 @@ class Run {
   std::string label_;
   tl::ViewMode mode_;
   Options options_;
+  tl::test::FakeAccessAdapter adapter_;
   tl::test::AppHarness h_{std::nullopt, kWindow};
 };
 
@@ -276,6 +287,8 @@ int main(int argc, char** argv) {
       options.frames = std::max(kMinFrames, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
       options.seconds = std::atof(argv[++i]);
+    } else if (std::strcmp(argv[i], "--listened") == 0) {
+      options.listened = true;
     } else if (const char* eq = std::strchr(argv[i], '='); eq && eq != argv[i]) {
       documents.emplace_back(std::string(argv[i], static_cast<std::size_t>(eq - argv[i])), std::string(eq + 1));
     } else {

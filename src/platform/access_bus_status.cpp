@@ -97,6 +97,19 @@ void watch(AccessBusStatus::State& state) {
   settle(state);
 }
 
+// Assistive technologies talk over the session bus: without one nobody can
+// listen, and GLib's search for a bus to start (autolaunch) is not worth a
+// thread that the exit would then wait for.
+bool session_bus_known() {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const gchar* runtime = g_getenv("XDG_RUNTIME_DIR");
+  if (!runtime) return false;
+  gchar* path = g_build_filename(runtime, "bus", nullptr);
+  const bool there = g_file_test(path, G_FILE_TEST_EXISTS);
+  g_free(path);
+  return there;
+}
+
 gboolean quit_loop(gpointer loop) {
   g_main_loop_quit(static_cast<GMainLoop*>(loop));
   return G_SOURCE_REMOVE;
@@ -108,6 +121,7 @@ AccessBusStatus::AccessBusStatus(std::function<void()> changed) : state_(std::ma
   state_->changed = std::move(changed);
   state_->enabled = &enabled_;
   State* state = state_.get();
+  if (!session_bus_known()) return;
   try {
     thread_ = std::thread([state] {
       g_main_context_push_thread_default(state->context);

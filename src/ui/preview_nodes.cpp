@@ -17,7 +17,7 @@ using access::Role;
 
 // Past this many blocks around the view the rest of a long document is left
 // out: building them every frame would cost more than the frame itself.
-constexpr std::size_t kBlocksAround = 1000;
+constexpr std::size_t kBlocksAround = 300;
 // A listing's name holds at most this many bytes of its code.
 constexpr std::size_t kListingName = 4096;
 

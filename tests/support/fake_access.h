@@ -20,6 +20,8 @@ class FakeAccessAdapter final : public access::Adapter {
     std::vector<access::TextEvent> events;
   };
   std::vector<Publication> publications;
+  bool keep_publications = true;  // off: only counted (benchmarks)
+  std::size_t published = 0;
   access::NodeId text_node = 0;
   access::TextSource* text = nullptr;
   std::vector<access::ActionRequest> actions;
@@ -27,7 +29,8 @@ class FakeAccessAdapter final : public access::Adapter {
   bool listening() const override { return listens; }
   void publish(const access::Tree& tree, const access::TreeChanges& changes,
                const std::vector<access::TextEvent>& events) override {
-    publications.push_back(Publication{tree, changes, events});
+    ++published;
+    if (keep_publications) publications.push_back(Publication{tree, changes, events});
   }
   void set_text_source(access::NodeId node, access::TextSource* source) override {
     text_node = node;
