@@ -125,7 +125,7 @@ std::vector<TextEvent> text_events_since(const EditorApp& app, std::uint64_t rev
   return out;
 }
 
-void begin_access_frame(EditorApp& app) {
+void begin_access_frame(EditorApp& app, const FrameInput& input) {
   AccessSession& s = app.access;
   access::Adapter* adapter = app.services.accessibility;
   if (!adapter || !adapter->listening()) {
@@ -142,6 +142,8 @@ void begin_access_frame(EditorApp& app) {
     adapter->set_text_source(app.editor_id, s.text.get());
     s.text_given = true;
   }
+  // The window coming to the front is what makes a screen reader follow it.
+  s.window_activated = input.focus_gained || !s.recorder;
   if (!s.recorder) {
     s.recorder = std::make_unique<access::Recorder>();
     s.revision = app.buffer.revision();
@@ -176,7 +178,8 @@ void end_access_frame(EditorApp& app) {
   AccessSession& s = app.access;
   if (!s.recorder || !app.services.accessibility) return;
   access::Tree tree = s.recorder->end_frame();
-  const access::TreeChanges changes = access::changes_between(s.tree, tree);
+  access::TreeChanges changes = access::changes_between(s.tree, tree);
+  changes.window_activated = s.window_activated;
   const std::vector<TextEvent> events = text_events_since(app, s.revision, s.characters, s.selection);
   s.revision = app.buffer.revision();
   s.characters = characters_of(app.buffer);

@@ -17,6 +17,7 @@
 namespace tl {
 
 class EditorApp;
+struct FrameInput;
 namespace access {
 class Recorder;
 }
@@ -58,6 +59,7 @@ struct AccessSession {
   };
   std::vector<Edit> edits;
   std::optional<CharSelection> selection_request;
+  bool window_activated = false;  // in this frame
   // Where the window was and its scale in the last frame, for the text's bounds.
   ScreenPoint origin;
   float pixels_per_point = 1.0f;
@@ -65,7 +67,7 @@ struct AccessSession {
 
 // At the start of the draw phase: starts recording when an assistive
 // technology listens, and makes the edits and clicks it asked for.
-void begin_access_frame(EditorApp& app);
+void begin_access_frame(EditorApp& app, const FrameInput& input);
 // At the end of the draw phase: publishes what changed.
 void end_access_frame(EditorApp& app);
 

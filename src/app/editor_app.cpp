@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/access_keys.h"
 #include "app/clipboard_news.h"
 #include "app/dispatch.h"
 #include "app/file_operations.h"
@@ -142,6 +143,8 @@ void EditorApp::store_settings() {
 
 void EditorApp::input_phase(FrameInput& input) {
   now = input.time;
+  // A screen reader hears the keys before the window acts on them.
+  if (access.recorder && services.accessibility) report_keys(*services.accessibility, input);
   queue.clear();
   // Before the close request: a file that has gone leaves unsaved changes.
   look_at_disk(*this, input.focus_gained);
@@ -164,7 +167,7 @@ void EditorApp::input_phase(FrameInput& input) {
 }
 
 void EditorApp::draw_phase(FrameInput& input) {
-  begin_access_frame(*this);
+  begin_access_frame(*this, input);
   system_theme = services.system_theme ? services.system_theme->current() : SystemTheme::None;
   looks.update(system_theme);
   update_find(*this);

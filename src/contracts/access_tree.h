@@ -81,7 +81,8 @@ struct TreeChanges {
   std::vector<Node> changed;  // the new value of nodes whose fields differ
   std::vector<NodeId> removed;
   std::optional<NodeId> focus;  // the focus moved there
-  bool empty() const { return added.empty() && changed.empty() && removed.empty() && !focus; }
+  bool window_activated = false;  // the window got the keyboard from the desktop
+  bool empty() const { return added.empty() && changed.empty() && removed.empty() && !focus && !window_activated; }
 };
 
 // The kinds of stretch the text is read by.
@@ -130,6 +131,16 @@ struct ActionRequest {
   bool operator==(const ActionRequest&) const = default;
 };
 
+// A key as the window received it, told to assistive technologies, which
+// follow what typing and moving do by the keys that caused them (and may
+// keep a key for a command of their own).
+struct KeyReport {
+  std::uint32_t keysym = 0;     // X11's key symbol
+  std::uint32_t modifiers = 0;  // X11's state bits: 1 Shift, 4 Control, 8 Alt
+  std::string text;             // what it types, or else the key's X11 name ("Down", "Return")
+  bool operator==(const KeyReport&) const = default;
+};
+
 // The platform's side (an AT-SPI adapter on Linux). Called on the frame's
 // thread only.
 class Adapter {
@@ -146,6 +157,9 @@ class Adapter {
   virtual std::vector<ActionRequest> take_actions() = 0;
   // The window's top left corner on the screen, in pixels, when known.
   virtual std::optional<ScreenPoint> window_origin() const = 0;
+  // Tells a key pressed (and released); true when the assistive technology
+  // kept it for itself, so that the window must not act on it.
+  virtual bool key(const KeyReport&) { return false; }
 };
 
 }  // namespace tl::access

@@ -18,6 +18,7 @@ constexpr const char* kModuleName = "tintaleaf-atk.so";
 constexpr const char* kFactory = "tintaleaf_create_access_adapter";
 // Messages dispatched per call, so that a flood of requests cannot hold a frame back.
 constexpr int kMaxDispatches = 200;
+constexpr auto kBridgeSettles = std::chrono::milliseconds(300);
 
 }  // namespace
 
@@ -30,6 +31,10 @@ LazyAccessAdapter::LazyAccessAdapter(AccessHost host)
 LazyAccessAdapter::~LazyAccessAdapter() = default;
 
 void LazyAccessAdapter::update() {
+  if (adapter_ && !ready_ && std::chrono::steady_clock::now() >= ready_at_) {
+    ready_ = true;
+    if (host_.wake) host_.wake();  // a frame to publish the whole tree
+  }
   if (tried_ || !status_.enabled()) return;
   tried_ = true;
   // The switch GTK programs honour, for a desktop that wants none of this.
@@ -46,7 +51,10 @@ void LazyAccessAdapter::update() {
     using Factory = access::Adapter* (*)(const AccessHost*);
     auto factory = reinterpret_cast<Factory>(::dlsym(handle, kFactory));
     if (factory) adapter_.reset(factory(&host_));
-    if (adapter_) return;
+    if (adapter_) {
+      ready_at_ = std::chrono::steady_clock::now() + kBridgeSettles;
+      return;
+    }
     errors += path + ": o barramento de acessibilidade não respondeu";
   }
   log_line("acessibilidade indisponível (" + std::string(kModuleName) + "): " +

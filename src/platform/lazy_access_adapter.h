@@ -4,6 +4,7 @@
 // in a module of their own (tintaleaf-atk.so, found like the file dialogs')
 // that a window nobody reads never loads. Until then, and whenever nobody
 // listens, the editor builds no tree.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,17 +30,24 @@ class LazyAccessAdapter final : public access::Adapter {
   bool active() const { return adapter_ != nullptr; }
   void pump();
 
-  bool listening() const override { return adapter_ && status_.enabled(); }
+  bool listening() const override { return adapter_ && ready_ && status_.enabled(); }
   void publish(const access::Tree& tree, const access::TreeChanges& changes,
                const std::vector<access::TextEvent>& text_events) override;
   void set_text_source(access::NodeId node, access::TextSource* source) override;
   std::vector<access::ActionRequest> take_actions() override;
   std::optional<ScreenPoint> window_origin() const override;
+  bool key(const access::KeyReport& report) override { return adapter_ && adapter_->key(report); }
 
  private:
   AccessHost host_;
   AccessBusStatus status_;
   bool tried_ = false;
+  // The bridge learns which events anybody listens to from the registry's
+  // answer, which comes through the main context after it starts; until
+  // then whatever it is told is dropped, the window's first announcement
+  // with it. The tree is published from this time on.
+  std::chrono::steady_clock::time_point ready_at_;
+  bool ready_ = false;
   std::unique_ptr<access::Adapter> adapter_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/access_keys.h"
 #include "app/app_harness.h"
 #include "document/utf8.h"
 #include "support/fake_access.h"
@@ -361,6 +362,14 @@ TEST(AccessText, TheEventsOfTypingUndoFormattingAndAReloadRebuildTheText) {
     seen = events.size();
     EXPECT_EQ(mirror, characters(h.app().buffer.text())) << step;
   };
+  h.focus_gained();
+  check("the window comes back");
+  h.type("a");
+  check("a key");
+  EXPECT_EQ(h.adapter.text_events().back().kind, TextEvent::Kind::CaretMoved);
+  EXPECT_EQ(h.adapter.text_events().end()[-2], (TextEvent{TextEvent::Kind::Insert, 0, 1, "a"})) << "one key, one insertion";
+  h.press(Key::Backspace);
+  check("its backspace");
   h.app().pending_selection = CharSelection{CharIndex{8}, CharIndex{8}};
   h.frame();
   check("caret placed");
@@ -385,6 +394,37 @@ TEST(AccessText, TheEventsOfTypingUndoFormattingAndAReloadRebuildTheText) {
   EXPECT_NE(std::find(kinds.begin(), kinds.end(), TextEvent::Kind::Remove), kinds.end());
   EXPECT_NE(std::find(kinds.begin(), kinds.end(), TextEvent::Kind::CaretMoved), kinds.end());
   EXPECT_NE(std::find(kinds.begin(), kinds.end(), TextEvent::Kind::SelectionChanged), kinds.end());
+}
+
+TEST(AccessKeys, KeysAreToldAsX11KeySymbolsAndTextByWhatItTypes) {
+  using access::KeyReport;
+  const struct {
+    InputEvent event;
+    std::optional<KeyReport> report;
+  } rows[] = {
+      {KeyPress{Key::Down, {}, false}, KeyReport{0xff54, 0, "Down"}},
+      {KeyPress{Key::Enter, {}, false}, KeyReport{0xff0d, 0, "Return"}},
+      {KeyPress{Key::Backspace, {}, false}, KeyReport{0xff08, 0, "BackSpace"}},
+      {KeyPress{Key::Tab, Modifiers{.shift = true}, false}, KeyReport{0xff09, 1, "Tab"}},
+      {KeyPress{Key::F6, {}, false}, KeyReport{0xffc3, 0, "F6"}},
+      {KeyPress{Key::N, Modifiers{.ctrl = true}, false}, KeyReport{'n', 4, "n"}},
+      // A letter typed comes as its text: the key press is not told twice.
+      {KeyPress{Key::A, {}, false}, std::nullopt},
+      {TextInput{"a"}, KeyReport{'a', 0, "a"}},
+      {TextInput{"á"}, KeyReport{0xe1, 0, "á"}},
+      {TextInput{"😀"}, KeyReport{0x0101f600, 0, "😀"}},
+      {MouseMove{1, 2}, std::nullopt},
+  };
+  for (const auto& r : rows) EXPECT_EQ(key_report(r.event), r.report);
+}
+
+TEST(AccessKeys, AKeyTheScreenReaderKeepsNeverReachesTheWindow) {
+  Listened h;
+  h.adapter.keep_keysym = 'x';
+  h.frame({TextInput{"x"}, TextInput{"y"}});
+  EXPECT_EQ(h.app().buffer.text(), "y");
+  ASSERT_EQ(h.adapter.keys.size(), 2u);
+  EXPECT_EQ(h.adapter.keys[1].text, "y");
 }
 
 TEST(AccessTree, TheStatusBarsMessageIsItsName) {

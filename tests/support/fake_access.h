@@ -25,6 +25,8 @@ class FakeAccessAdapter final : public access::Adapter {
   access::NodeId text_node = 0;
   access::TextSource* text = nullptr;
   std::vector<access::ActionRequest> actions;
+  std::vector<access::KeyReport> keys;   // told, in order
+  std::uint32_t keep_keysym = 0;         // a key kept for the assistive technology's own command
 
   bool listening() const override { return listens; }
   void publish(const access::Tree& tree, const access::TreeChanges& changes,
@@ -38,6 +40,10 @@ class FakeAccessAdapter final : public access::Adapter {
   }
   std::vector<access::ActionRequest> take_actions() override { return std::exchange(actions, {}); }
   std::optional<ScreenPoint> window_origin() const override { return origin; }
+  bool key(const access::KeyReport& report) override {
+    keys.push_back(report);
+    return report.keysym == keep_keysym;
+  }
 
   // The tree as the last publication left it.
   const access::Tree& tree() const {

@@ -22,6 +22,14 @@ AtkObject* get_root() { return current_adapter() ? current_adapter()->applicatio
 const gchar* toolkit_name() { return "Tintaleaf"; }
 const gchar* toolkit_version() { return "1"; }
 
+guint add_key_listener(AtkKeySnoopFunc listener, gpointer data) {
+  return current_adapter() ? current_adapter()->add_key_listener(listener, data) : 0;
+}
+
+void remove_key_listener(guint id) {
+  if (current_adapter()) current_adapter()->remove_key_listener(id);
+}
+
 struct StateBit {
   std::uint32_t bit;
   AtkStateType state;
@@ -64,6 +72,8 @@ bool AtkAdapter::start() {
   util->get_root = get_root;
   util->get_toolkit_name = toolkit_name;
   util->get_toolkit_version = toolkit_version;
+  util->add_key_event_listener = tl::atk::add_key_listener;
+  util->remove_key_event_listener = tl::atk::remove_key_listener;
   return atk_bridge_adaptor_init(nullptr, nullptr) == 0;
 }
 
@@ -100,6 +110,37 @@ void AtkAdapter::ask(access::ActionRequest request) {
 std::vector<access::ActionRequest> AtkAdapter::take_actions() { return std::exchange(actions_, {}); }
 
 std::optional<ScreenPoint> AtkAdapter::window_origin() const { return host_.origin ? host_.origin() : std::nullopt; }
+
+guint AtkAdapter::add_key_listener(AtkKeySnoopFunc listener, gpointer data) {
+  key_listeners_.push_back(KeyListener{next_key_listener_, listener, data});
+  return next_key_listener_++;
+}
+
+void AtkAdapter::remove_key_listener(guint id) {
+  std::erase_if(key_listeners_, [id](const KeyListener& l) { return l.id == id; });
+}
+
+bool AtkAdapter::key(const access::KeyReport& report) {
+  bool kept = false;
+  const gint64 now = g_get_monotonic_time() / 1000;
+  gchar* text = g_strdup(report.text.c_str());
+  for (AtkKeyEventType type : {ATK_KEY_EVENT_PRESS, ATK_KEY_EVENT_RELEASE}) {
+    AtkKeyEventStruct event{};
+    event.type = type;
+    event.state = report.modifiers;
+    event.keyval = report.keysym;
+    event.length = static_cast<gint>(report.text.size());
+    event.string = text;
+    event.keycode = 0;
+    event.timestamp = static_cast<guint32>(now);
+    // A listener may remove itself while it is called.
+    const std::vector<KeyListener> listeners = key_listeners_;
+    for (const KeyListener& l : listeners)
+      if (l.listener && l.listener(&event, l.data)) kept = true;
+  }
+  g_free(text);
+  return kept;
+}
 
 void AtkAdapter::set_text_source(NodeId node, access::TextSource* source) {
   text_node_ = node;
@@ -151,10 +192,24 @@ void AtkAdapter::publish(const access::Tree& tree, const access::TreeChanges& ch
       if (s.bit != access::kFocused && (old.states & s.bit) != (now->states & s.bit))
         atk_object_notify_state_change(o, s.state, (now->states & s.bit) != 0);
   }
-  if (!window_announced_ && node(window_)) {
+  const bool activated = (changes.window_activated || !window_announced_) && node(window_);
+  if (activated) {
+    if (!window_announced_) g_signal_emit_by_name(object(window_), "create");
     window_announced_ = true;
-    g_signal_emit_by_name(object(window_), "create");
     g_signal_emit_by_name(object(window_), "activate");
+    // Screen readers take the window whose "active" state turned on as the
+    // one they follow.
+    atk_object_notify_state_change(object(window_), ATK_STATE_ACTIVE, TRUE);
+  }
+  // The focus is told again when the window comes back: a screen reader
+  // says where the keyboard is in the window it returns to.
+  if (activated && !changes.focus && focus_) {
+    if (AtkObject* o = object(focus_)) {
+      atk_object_notify_state_change(o, ATK_STATE_FOCUSED, TRUE);
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      atk_focus_tracker_notify(o);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+    }
   }
   if (changes.focus) {
     if (AtkObject* old = focus_ != *changes.focus ? object(focus_) : nullptr)

@@ -34,6 +34,11 @@ class AtkAdapter final : public access::Adapter {
   void set_text_source(access::NodeId node, access::TextSource* source) override;
   std::vector<access::ActionRequest> take_actions() override;
   std::optional<ScreenPoint> window_origin() const override;
+  bool key(const access::KeyReport& report) override;
+
+  // The bridge's key listeners (AtkUtil's key event listeners).
+  guint add_key_listener(AtkKeySnoopFunc listener, gpointer data);
+  void remove_key_listener(guint id);
 
   // --- for the AtkObjects -----------------------------------------------------
   // The application, above the window: the root AT-SPI clients start from.
@@ -64,6 +69,13 @@ class AtkAdapter final : public access::Adapter {
   access::NodeId focus_ = 0;
   std::vector<access::ActionRequest> actions_;
   bool window_announced_ = false;
+  struct KeyListener {
+    guint id;
+    AtkKeySnoopFunc listener;
+    gpointer data;
+  };
+  std::vector<KeyListener> key_listeners_;
+  guint next_key_listener_ = 1;
 };
 
 // The node types: an object for `id` of `adapter`, by the node's role.
