@@ -20,6 +20,12 @@ using access::TextEvent;
 // Inserted text past this size goes out as its length alone: a screen
 // reader says no more of it, and the bus would carry megabytes.
 constexpr std::size_t kEventTextLimit = 64 * 1024;
+constexpr std::size_t kKeptText = std::size_t{8} << 20;
+
+std::optional<std::string> kept_copy(std::string_view text) {
+  if (text.size() > kKeptText) return std::nullopt;
+  return std::string(text);
+}
 
 editor::Stretch stretch_of(Boundary boundary) {
   switch (boundary) {
@@ -94,22 +100,36 @@ AccessSession::AccessSession() = default;
 AccessSession::~AccessSession() = default;
 
 std::vector<TextEvent> text_events_since(const EditorApp& app, std::uint64_t revision, std::size_t characters,
-                                         const std::optional<CharSelection>& selection) {
+                                         const std::optional<CharSelection>& selection, std::optional<std::string>* before) {
   std::vector<TextEvent> out;
   const editor::TextBuffer& buffer = app.buffer;
   const std::size_t now_characters = characters_of(buffer);
   if (buffer.revision() != revision) {
     const auto changes = buffer.changes_since(revision);
-    std::size_t pos = 0, removed = characters, inserted_bytes = buffer.size(), byte_pos = 0;
+    std::size_t pos = 0, removed = characters, inserted_bytes = buffer.size(), byte_pos = 0, removed_bytes = 0;
+    bool known = false;
     if (changes) {
       const editor::TextChange c = editor::TextBuffer::covering(*changes);
       byte_pos = c.pos;
       pos = buffer.char_of(ByteOffset{c.pos}).value;
       inserted_bytes = c.inserted;
+      removed_bytes = c.removed;
+      known = true;
       const std::size_t inserted = utf8::char_count(buffer.text().substr(c.pos, c.inserted));
       removed = characters + inserted >= now_characters ? characters + inserted - now_characters : 0;
     }
-    if (removed > 0) out.push_back(TextEvent{TextEvent::Kind::Remove, pos, removed, {}});
+    if (removed > 0) {
+      TextEvent e{TextEvent::Kind::Remove, pos, removed, {}};
+      if (before && *before && known && byte_pos + removed_bytes <= (*before)->size() && removed_bytes <= kEventTextLimit)
+        e.text = (*before)->substr(byte_pos, removed_bytes);
+      out.push_back(std::move(e));
+    }
+    if (before && *before) {
+      if (known && byte_pos + removed_bytes <= (*before)->size() && buffer.size() <= kKeptText)
+        (*before)->replace(byte_pos, removed_bytes, buffer.text().substr(byte_pos, inserted_bytes));
+      else
+        *before = kept_copy(buffer.text());
+    }
     if (inserted_bytes > 0) {
       const std::string_view bytes = buffer.text().substr(byte_pos, inserted_bytes);
       TextEvent e{TextEvent::Kind::Insert, pos, utf8::char_count(bytes), {}};
@@ -149,6 +169,7 @@ void begin_access_frame(EditorApp& app, const FrameInput& input) {
     s.revision = app.buffer.revision();
     s.characters = characters_of(app.buffer);
     s.selection = app.selection;
+    s.heard = kept_copy(app.buffer.text());
   }
   // Edits asked for between frames, each one undo step, unless the text is
   // read only for now.
@@ -180,7 +201,7 @@ void end_access_frame(EditorApp& app) {
   access::Tree tree = s.recorder->end_frame();
   access::TreeChanges changes = access::changes_between(s.tree, tree);
   changes.window_activated = s.window_activated;
-  const std::vector<TextEvent> events = text_events_since(app, s.revision, s.characters, s.selection);
+  const std::vector<TextEvent> events = text_events_since(app, s.revision, s.characters, s.selection, &s.heard);
   s.revision = app.buffer.revision();
   s.characters = characters_of(app.buffer);
   s.selection = app.selection;

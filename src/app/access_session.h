@@ -52,6 +52,11 @@ struct AccessSession {
   std::uint64_t revision = 0;
   std::size_t characters = 0;
   std::optional<CharSelection> selection;
+  // The text as the screen reader last heard it, kept for a text up to
+  // kKeptText bytes so that a removal can say what it removed (a
+  // backspace's character). Brought up to date by each frame's edit, never
+  // copied again but when the whole text changes.
+  std::optional<std::string> heard;
   // Asked for by the adapter between frames, done by the next one.
   struct Edit {
     std::size_t offset = 0, removed = 0;
@@ -73,7 +78,10 @@ void end_access_frame(EditorApp& app);
 
 // The text's events from `before` (revision, characters, selection) to now:
 // a removal then an insertion covering every edit, then caret and selection.
+// `before` is the text then, when it is kept (it names what was removed),
+// and becomes the text now.
 std::vector<access::TextEvent> text_events_since(const EditorApp& app, std::uint64_t revision,
-                                                 std::size_t characters, const std::optional<CharSelection>& selection);
+                                                 std::size_t characters, const std::optional<CharSelection>& selection,
+                                                 std::optional<std::string>* before = nullptr);
 
 }  // namespace tl

@@ -378,6 +378,13 @@ TEST(AccessText, TheEventsOfTypingUndoFormattingAndAReloadRebuildTheText) {
   EXPECT_EQ(h.adapter.text->caret(), 14u);
   h.press(Key::Backspace);
   check("backspace");
+  {
+    const std::vector<TextEvent> events = h.adapter.text_events();
+    const auto removal = std::find_if(events.rbegin(), events.rend(),
+                                      [](const TextEvent& e) { return e.kind == TextEvent::Kind::Remove; });
+    ASSERT_NE(removal, events.rend());
+    EXPECT_EQ(removal->text, "é") << "a removal says what it removed";
+  }
   h.press(Key::Z, true);
   check("undo");
   h.app().pending_selection = CharSelection{CharIndex{0}, CharIndex{6}};
