@@ -70,14 +70,15 @@ PreferencesAnswer draw_preferences_dialog(std::span<const PreferenceLine> lines,
           bool on = line.on;
           const bool clicked = ImGui::Checkbox("##switch", &on);
           record_item(WidgetKind::Button, line.label, line.on);
-          if (focus.activated() || clicked) answer.edit = PreferenceEdit{i, 1};
+          record_toggle();
+          if (focus.activated() || clicked_by_assistant() || clicked) answer.edit = PreferenceEdit{i, 1};
           break;
         }
         case PreferenceControl::Choice: {
           fonts.require(line.value);
           const bool clicked = ImGui::Button((line.value + "##choice").c_str(), ImVec2(kChoiceWidth, 0));
           record_item(WidgetKind::Button, line.value);
-          if (focus.activated() || clicked) answer.edit = PreferenceEdit{i, 1};
+          if (focus.activated() || clicked_by_assistant() || clicked) answer.edit = PreferenceEdit{i, 1};
           break;
         }
         case PreferenceControl::Stepper: {

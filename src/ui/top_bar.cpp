@@ -32,6 +32,7 @@ void draw_recent(std::span<const std::string> recent, FontSet& fonts, CommandQue
   ImGui::SetNextItemWidth(kRecentWidth);
   const bool open = ImGui::BeginCombo(kRecentId, "Recentes");
   record_item(WidgetKind::Combo, "Recentes");
+  if (clicked_by_assistant() && !open) ImGui::OpenPopupEx(recent_popup_id());
   bar.activated();
   if (!open) return;
   if (close) {

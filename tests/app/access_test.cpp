@@ -222,6 +222,15 @@ TEST(AccessTree, AClickActionQueuesWhatAClickQueues) {
   EXPECT_EQ(h.node(Role::Dialog, "Alterações não salvas"), nullptr);
   h.click_node(*h.node(Role::ToggleButton, "Prévia"));
   EXPECT_EQ(h.app().settings.view, ViewMode::Preview);
+  // A preference's switch in its dialog.
+  h.press(Key::Comma, true);
+  h.frame();
+  const Node* focus_mode = h.node(Role::ToggleButton, "Modo foco");
+  ASSERT_NE(focus_mode, nullptr);
+  EXPECT_FALSE(focus_mode->has(access::kChecked));
+  h.click_node(*focus_mode);
+  EXPECT_TRUE(h.app().preferences.focus_mode);
+  EXPECT_TRUE(h.node(Role::ToggleButton, "Modo foco")->has(access::kChecked));
 }
 
 TEST(AccessTree, ThePreviewsBlocksAreItsChildren) {
