@@ -302,6 +302,10 @@ TEST(AccessText, TheEditorsTextIsReadInCharactersByEachBoundary) {
       {5, Boundary::LineStart, "Olá, mundo! Ação 😀 feita.\n"},
       {40, Boundary::LineStart, "Segunda linha é 🎉 aqui."},
       {40, Boundary::LineEnd, "\nSegunda linha é 🎉 aqui."},
+      // At the very end: the last line, the last word, nothing past the text.
+      {51, Boundary::LineStart, "Segunda linha é 🎉 aqui."},
+      {51, Boundary::Character, ""},
+      {49, Boundary::WordStart, "aqui."},
   };
   for (const auto& r : rows) {
     const CharSpan span = t.around(r.offset, r.boundary);
