@@ -21,6 +21,7 @@
 #include "platform/lazy_access_adapter.h"
 #include "platform/lazy_file_dialogs.h"
 #include "platform/portal_system_theme.h"
+#include "platform/program_name.h"
 #include "shell/clipboard_choice.h"
 #include "shell/config_storage.h"
 #include "shell/font_texture.h"
@@ -282,6 +283,7 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
                                    const Creator& creator) {
   set_env_default("SDL_VIDEO_X11_WMCLASS", description.app_id);
   set_env_default("SDL_VIDEO_WAYLAND_WMCLASS", description.app_id);
+  set_program_name(description.app_id);
   SDL_SetHint(SDL_HINT_APP_NAME, description.title.c_str());
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
