@@ -91,7 +91,10 @@ void record_block(Place& place, const Block& block) {
     runs = &note->body.runs;
   } else if (const auto* listing = std::get_if<CodeListing>(&block)) {
     node.role = Role::Listing;
-    node.name = listing->code.substr(0, kListingName);
+    // Cut at a character's start, never inside one.
+    std::size_t cut = std::min(listing->code.size(), kListingName);
+    while (cut > 0 && cut < listing->code.size() && (static_cast<unsigned char>(listing->code[cut]) & 0xC0) == 0x80) --cut;
+    node.name = listing->code.substr(0, cut);
     if (listing->language) node.description = *listing->language;
   } else if (std::holds_alternative<RuleBlock>(block)) {
     node.role = Role::Separator;

@@ -42,6 +42,22 @@ constexpr StateBit kStates[] = {
     {access::kShowing, ATK_STATE_VISIBLE},
 };
 
+// D-Bus refuses a string that is not UTF-8 by ending the process: every
+// text a node carries is made valid before the bridge can ask for it.
+void make_valid(std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return;
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  text = valid;
+  g_free(valid);
+}
+
+Node valid_node(Node n) {
+  make_valid(n.name);
+  make_valid(n.description);
+  make_valid(n.link);
+  return n;
+}
+
 gint index_in(const Node& parent, NodeId child) {
   auto it = std::find(parent.children.begin(), parent.children.end(), child);
   return it == parent.children.end() ? -1 : static_cast<gint>(it - parent.children.begin());
@@ -123,13 +139,15 @@ void AtkAdapter::remove_key_listener(guint id) {
 bool AtkAdapter::key(const access::KeyReport& report) {
   bool kept = false;
   const gint64 now = g_get_monotonic_time() / 1000;
-  gchar* text = g_strdup(report.text.c_str());
+  std::string typed = report.text;
+  make_valid(typed);
+  gchar* text = g_strdup(typed.c_str());
   for (AtkKeyEventType type : {ATK_KEY_EVENT_PRESS, ATK_KEY_EVENT_RELEASE}) {
     AtkKeyEventStruct event{};
     event.type = type;
     event.state = report.modifiers;
     event.keyval = report.keysym;
-    event.length = static_cast<gint>(report.text.size());
+    event.length = static_cast<gint>(typed.size());
     event.string = text;
     event.keycode = 0;
     event.timestamp = static_cast<guint32>(now);
@@ -165,12 +183,12 @@ void AtkAdapter::publish(const access::Tree& tree, const access::TreeChanges& ch
                          const std::vector<access::TextEvent>& text_events) {
   if (!tree.nodes.empty()) window_ = tree.nodes[0].id;
   for (NodeId id : changes.removed) forget(id);
-  for (const Node& n : changes.added) entries_[n.id].node = n;
+  for (const Node& n : changes.added) entries_[n.id].node = valid_node(n);
   // Changed nodes: their new value, and what to tell about the change.
   std::vector<std::pair<Node, NodeId>> changed;  // old value, id
   for (const Node& n : changes.changed) {
     Entry& entry = entries_[n.id];
-    changed.emplace_back(std::exchange(entry.node, n), n.id);
+    changed.emplace_back(std::exchange(entry.node, valid_node(n)), n.id);
     if (changed.back().first.name != n.name) entry.text.reset();
   }
   // Added subtrees are told to their parents once, at their top.
@@ -224,7 +242,8 @@ void AtkAdapter::publish(const access::Tree& tree, const access::TreeChanges& ch
   }
   AtkObject* text = text_node_ ? object(text_node_) : nullptr;
   if (!text) return;
-  for (const access::TextEvent& e : text_events) {
+  for (access::TextEvent e : text_events) {
+    make_valid(e.text);
     const gint pos = static_cast<gint>(e.offset), length = static_cast<gint>(e.length);
     switch (e.kind) {
       case access::TextEvent::Kind::Insert:
