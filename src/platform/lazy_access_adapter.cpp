@@ -19,6 +19,12 @@ constexpr const char* kFactory = "tintaleaf_create_access_adapter";
 // Messages dispatched per call, so that a flood of requests cannot hold a frame back.
 constexpr int kMaxDispatches = 200;
 constexpr auto kBridgeSettles = std::chrono::milliseconds(300);
+// A screen reader asks its questions one after the other, each after the
+// answer to the last: they are answered within kBusyPollMs while it asks,
+// and the loop wakes every kQuietPollMs once it has been quiet for kQuiet.
+constexpr int kBusyPollMs = 4;
+constexpr int kQuietPollMs = 100;
+constexpr auto kQuiet = std::chrono::milliseconds(750);
 
 }  // namespace
 
@@ -64,8 +70,13 @@ void LazyAccessAdapter::update() {
 void LazyAccessAdapter::pump() {
   if (!adapter_) return;
   GMainContext* context = g_main_context_default();
-  for (int i = 0; i < kMaxDispatches && g_main_context_iteration(context, FALSE); ++i) {
-  }
+  int dispatched = 0;
+  while (dispatched < kMaxDispatches && g_main_context_iteration(context, FALSE)) ++dispatched;
+  if (dispatched > 0) last_message_ = std::chrono::steady_clock::now();
+}
+
+int LazyAccessAdapter::poll_interval_ms() const {
+  return std::chrono::steady_clock::now() - last_message_ < kQuiet ? kBusyPollMs : kQuietPollMs;
 }
 
 void LazyAccessAdapter::publish(const access::Tree& tree, const access::TreeChanges& changes,

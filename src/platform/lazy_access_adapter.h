@@ -29,6 +29,10 @@ class LazyAccessAdapter final : public access::Adapter {
   // context, which pump() dispatches without blocking.
   bool active() const { return adapter_ != nullptr; }
   void pump();
+  // How long the event loop may sleep before it pumps again, in
+  // milliseconds: short while the screen reader is asking (each of its
+  // questions waits for an answer), longer once it has been quiet a while.
+  int poll_interval_ms() const;
 
   bool listening() const override { return adapter_ && ready_ && status_.enabled(); }
   void publish(const access::Tree& tree, const access::TreeChanges& changes,
@@ -48,6 +52,7 @@ class LazyAccessAdapter final : public access::Adapter {
   // with it. The tree is published from this time on.
   std::chrono::steady_clock::time_point ready_at_;
   bool ready_ = false;
+  std::chrono::steady_clock::time_point last_message_;
   std::unique_ptr<access::Adapter> adapter_;
 };
 

@@ -43,10 +43,6 @@ constexpr double kSaveInterval = 30.0;
 // How often an idle window looks at the desktop's light/dark preference. It
 // only draws a frame when the preference changed.
 constexpr double kThemePollInterval = 1.0;
-// While the accessibility bridge runs, the loop wakes at least this often
-// (milliseconds) to answer the bridge's requests, which arrive in GLib's main
-// context rather than as SDL events.
-constexpr int kAccessPollMs = 15;
 // ImGui settles hover and layout state one or two frames after the input that
 // changed it.
 constexpr int kFramesAfterInput = 2;
@@ -132,7 +128,9 @@ class ShellLoop {
                                 theme_.follows_changes() ? next_theme_poll : next_save, scale_.next_poll()});
         double wait = wake - seconds_now();
         int timeout = wait <= 0 ? 0 : wait > 1e6 ? 1000000000 : static_cast<int>(std::ceil(wait * 1000));
-        if (access_.active()) timeout = std::min(timeout, kAccessPollMs);
+        // The accessibility bridge's requests arrive in GLib's main context,
+        // not as SDL events: the loop wakes to answer them.
+        if (access_.active()) timeout = std::min(timeout, access_.poll_interval_ms());
         if (SDL_WaitEventTimeout(&event, timeout)) {
           terminating |= is_termination_event(event);
           if (loses_pixels(event, window_id_)) presenter_.invalidate();
