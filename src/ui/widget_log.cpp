@@ -145,7 +145,11 @@ void record_toggle() {
 
 bool clicked_by_assistant() {
   access::Recorder* recorder = access::attached_recorder();
-  return recorder && GImGui->LastItemData.ID != 0 && recorder->take_click(GImGui->LastItemData.ID);
+  if (!recorder || GImGui->LastItemData.ID == 0) return false;
+  // Taken either way, so that a click on a control that cannot be used
+  // (the toolbar in the Preview mode) is not kept for a later frame.
+  const bool asked = recorder->take_click(GImGui->LastItemData.ID);
+  return asked && (GImGui->LastItemData.InFlags & ImGuiItemFlags_Disabled) == 0;
 }
 
 void record_focus() {

@@ -222,6 +222,11 @@ TEST(AccessTree, AClickActionQueuesWhatAClickQueues) {
   EXPECT_EQ(h.node(Role::Dialog, "Alterações não salvas"), nullptr);
   h.click_node(*h.node(Role::ToggleButton, "Prévia"));
   EXPECT_EQ(h.app().settings.view, ViewMode::Preview);
+  // The formatting bar is dimmed in the Preview mode: a click does nothing there.
+  h.app().load_text("texto");
+  h.frame();
+  h.click_node(*h.node(Role::PushButton, "B"));
+  EXPECT_EQ(h.app().buffer.text(), "texto");
   // A preference's switch in its dialog.
   h.press(Key::Comma, true);
   h.frame();
