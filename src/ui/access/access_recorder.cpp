@@ -16,6 +16,12 @@ ImGuiID recorder_owner() {
 
 void nothing(ImGuiContext*, ImGuiContextHook*) {}
 
+// Pixels from points, kept within what an int holds (the preview's blocks of
+// a very long document lie far below the window).
+int pixels(float points, float scale) {
+  return static_cast<int>(std::lround(std::clamp(points * scale, -1e9f, 1e9f)));
+}
+
 }  // namespace
 
 Recorder::Recorder() : context_(ImGui::GetCurrentContext()) {
@@ -125,8 +131,8 @@ bool Recorder::take_click(NodeId id) {
 }
 
 ScreenRect Recorder::to_screen(ImVec2 min, ImVec2 max) const {
-  const int x0 = static_cast<int>(std::lround(min.x * scale_)), y0 = static_cast<int>(std::lround(min.y * scale_));
-  const int x1 = static_cast<int>(std::lround(max.x * scale_)), y1 = static_cast<int>(std::lround(max.y * scale_));
+  const int x0 = pixels(min.x, scale_), y0 = pixels(min.y, scale_);
+  const int x1 = pixels(max.x, scale_), y1 = pixels(max.y, scale_);
   return ScreenRect{origin_.x + x0, origin_.y + y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
