@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include <cstring>
+
 #include "imgui_internal.h"
 
 namespace tl {
@@ -138,6 +140,25 @@ void record_preview_blocks(access::Recorder& recorder, const PreviewCache& cache
   const std::size_t first_in_view = placed ? std::min(layout.anchor_block, n) : 0;
   const std::size_t begin = first_in_view > kBlocksAround ? first_in_view - kBlocksAround : 0;
   const std::size_t end = std::min(n, first_in_view + kBlocksAround);
+  // The same blocks at the same places give the same nodes: those of the
+  // last frame are used again.
+  std::uint64_t key = cache.build_count * 0x9e3779b97f4a7c15ull ^ (begin << 1) ^ (end << 21);
+  for (float f : {origin_y, left, right, clip_top, clip_bottom}) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    key = (key ^ bits) * 0x100000001b3ull;
+  }
+  const ScreenRect probe = recorder.to_screen(ImVec2(0, 0), ImVec2(1, 1));
+  key = (key ^ static_cast<std::uint32_t>(probe.x) ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(probe.y)) << 32)) * 0x100000001b3ull;
+  key ^= static_cast<std::uint64_t>(probe.width);
+  const std::size_t from = recorder.remember_from();
+  if (recorder.replay(key)) {
+    // The links answer clicks as when they were recorded.
+    for (std::size_t i = from; i < recorder.size(); ++i)
+      if (const Node& node = recorder.at(i); node.role == Role::Link && recorder.take_click(node.id))
+        queue.push_back(cmd::OpenLink{node.link});
+    return;
+  }
   // A block's identity is its fingerprint, and how many alike came before:
   // typing in one paragraph leaves the others' nodes as they were.
   std::unordered_map<std::uint64_t, std::uint32_t> seen;
@@ -155,6 +176,7 @@ void record_preview_blocks(access::Recorder& recorder, const PreviewCache& cache
                 access::kEnabled | access::kReadOnly | (showing ? access::kShowing : 0u)};
     record_block(place, cache.blocks[i]);
   }
+  recorder.remember(key, from);
 }
 
 }  // namespace tl

@@ -123,6 +123,22 @@ Node* Recorder::find(NodeId id) {
   return nullptr;
 }
 
+bool Recorder::replay(std::uint64_t key) {
+  if (!memo_.held || memo_.key != key || tree_.nodes.empty()) return false;
+  Node& group = tree_.nodes[open_.empty() ? 0 : open_.back()];
+  for (const Node& n : memo_.nodes)
+    if (n.parent == group.id) group.children.push_back(n.id);
+  tree_.nodes.insert(tree_.nodes.end(), memo_.nodes.begin(), memo_.nodes.end());
+  return true;
+}
+
+void Recorder::remember(std::uint64_t key, std::size_t from) {
+  memo_.key = key;
+  memo_.held = from <= tree_.nodes.size();
+  memo_.nodes.assign(tree_.nodes.begin() + static_cast<std::ptrdiff_t>(std::min(from, tree_.nodes.size())),
+                     tree_.nodes.end());
+}
+
 bool Recorder::take_click(NodeId id) {
   auto it = std::find(clicks_.begin(), clicks_.end(), id);
   if (it == clicks_.end()) return false;

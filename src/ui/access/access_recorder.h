@@ -52,6 +52,17 @@ class Recorder {
   // True once for a node clicked by an assistive technology.
   bool take_click(NodeId id);
 
+  // A subtree that comes out the same frame after frame (the preview's
+  // blocks while neither the text nor the view moved) is recorded once:
+  // replay() adds the nodes recorded under `key` since remember_from(),
+  // when the last frame's key was the same, and says whether it did.
+  bool replay(std::uint64_t key);
+  std::size_t remember_from() const { return tree_.nodes.size(); }
+  // The node recorded `index`-th in this frame (indexes from remember_from()).
+  Node& at(std::size_t index) { return tree_.nodes[index]; }
+  std::size_t size() const { return tree_.nodes.size(); }
+  void remember(std::uint64_t key, std::size_t from);
+
   ScreenRect to_screen(ImVec2 min, ImVec2 max) const;
   // An id for a node without an ImGui identity: the `nth` child of its kind
   // under the open group.
@@ -63,6 +74,11 @@ class Recorder {
   Tree tree_;
   std::vector<std::size_t> open_;  // indexes into tree_.nodes
   std::vector<NodeId> clicks_;
+  struct Memo {
+    std::uint64_t key = 0;
+    bool held = false;
+    std::vector<Node> nodes;  // children of the group they were recorded in, and theirs
+  } memo_;
   ScreenPoint origin_;
   float scale_ = 1.0f;
 };
