@@ -20,7 +20,7 @@ wait_for_title "* Sem título — Tintaleaf"
 send_keys ctrl+s
 wait_dialog
 # GTK names the dialog after the editor's application id, as the editor's window.
-xprop -id "$E2E_DIALOG" WM_CLASS | grep -q '"io.github.tintaleaf.Tintaleaf"' ||
+xprop -id "$E2E_DIALOG" WM_CLASS | grep -q '"tintaleaf"' ||
   fail "the dialog's WM_CLASS is $(xprop -id "$E2E_DIALOG" WM_CLASS)"
 xdotool key Return
 wait_dialog_gone

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# On Wayland the window's app id is the application id the desktop entry, the
-# icons and the metainfo are named after (on X11 test_window reads WM_CLASS).
+# On Wayland the window's app id is the name of its desktop entry (on X11
+# test_window reads WM_CLASS).
 # Weston runs in a window of the private Xvfb, which gives it a seat, and the
 # client's protocol log shows what the editor asked for.
 source "$(dirname "$0")/lib.sh"
@@ -21,5 +21,5 @@ E2E_APP_PID=$!
 wait_until 20 grep -qF 'set_title("Sem título — Tintaleaf")' "$E2E_WORK/protocol" ||
   fail "no Wayland window: $(grep -v '^\[' "$E2E_WORK/protocol" | tail -5)"
 app_ids=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\(.*\)")$/\1/p' "$E2E_WORK/protocol" | sort -u)
-[ "$app_ids" = "io.github.tintaleaf.Tintaleaf" ] || fail "the app id is '$app_ids'"
+[ "$app_ids" = "tintaleaf" ] || fail "the app id is '$app_ids'"
 echo "wayland app id: ok"

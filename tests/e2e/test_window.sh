@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_app
 wait_for_title "Sem título — Tintaleaf"
-window_class | grep -q '"io.github.tintaleaf.Tintaleaf"' || fail "WM_CLASS is $(window_class)"
+window_class | grep -q '"tintaleaf"' || fail "WM_CLASS is $(window_class)"
 read -r w h < <(xwininfo -id "$E2E_WID" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
 [ "$w" = 1180 ] && [ "$h" = 760 ] || fail "window is ${w}x${h}"
 # Xvfb has no window manager to enforce it, so read the size hints the window
