@@ -78,6 +78,15 @@ std::optional<ScreenRect> EditorText::character_bounds(std::size_t offset) const
                     std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
 }
 
+std::optional<std::size_t> EditorText::offset_at(ScreenPoint point) const {
+  const float scale = app_.access.pixels_per_point;
+  const ImVec2 at(static_cast<float>(point.x - app_.access.origin.x) / scale,
+                  static_cast<float>(point.y - app_.access.origin.y) / scale);
+  const std::optional<ByteOffset> byte = app_.editor.offset_at(at);
+  if (!byte) return std::nullopt;
+  return app_.buffer.char_of(*byte).value;
+}
+
 void EditorText::set_selection(CharSpan span) {
   const std::size_t n = character_count();
   app_.access.selection_request = CharSelection{CharIndex{std::min(span.begin, n)}, CharIndex{std::min(span.end, n)}};

@@ -32,6 +32,7 @@ class EditorText final : public access::TextSource {
   std::size_t caret() const override;
   std::optional<access::CharSpan> selection() const override;
   std::optional<ScreenRect> character_bounds(std::size_t offset) const override;
+  std::optional<std::size_t> offset_at(ScreenPoint point) const override;
   void set_selection(access::CharSpan span) override;
   void insert(std::size_t offset, std::string_view text) override;
   void remove(access::CharSpan span) override;

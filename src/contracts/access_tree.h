@@ -108,6 +108,8 @@ class TextSource {
   virtual std::optional<CharSpan> selection() const = 0;  // none while there is only a caret
   // Where the character at `offset` is drawn, while it is on screen.
   virtual std::optional<ScreenRect> character_bounds(std::size_t offset) const = 0;
+  // The character drawn at a point of the screen, while it is on the text.
+  virtual std::optional<std::size_t> offset_at(ScreenPoint) const { return std::nullopt; }
   virtual void set_selection(CharSpan span) = 0;  // an empty span places the caret
   virtual void insert(std::size_t offset, std::string_view text) = 0;
   virtual void remove(CharSpan span) = 0;

@@ -327,7 +327,10 @@ TEST(AccessText, TheEditorsTextIsReadInCharactersByEachBoundary) {
   h.frame();
   EXPECT_EQ(t.selection(), (CharSpan{12, 16}));
   EXPECT_EQ(t.text(*t.selection()), "Ação");
-  EXPECT_TRUE(t.character_bounds(12).has_value());
+  // Where a character is drawn, and the character at that place.
+  const std::optional<ScreenRect> bounds = t.character_bounds(12);
+  ASSERT_TRUE(bounds.has_value());
+  EXPECT_EQ(t.offset_at(ScreenPoint{bounds->x + 1, bounds->y + bounds->height / 2}), 12u);
 }
 
 TEST(AccessText, InsertAndRemoveGoThroughTheBufferAsOneUndoStepEach) {

@@ -390,7 +390,18 @@ void text_get_character_extents(AtkText* text, gint offset, gint* x, gint* y, gi
   if (height) *height = b.height;
 }
 
-gint text_get_offset_at_point(AtkText*, gint, gint, AtkCoordType) { return -1; }
+gint text_get_offset_at_point(AtkText* text, gint x, gint y, AtkCoordType coords) {
+  access::TextSource* source = text_of(text);
+  if (!source) return -1;
+  ScreenPoint at{x, y};
+  if (coords == ATK_XY_WINDOW && as_node(text)->adapter)
+    if (const Node* window = as_node(text)->adapter->node(as_node(text)->adapter->window_id())) {
+      at.x += window->bounds.x;
+      at.y += window->bounds.y;
+    }
+  const std::optional<std::size_t> offset = source->offset_at(at);
+  return offset ? static_cast<gint>(*offset) : -1;
+}
 
 AtkAttributeSet* text_get_run_attributes(AtkText* text, gint offset, gint* start, gint* end) {
   if (start) *start = 0;
