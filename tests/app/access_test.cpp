@@ -4,6 +4,7 @@
 // back as the frame's input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,9 +69,22 @@ TEST(AccessTree, EveryControlOfEachViewModeIsANodeWithItsRoleNameStatesAndBounds
       {Role::ToggleButton, "Prévia", "Barra superior", "Modo Prévia", kEnabled},
       {Role::PushButton, "?", "Barra superior", "Sobre e atalhos (F1)", kEnabled},
       {Role::PushButton, "⋯", "Barra superior", "Mais comandos (F10)", kEnabled},
+      {Role::PushButton, "Tema: Sistema", "Barra superior", nullptr, kEnabled},
       {Role::PushButton, "B", "Barra de formatação", "Negrito (Ctrl+B)", kFocusable},
+      {Role::PushButton, "I", "Barra de formatação", "Itálico (Ctrl+I)", kFocusable},
+      {Role::PushButton, "S", "Barra de formatação", "Riscado", kFocusable},
+      {Role::PushButton, "<>", "Barra de formatação", "Código inline (Ctrl+Shift+K)", kFocusable},
+      {Role::PushButton, "Link", "Barra de formatação", "Link (Ctrl+K)", kFocusable},
+      {Role::PushButton, "H1", "Barra de formatação", "Título nível 1 (Ctrl+1)", kFocusable},
+      {Role::PushButton, "H2", "Barra de formatação", "Título nível 2 (Ctrl+2)", kFocusable},
+      {Role::PushButton, "H3", "Barra de formatação", "Título nível 3 (Ctrl+3)", kFocusable},
+      {Role::PushButton, "• Lista", "Barra de formatação", "Lista com marcadores (Ctrl+Shift+L)", kFocusable},
+      {Role::PushButton, "1. Lista", "Barra de formatação", "Lista numerada", kFocusable},
+      {Role::PushButton, "Citação", "Barra de formatação", "Citação", kFocusable},
       {Role::PushButton, "Código", "Barra de formatação", "Bloco de código", kFocusable},
       {Role::Label, "Sem título", "Barra de status", nullptr, kShowing},
+      {Role::Label, "não salvo no disco", "Barra de status", nullptr, kShowing},
+      {Role::Label, "Ln 1, Col 1", "Barra de status", nullptr, kShowing},
   };
   const struct {
     ViewMode view;
@@ -103,14 +117,15 @@ TEST(AccessTree, EveryControlOfEachViewModeIsANodeWithItsRoleNameStatesAndBounds
       EXPECT_TRUE(inside(n->bounds, window->bounds)) << r.name;
       // The bounds are where the control was drawn, in screen pixels.
       if (const WidgetRecord* drawn = h.log().find(r.name)) {
-        EXPECT_EQ(n->bounds.x, 100 + static_cast<int>(drawn->min.x)) << r.name;
-        EXPECT_EQ(n->bounds.y, 50 + static_cast<int>(drawn->min.y)) << r.name;
+        EXPECT_EQ(n->bounds.x, 100 + static_cast<int>(std::lround(drawn->min.x))) << r.name;
+        EXPECT_EQ(n->bounds.y, 50 + static_cast<int>(std::lround(drawn->min.y))) << r.name;
       }
       if (r.role == Role::PushButton || r.role == Role::ToggleButton) EXPECT_EQ(n->actions, kClick) << r.name;
     }
     for (const char* mode : {"Editor", "Dividido", "Prévia"})
       EXPECT_EQ(h.node(Role::ToggleButton, mode)->has(kChecked), std::string(mode) == m.toggled) << mode;
-    EXPECT_EQ(h.node(Role::PushButton, "B")->has(kEnabled), m.toolbar_enabled) << m.toggled;
+    for (const char* label : {"B", "I", "Link", "Código"})
+      EXPECT_EQ(h.node(Role::PushButton, label)->has(kEnabled), m.toolbar_enabled) << label << " in " << m.toggled;
     const Node* text = h.node(Role::Text, "Texto Markdown");
     EXPECT_EQ(text != nullptr, m.editor) << m.toggled;
     if (text) {
