@@ -49,6 +49,7 @@ struct Node {
   Role role = Role::Label;
   std::string name;
   std::string description;  // the tooltip
+  std::string value;        // what a one-line field holds (its name is what it asks for)
   std::uint32_t states = kEnabled;
   std::uint32_t actions = 0;
   ScreenRect bounds;  // pixels on the screen, the window's origin added

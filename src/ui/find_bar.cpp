@@ -93,6 +93,9 @@ void draw_field(FindField& f, const char* id, const char* placeholder, bool bloc
   ImGui::PopStyleVar(3);
   ImGui::PopStyleColor(2);
   record_item(WidgetKind::Entry, placeholder);
+  record_value(f.text.text());
+  // The field being typed in has the keyboard, for a screen reader too.
+  if (f.editor.focused() && !blocked) record_access_focus();
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ void draw_filter_field(OutlinePanelView& view, FrameInput& input, FontSet& fonts
   ImGui::PopStyleVar(3);
   ImGui::PopStyleColor(2);
   record_item(WidgetKind::Entry, options.placeholder);
+  record_value(view.filter.text());
+  if (view.field.focused() && !view.blocked) record_access_focus();
 }
 
 // The rows in view only: a document may have tens of thousands of headings.

@@ -137,6 +137,19 @@ void record_description(std::string_view text) {
     if (access::Node* node = recorder->last()) node->description = std::string(text);
 }
 
+void record_value(std::string_view text) {
+  if (access::Recorder* recorder = access::attached_recorder())
+    if (access::Node* node = recorder->last()) node->value = std::string(text);
+}
+
+void record_access_focus() {
+  if (access::Recorder* recorder = access::attached_recorder())
+    if (access::Node* node = recorder->last()) {
+      node->states |= access::kFocused;
+      recorder->set_focus(node->id);
+    }
+}
+
 void record_toggle() {
   if (access::Recorder* recorder = access::attached_recorder())
     if (access::Node* node = recorder->last(); node && node->role == access::Role::PushButton)
@@ -153,11 +166,7 @@ bool clicked_by_assistant() {
 }
 
 void record_focus() {
-  if (access::Recorder* recorder = access::attached_recorder())
-    if (access::Node* node = recorder->last()) {
-      node->states |= access::kFocused;
-      recorder->set_focus(node->id);
-    }
+  record_access_focus();
   if (WidgetLog* log = attached_widget_log())
     if (WidgetRecord* r = log->last()) r->focused = true;
 }

@@ -77,6 +77,9 @@ void record_focus();
 // toggle; and whether an assistive technology clicked the last item.
 void record_description(std::string_view text);
 void record_toggle();
+void record_value(std::string_view text);
+// The last control has the keyboard, though it draws no focus frame (a field being typed in).
+void record_access_focus();
 bool clicked_by_assistant();
 
 }  // namespace tl

@@ -89,7 +89,8 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
     node.bounds = recorder->to_screen(pane->Pos, ImVec2(pane->Pos.x + pane->Size.x, pane->Pos.y + pane->Size.y));
     node.states = access::kEnabled | access::kShowing | access::kFocusable | access::kMultiLine |
                   (panels.text_locked ? access::kReadOnly : access::kEditable);
-    const bool focused = panels.text_has_keyboard && !panels.dialog_open;
+    // The find bar's fields take the keyboard from the text while they have it.
+    const bool focused = panels.text_has_keyboard && !panels.dialog_open && panels.editor.focused();
     if (focused) node.states |= access::kFocused;
     recorder->add(std::move(node));
     if (focused) recorder->set_focus(panels.editor_id);

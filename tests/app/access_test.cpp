@@ -470,6 +470,20 @@ TEST(AccessKeys, AKeyTheScreenReaderKeepsNeverReachesTheWindow) {
   EXPECT_EQ(h.adapter.keys[1].text, "y");
 }
 
+TEST(AccessTree, TheFindFieldIsNamedByWhatItAsksAndHoldsWhatWasTyped) {
+  Listened h;
+  h.app().load_text("um dois um");
+  h.press(Key::F, true);
+  h.type("dois");
+  h.frame();
+  const Node* field = nullptr;
+  for (const Node& n : h.tree().nodes)
+    if (n.role == Role::Text && n.value == "dois") field = &n;
+  ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(field->name.empty());
+  EXPECT_EQ(h.tree().focus, field->id) << "the keyboard is in the field";
+}
+
 TEST(AccessTree, TheStatusBarsMessageIsItsName) {
   Listened h;
   h.app().set_status("Documento salvo");

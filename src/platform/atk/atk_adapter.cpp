@@ -55,6 +55,7 @@ Node valid_node(Node n) {
   make_valid(n.name);
   make_valid(n.description);
   make_valid(n.link);
+  make_valid(n.value);
   return n;
 }
 
@@ -114,7 +115,9 @@ access::TextSource* AtkAdapter::text_of(NodeId id) {
   if (id == text_node_ && text_) return text_;
   auto it = entries_.find(id);
   if (it == entries_.end()) return nullptr;
-  if (!it->second.text) it->second.text = std::make_unique<StaticText>(it->second.node.name);
+  // A field reads as what it holds; anything else as its name.
+  const Node& n = it->second.node;
+  if (!it->second.text) it->second.text = std::make_unique<StaticText>(n.role == access::Role::Text ? n.value : n.name);
   return it->second.text.get();
 }
 
@@ -189,7 +192,7 @@ void AtkAdapter::publish(const access::Tree& tree, const access::TreeChanges& ch
   for (const Node& n : changes.changed) {
     Entry& entry = entries_[n.id];
     changed.emplace_back(std::exchange(entry.node, valid_node(n)), n.id);
-    if (changed.back().first.name != n.name) entry.text.reset();
+    if (changed.back().first.name != n.name || changed.back().first.value != n.value) entry.text.reset();
   }
   // Added subtrees are told to their parents once, at their top.
   for (const Node& n : changes.added) {
