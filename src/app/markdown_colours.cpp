@@ -46,9 +46,9 @@ bool MarkdownColours::busy() const {
 
 void MarkdownColours::forget() {
   std::lock_guard lock(state_);
-  if (!runs_.empty()) discarded_.push_back(std::move(runs_));
-  runs_ = {};
-  have_runs_ = false;
+  if (parsed_) discarded_.push_back(std::move(parsed_));
+  parsed_.reset();
+  whole_due_ = false;
   seen_revision_ = std::numeric_limits<std::uint64_t>::max();
   post_waits_ = false;
   wake_.notify_one();
@@ -65,16 +65,17 @@ void MarkdownColours::update(const editor::TextBuffer& buffer, double now) {
   if (result) {
     // Runs of a text the edit record still reaches back to; else a text
     // loaded since, whose own parse follows.
-    std::vector<StyleRun> old;
-    if (buffer.changes_since(result->revision)) {
-      old = std::exchange(runs_, std::move(result->runs));
-      runs_size_ = result->size;
+    std::shared_ptr<const ParsedColours> old;
+    if (!result->parsed) {
+      whole_due_ = true;
+      post_waits_ = true;
+    } else if (buffer.changes_since(result->revision)) {
+      old = std::exchange(parsed_, std::move(result->parsed));
       runs_revision_ = result->revision;
-      have_runs_ = true;
     } else {
-      old = std::move(result->runs);
+      old = std::move(result->parsed);
     }
-    if (!old.empty()) {  // freed on the worker: millions of runs are milliseconds
+    if (old) {  // freed on the worker: millions of runs are milliseconds
       std::lock_guard lock(state_);
       discarded_.push_back(std::move(old));
       wake_.notify_one();
@@ -94,20 +95,44 @@ void MarkdownColours::update(const editor::TextBuffer& buffer, double now) {
     post_waits_ = true;
     // The frame that shows a text just loaded colours it from local passes;
     // the copy for its parse waits for the next one. An edit's goes at once.
-    if (!have_runs_ || !buffer.changes_since(runs_revision_)) return;
+    if (!parsed_ || !buffer.changes_since(runs_revision_)) return;
   }
   if (!post_waits_ || busy()) return;
+  // After edits, the stretch they can change; the whole text when that
+  // cannot be read alone.
+  if (parsed_ && !whole_due_) {
+    const auto changes = buffer.changes_since(runs_revision_);
+    if (changes && !changes->empty()) {
+      const editor::TextChange all = editor::TextBuffer::covering(*changes);
+      const std::string_view text = buffer.text();
+      if (const auto place = patch_place(text, *parsed_, all.pos, all.removed, all.inserted);
+          place && place->new_end - place->begin <= kCopyAtOnce) {
+        {
+          std::lock_guard lock(state_);
+          job_ = Job{.revision = revision,
+                     .base = parsed_,
+                     .place = *place,
+                     .stretch = std::string(text.substr(place->begin, place->new_end - place->begin)),
+                     .size = text.size()};
+        }
+        wake_.notify_one();
+        post_waits_ = false;
+        return;
+      }
+    }
+  }
   if (buffer.size() > kCopyAtOnce && now - changed_at_ < kPause) return;
   {
     std::lock_guard lock(state_);
-    job_ = Job{revision, std::make_shared<const std::string>(buffer.text())};
+    job_ = Job{.revision = revision, .text = std::make_shared<const std::string>(buffer.text())};
   }
   wake_.notify_one();
   post_waits_ = false;
+  whole_due_ = false;
 }
 
 bool MarkdownColours::caught_up() const {
-  if (!have_runs_ || buffer_ == nullptr) return false;
+  if (!parsed_ || buffer_ == nullptr) return false;
   const auto changes = buffer_->changes_since(runs_revision_);
   return changes && changes->empty();
 }
@@ -137,7 +162,10 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
   to = std::min(to, text.size());
   if (from >= to) return;
   std::optional<std::span<const editor::TextChange>> changes;
-  if (have_runs_ && buffer_ && buffer_->text().data() == text.data()) changes = buffer_->changes_since(runs_revision_);
+  if (parsed_ && buffer_ && buffer_->text().data() == text.data()) changes = buffer_->changes_since(runs_revision_);
+  static const std::vector<StyleRun> kNoRuns;
+  const std::vector<StyleRun>& runs = parsed_ ? parsed_->runs : kNoRuns;
+  const std::size_t runs_size = parsed_ ? parsed_->size : 0;
 
   // Where [b, e) of today's text lay in the text of the runs; nothing when
   // an edit touched it.
@@ -150,7 +178,7 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
       b = b - c.inserted + c.removed;
       e = e - c.inserted + c.removed;
     }
-    if (e > runs_size_) return std::nullopt;
+    if (e > runs_size) return std::nullopt;
     return std::pair{b, e};
   };
   // Whether the byte before `begin` was code-block code when parsed.
@@ -159,7 +187,7 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
     const auto place = old_place(begin - 1, begin);
     if (!place) return false;
     std::vector<StyledStretch> one;
-    append_stretches(runs_, runs_size_, place->first, place->second, 0, one);
+    append_stretches(runs, runs_size, place->first, place->second, 0, one);
     return !one.empty() && one.front().style.block;
   };
   // Whether a line starting at `begin` continues a code block.
@@ -168,7 +196,7 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
     const auto place = old_place(begin - 1, begin);
     if (!place) return false;
     std::vector<StyledStretch> one;
-    append_stretches(runs_, runs_size_, place->first, place->second, 0, one);
+    append_stretches(runs, runs_size, place->first, place->second, 0, one);
     if (one.empty() || !one.front().style.block) return false;
     std::size_t prev = begin - 1;
     while (prev > 0 && text[prev - 1] != '\n') --prev;
@@ -189,7 +217,7 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
     const std::size_t b = std::max(line, from), e = std::min(end, to);
     if (const auto place = old_place(line, end)) {
       const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(line) - static_cast<std::ptrdiff_t>(place->first);
-      append_stretches(runs_, runs_size_, b - shift, e - shift, shift, out);
+      append_stretches(runs, runs_size, b - shift, e - shift, shift, out);
     } else {
       local_styles(text, line, end, b, e, after_code(line), out);
     }
@@ -208,7 +236,7 @@ void MarkdownColours::run() {
   for (;;) {
     wake_.wait(lock, [this] { return job_ || !discarded_.empty() || stopping_; });
     if (stopping_) return;
-    std::vector<std::vector<StyleRun>> garbage = std::move(discarded_);
+    std::vector<std::shared_ptr<const ParsedColours>> garbage = std::move(discarded_);
     discarded_.clear();
     std::optional<Job> job = std::exchange(job_, std::nullopt);
     parsing_ = job.has_value();
@@ -220,8 +248,9 @@ void MarkdownColours::run() {
     }
     Result result;
     result.revision = job->revision;
-    result.size = job->text->size();
-    result.runs = source_styles(*job->text, &stop_parse_);
+    std::optional<ParsedColours> parsed = job->text ? parse_colours(*job->text, &stop_parse_)
+                                                    : patched_colours(*job->base, job->place, job->stretch, job->size);
+    if (parsed) result.parsed = std::make_shared<const ParsedColours>(std::move(*parsed));
     job.reset();  // the copy goes here, not on the frame
 
     lock.lock();

@@ -11,9 +11,12 @@
 // never waits for the whole parse and nothing flickers or shifts. So the
 // frame's cost is the visible rows', whatever the document's size.
 //
-// One parse at a time, of the newest text: the text is copied for the
-// worker only when it is free, and a text of many megabytes only once
-// typing has paused (the copy is a few milliseconds a megabyte).
+// One parse at a time, of the newest text. After an edit the worker reads
+// again only the stretch the edit can change (app/markdown_patch.h), a
+// copy of a few hundred bytes; the whole text is copied for the worker
+// only when that cannot be (a text just loaded, a fence left open, a link
+// definition edited), and a text of many megabytes only once typing has
+// paused (the copy is a few milliseconds a megabyte).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -25,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/markdown_patch.h"
 #include "document/source_style.h"
 #include "text/text_buffer.h"
 #include "ui/editor/text_colours.h"
@@ -59,20 +63,24 @@ class MarkdownColours final : public TextColours {
   bool caught_up() const;
   // Bytes held by the runs (the copy for a parse is the worker's, and goes
   // when the parse ends).
-  std::size_t bytes() const { return runs_.capacity() * sizeof(StyleRun); }
+  std::size_t bytes() const { return parsed_ ? parsed_->runs.capacity() * sizeof(StyleRun) : 0; }
 
   // Tests and benches only, never a frame: waits until no parse waits or runs.
   void wait_idle();
 
  private:
+  // The whole text, or a stretch of it to read into the runs it changed.
   struct Job {
     std::uint64_t revision = 0;
     std::shared_ptr<const std::string> text;
+    std::shared_ptr<const ParsedColours> base;
+    PatchPlace place;
+    std::string stretch;
+    std::size_t size = 0;
   };
   struct Result {
     std::uint64_t revision = 0;
-    std::size_t size = 0;
-    std::vector<StyleRun> runs;
+    std::shared_ptr<const ParsedColours> parsed;  // none: the stretch could not be read alone
   };
   void run();
   bool busy() const;
@@ -82,10 +90,10 @@ class MarkdownColours final : public TextColours {
                     bool in_code, std::vector<StyledStretch>& out) const;
 
   const editor::TextBuffer* buffer_ = nullptr;
-  std::vector<StyleRun> runs_;
-  std::size_t runs_size_ = 0;         // bytes of the text they were parsed from
+  // Shared with a stretch's job, which reads them while the frame does.
+  std::shared_ptr<const ParsedColours> parsed_;
   std::uint64_t runs_revision_ = 0;
-  bool have_runs_ = false;
+  bool whole_due_ = false;            // the next post is the whole text
   std::uint64_t seen_revision_ = UINT64_MAX;  // of the last update (none yet)
   double changed_at_ = 0;             // when the text last changed
   bool post_due_ = false;             // the text differs from what was last posted
@@ -98,7 +106,7 @@ class MarkdownColours final : public TextColours {
   std::condition_variable wake_, idle_;
   std::optional<Job> job_;
   std::optional<Result> result_;
-  std::vector<std::vector<StyleRun>> discarded_;
+  std::vector<std::shared_ptr<const ParsedColours>> discarded_;
   bool parsing_ = false, stopping_ = false;
   std::atomic<bool> stop_parse_{false};
   std::thread thread_;  // last: it starts once everything above exists
