@@ -63,7 +63,7 @@ struct Styler {
     if (cursor >= to) return;
     if (const char mark = std::exchange(closing_mark, 0)) {
       std::size_t n = cursor;
-      while (n < to && source[n] == ' ') ++n;  // the space a code span trims
+      while (n < to && blank(source.substr(n, 1))) ++n;  // the space a code span trims, a display's line break
       while (n < to && source[n] == mark) ++n;
       if (n == cursor || source[n - 1] != mark) n = cursor;
       if (n > cursor) paint(cursor, kCodeMark);
@@ -87,7 +87,7 @@ struct Styler {
       std::size_t open = to;
       if (std::exchange(span_opened, false)) {
         const char mark = code_span > 0 ? '`' : '$';
-        while (open > cursor && source[open - 1] == ' ') --open;
+        while (open > cursor && blank(source.substr(open - 1, 1))) --open;
         while (open > cursor && source[open - 1] == mark) --open;
       } else {
         open = cursor;
