@@ -12,11 +12,6 @@
 #include "ui/window_layout.h"
 
 namespace tl {
-namespace {
-
-constexpr std::size_t kColouredBytes = std::size_t{32} << 20;
-
-}  // namespace
 
 void draw_panels(EditorApp& app, FrameInput& input) {
   const RegionKeys& keys = app.region_keys;
@@ -33,10 +28,8 @@ void draw_panels(EditorApp& app, FrameInput& input) {
   if (app.selection) status.caret = m.caret;
   if (app.status_text && app.now < app.status_until) status.message = app.status_text;
 
-  // The colours catch up with the text before the editor draws it. Texts
-  // past kColouredBytes stay plain: at 100 MB the colouring's local parse
-  // has been seen to crash inside md4c under load, a fault not yet found.
-  const bool coloured = app.preferences.colour_markdown && app.buffer.size() <= kColouredBytes;
+  // The colours catch up with the text before the editor draws it.
+  const bool coloured = app.preferences.colour_markdown;
   if (!coloured) {
     if (app.markdown_colours) app.markdown_colours->forget();
   } else if (app.settings.view != ViewMode::Preview) {

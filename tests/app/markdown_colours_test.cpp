@@ -3,6 +3,10 @@
 // lines no edit touched keep their styles, moved with the text, and an edited
 // line is styled by a parse of its own; and the preference turns it all off.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <random>
 #include <set>
@@ -90,6 +94,49 @@ TEST(MarkdownColours, AfterEveryEditAndItsParseTheStylesShownAreAFreshParses) {
     SCOPED_TRACE(testing::Message() << "edit " << n << ": " << buffer.text());
     ASSERT_TRUE(colours.caught_up());
     ASSERT_EQ(shown(colours, buffer.text()), fresh(buffer.text()));
+  }
+}
+
+// Texts whose last byte is the last one readable: a page no one may read
+// follows it, as past the end of a large text's own pages.
+class GuardedText {
+ public:
+  explicit GuardedText(std::string_view text) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    size_ = (text.size() / page + 2) * page;
+    void* mem = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    EXPECT_NE(mem, MAP_FAILED);
+    base_ = static_cast<char*>(mem);
+    mprotect(base_ + size_ - page, page, PROT_NONE);
+    char* at = base_ + size_ - page - text.size();
+    std::memcpy(at, text.data(), text.size());
+    view_ = std::string_view(at, text.size());
+  }
+  ~GuardedText() { munmap(base_, size_); }
+  GuardedText(const GuardedText&) = delete;
+  GuardedText& operator=(const GuardedText&) = delete;
+  std::string_view view() const { return view_; }
+
+ private:
+  char* base_ = nullptr;
+  std::size_t size_ = 0;
+  std::string_view view_;
+};
+
+// The lines in view are read alone, and the last may be cut where the view
+// ends, in the middle of a link: md4c reads on past such an end until a NUL
+// byte, into the rest of the line or a page it may not read.
+TEST(MarkdownColours, ALineCutInsideALinkIsReadNoFurtherThanTheView) {
+  const char* const kEndings[] = {"Um [texto](", "Um ![figura](", "[texto](<", "[texto](u \"", "[a]: ", "<http://"};
+  for (const char* ending : kEndings) {
+    SCOPED_TRACE(ending);
+    const GuardedText text(std::string("# Título\n\n") + ending);
+    MarkdownColours colours;
+    std::vector<StyledStretch> out;
+    colours.styles(text.view(), 0, text.view().size(), out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().end, text.view().size());
+    EXPECT_EQ(out.front().style, fresh(text.view()).front().style);
   }
 }
 

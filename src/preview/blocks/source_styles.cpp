@@ -300,6 +300,16 @@ std::vector<StyleRun> source_styles(std::string_view text, const std::atomic<boo
   // md4c measures its input in 32 bits; a longer text is coloured up to that size.
   constexpr std::size_t max_size = std::numeric_limits<MD_SIZE>::max();
   if (text.size() > max_size) text = text.substr(0, max_size);
+  // md4c reads past the end of a text that stops inside a link ("[a](")
+  // and is stopped only by a NUL byte there; without one it reads on into
+  // whatever follows (the rest of a line cut at the view's edge, another
+  // program's page) and has been seen to crash. A short text (a line, a
+  // stretch) is copied so that one follows it.
+  std::string terminated;
+  if (text.size() <= kCopiedUpTo) {
+    terminated.assign(text);
+    text = terminated;
+  }
   Styler s;
   s.source = text;
   s.stop = stop;

@@ -21,8 +21,11 @@ namespace tl {
 // weak. Blank stretches between pieces keep the style before them, so a
 // plain paragraph is one run. When `stop` becomes true the parse ends early
 // with no runs.
+// A text longer than kCopiedUpTo must be followed by a NUL byte, as a
+// std::string's is (md4c may read it); a shorter one is copied first.
 // When `definitions` is given, the bytes of each link reference definition
 // (from its "[" to the end of its last line) go there, in order.
+inline constexpr std::size_t kCopiedUpTo = std::size_t{1} << 20;
 std::vector<StyleRun> source_styles(std::string_view text, const std::atomic<bool>* stop = nullptr,
                                     std::vector<std::pair<std::size_t, std::size_t>>* definitions = nullptr);
 
