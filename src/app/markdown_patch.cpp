@@ -169,8 +169,11 @@ std::optional<ParsedColours> patched_colours(const ParsedColours& old, const Pat
     if (!out.runs.empty() && out.runs.back().style == style) return;
     out.runs.push_back({static_cast<std::uint32_t>(begin), style});
   };
-  auto old_run = old.runs.begin();
-  for (; old_run != old.runs.end() && old_run->begin < place.begin; ++old_run) push(old_run->begin, old_run->style);
+  // Millions of runs on either side are copied whole; only the seams are
+  // joined run by run.
+  const auto first_after = std::lower_bound(old.runs.begin(), old.runs.end(), place.begin,
+                                            [](const StyleRun& r, std::size_t a) { return r.begin < a; });
+  out.runs.insert(out.runs.end(), old.runs.begin(), first_after);
   std::vector<StyledStretch> read;
   const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(place.begin);
   append_stretches(runs, input.size(), shift, shift + stretch.size(), base - static_cast<std::ptrdiff_t>(shift), read);
@@ -179,10 +182,15 @@ std::optional<ParsedColours> patched_colours(const ParsedColours& old, const Pat
     const std::ptrdiff_t delta =
         static_cast<std::ptrdiff_t>(place.new_end) - static_cast<std::ptrdiff_t>(place.old_end);
     push(place.new_end, style_at(old.runs, place.old_end));
-    old_run = std::upper_bound(old.runs.begin(), old.runs.end(), place.old_end,
-                               [](std::size_t a, const StyleRun& r) { return a < r.begin; });
-    for (; old_run != old.runs.end(); ++old_run)
+    auto old_run = std::upper_bound(old.runs.begin(), old.runs.end(), place.old_end,
+                                    [](std::size_t a, const StyleRun& r) { return a < r.begin; });
+    if (old_run != old.runs.end()) {
       push(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(old_run->begin) + delta), old_run->style);
+      const std::size_t from = out.runs.size();
+      out.runs.insert(out.runs.end(), old_run + 1, old.runs.end());
+      const auto moved = static_cast<std::uint32_t>(static_cast<std::uint32_t>(delta));  // wraps as the sum does
+      for (std::size_t i = from; i < out.runs.size(); ++i) out.runs[i].begin += moved;
+    }
   }
   if (out.runs.empty()) out.runs.push_back({0, SourceStyle{}});
   const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(place.new_end) - static_cast<std::ptrdiff_t>(place.old_end);
