@@ -113,7 +113,8 @@ void MarkdownColours::update(const editor::TextBuffer& buffer, double now) {
                      .base = parsed_,
                      .place = *place,
                      .stretch = std::string(text.substr(place->begin, place->new_end - place->begin)),
-                     .size = text.size()};
+                     .size = text.size(),
+                     .edit = changes->size() == 1 ? std::optional(changes->front()) : std::nullopt};
         }
         wake_.notify_one();
         post_waits_ = false;
@@ -250,6 +251,11 @@ void MarkdownColours::run() {
     result.revision = job->revision;
     std::optional<ParsedColours> parsed = job->text ? parse_colours(*job->text, &stop_parse_)
                                                     : patched_colours(*job->base, job->place, job->stretch, job->size);
+    // A stretch that comes out as the editor draws it already waits for
+    // the next frame (a key, the caret's blink) rather than making one.
+    if (parsed && job->base && job->edit)
+      result.redraw = !shown_before_taking(*job->base, *parsed, job->place, job->stretch, job->edit->pos,
+                                           job->edit->removed, job->edit->inserted);
     if (parsed) result.parsed = std::make_shared<const ParsedColours>(std::move(*parsed));
     job.reset();  // the copy goes here, not on the frame
 
@@ -257,7 +263,7 @@ void MarkdownColours::run() {
     std::optional<Result> replaced = std::exchange(result_, std::move(result));
     parsing_ = false;
     idle_.notify_all();
-    const bool wake = on_result_ != nullptr;
+    const bool wake = on_result_ != nullptr && result_->redraw;
     lock.unlock();
     replaced.reset();
     if (wake) on_result_();

@@ -77,10 +77,12 @@ class MarkdownColours final : public TextColours {
     PatchPlace place;
     std::string stretch;
     std::size_t size = 0;
+    std::optional<editor::TextChange> edit;  // the one edit since `base`, when there was one
   };
   struct Result {
     std::uint64_t revision = 0;
     std::shared_ptr<const ParsedColours> parsed;  // none: the stretch could not be read alone
+    bool redraw = true;                            // the window shows something else until it takes them
   };
   void run();
   bool busy() const;

@@ -200,4 +200,50 @@ std::optional<ParsedColours> patched_colours(const ParsedColours& old, const Pat
   return out;
 }
 
+namespace {
+
+std::vector<StyledStretch> joined(std::vector<StyledStretch> in) {
+  std::vector<StyledStretch> out;
+  for (const StyledStretch& s : in) {
+    if (!out.empty() && out.back().end == s.begin && out.back().style == s.style) out.back().end = s.end;
+    else out.push_back(s);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool shown_before_taking(const ParsedColours& old, const ParsedColours& patched, const PatchPlace& place,
+                         std::string_view stretch, std::size_t pos, std::size_t removed, std::size_t inserted) {
+  constexpr std::size_t kLongLine = 64 * 1024;  // parsed in parts by the editor
+  // Where a byte of today's text stood before the edit, if it did.
+  auto before_edit = [&](std::size_t at) -> std::optional<std::size_t> {
+    if (at < pos) return at;
+    if (at > pos + inserted) return at - inserted + removed;
+    return std::nullopt;
+  };
+  bool alike = true;
+  each_line(stretch, [&](std::size_t offset, std::string_view line) {
+    if (!alike) return;
+    const std::size_t begin = place.begin + offset, end = begin + line.size();
+    std::vector<StyledStretch> got, shown;
+    append_stretches(patched.runs, patched.size, begin, end, 0, got);
+    if (end <= pos || begin > pos + inserted) {
+      const std::size_t old_begin = *before_edit(begin);
+      append_stretches(old.runs, old.size, old_begin, old_begin + line.size(),
+                       static_cast<std::ptrdiff_t>(begin) - static_cast<std::ptrdiff_t>(old_begin), shown);
+    } else {
+      // A line after code may be drawn as code until the parse: not alike.
+      const auto above = begin > 0 ? before_edit(begin - 1) : std::nullopt;
+      if (line.size() > kLongLine || (above && style_at(old.runs, *above).block)) {
+        alike = false;
+        return;
+      }
+      append_stretches(source_styles(line), line.size(), 0, line.size(), static_cast<std::ptrdiff_t>(begin), shown);
+    }
+    alike = joined(std::move(got)) == joined(std::move(shown));
+  });
+  return alike;
+}
+
 }  // namespace tl

@@ -57,4 +57,11 @@ std::optional<PatchPlace> patch_place(std::string_view text, const ParsedColours
 std::optional<ParsedColours> patched_colours(const ParsedColours& old, const PatchPlace& place,
                                              std::string_view stretch, std::size_t new_size);
 
+// Whether the editor already shows what `patched` says of the stretch, as
+// it draws the lines before taking it: the lines the one edit (`pos`,
+// `removed`, `inserted`) touched parsed alone, the others moved from `old`.
+// Then the window need not draw again to show it.
+bool shown_before_taking(const ParsedColours& old, const ParsedColours& patched, const PatchPlace& place,
+                         std::string_view stretch, std::size_t pos, std::size_t removed, std::size_t inserted);
+
 }  // namespace tl

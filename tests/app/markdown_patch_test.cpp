@@ -125,3 +125,42 @@ TEST(MarkdownPatch, TypingInAParagraphReadsOnlyItsStretch) {
 
 }  // namespace
 }  // namespace tl
+
+namespace tl {
+namespace {
+
+// Whether the editor must draw again when a stretch comes back: only when
+// the stretch says something else than the lines it drew meanwhile (the
+// edited one parsed alone, the others as they were).
+TEST(MarkdownPatch, AStretchThatChangesNothingDrawnNeedsNoFrame) {
+  struct Case {
+    const char* name;
+    std::string before;
+    Edit edit;
+    bool needs_frame;
+  };
+  const std::vector<Case> cases = {
+      {"a letter in a paragraph", "Um *a*.\n\nDois.\n\nTrês.\n", {9, 0, "x"}, false},
+      {"a word made strong on its line", "Um a.\n\nDois b.\n", {7, 0, "**D**"}, false},
+      {"an underline makes the line above a heading", "Um\n\nDois\n\nTrês\n", {8, 0, "\n==="}, true},
+      {"emphasis closed on the next line", "Um *a\nb c.\n\nDois\n", {9, 0, "*"}, true},
+      {"a line typed after a listing", "```\nx\n```\n\nUm\n", {14, 0, "a"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<ParsedColours> old = parse_colours(c.before);
+    std::string next = c.before;
+    next.replace(c.edit.pos, c.edit.removed, c.edit.inserted);
+    const auto place = patch_place(next, *old, c.edit.pos, c.edit.removed, c.edit.inserted.size());
+    ASSERT_TRUE(place);
+    const std::string_view stretch = std::string_view(next).substr(place->begin, place->new_end - place->begin);
+    const auto patched = patched_colours(*old, *place, stretch, next.size());
+    ASSERT_TRUE(patched);
+    EXPECT_EQ(!shown_before_taking(*old, *patched, *place, stretch, c.edit.pos, c.edit.removed,
+                                   c.edit.inserted.size()),
+              c.needs_frame);
+  }
+}
+
+}  // namespace
+}  // namespace tl
