@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "app/listing_place.h"
+#include "highlight/listing_colourer.h"
 #include "preview/blocks/source_styles.h"
 #include "threads/background_priority.h"
 
@@ -206,6 +208,7 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
     return !code_before(prev);
   };
 
+  const std::size_t first_out = out.size();
   std::size_t line = from;
   const std::size_t floor = from > kLongLine ? from - kLongLine : 0;
   while (line > floor && text[line - 1] != '\n') --line;
@@ -223,6 +226,68 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
       local_styles(text, line, end, b, e, after_code(line), out);
     }
     line = end;
+  }
+  colour_listings(text, first_out, out);
+}
+
+void MarkdownColours::colour_listings(std::string_view text, std::size_t first, std::vector<StyledStretch>& out) {
+  if (!listings_ || first >= out.size() || !caught_up() || buffer_->text().data() != text.data()) return;
+  if (keys_revision_ != buffer_->revision()) {
+    keys_revision_ = buffer_->revision();
+    listing_keys_.clear();
+  }
+  const std::vector<StyledStretch> drawn(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+  out.resize(first);
+  std::optional<ListingPlace> place;
+  const highlight::ListingColours* colours = nullptr;
+  std::size_t counted_to = 0, index = 0;  // lines from the code's start to counted_to
+  for (const StyledStretch& st : drawn) {
+    if (!(st.style == kCodeLine)) {
+      out.push_back(st);
+      continue;
+    }
+    for (std::size_t pos = st.begin; pos < st.end;) {
+      std::size_t line = pos;
+      while (line > 0 && text[line - 1] != '\n') --line;
+      const std::size_t eol = text.find('\n', pos);
+      const std::size_t end = std::min(st.end, eol == std::string_view::npos ? text.size() : eol + 1);
+      if (!place || line < place->code_begin || line >= place->code_end) {
+        colours = nullptr;
+        place = listing_around(text, parsed_->runs, line);
+        if (place) {
+          const std::string_view code = text.substr(place->code_begin, place->code_end - place->code_begin);
+          auto known = std::find_if(listing_keys_.begin(), listing_keys_.end(),
+                                    [&](const auto& k) { return k.first == place->code_begin; });
+          if (known == listing_keys_.end()) {
+            const std::uint64_t key = std::hash<std::string_view>{}(code) * 0x9E3779B97F4A7C15ull ^
+                                      std::hash<std::string_view>{}(place->language);
+            listing_keys_.emplace_back(place->code_begin, key);
+            known = std::prev(listing_keys_.end());
+          }
+          colours = &listings_->colours(known->second, place->language, code);
+          counted_to = place->code_begin;
+          index = 0;
+        }
+      }
+      if (!colours) {
+        out.push_back({pos, end, st.style});
+        pos = end;
+        continue;
+      }
+      index += static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted_to),
+                                                   text.begin() + static_cast<std::ptrdiff_t>(line), '\n'));
+      counted_to = line;
+      std::size_t at = pos;
+      for (const CodeSpan& span : colours->line(index)) {
+        const std::size_t b = std::max(at, line + span.begin), e = std::min(end, line + span.end);
+        if (e <= b) continue;
+        if (b > at) out.push_back({at, b, st.style});
+        out.push_back({b, e, st.style, static_cast<std::uint8_t>(static_cast<unsigned>(span.role) + 1)});
+        at = e;
+      }
+      if (at < end) out.push_back({at, end, st.style});
+      pos = end;
+    }
   }
 }
 

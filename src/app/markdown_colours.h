@@ -34,6 +34,9 @@
 #include "ui/editor/text_colours.h"
 
 namespace tl {
+namespace highlight {
+class ListingColourer;
+}
 
 class MarkdownColours final : public TextColours {
  public:
@@ -56,6 +59,11 @@ class MarkdownColours final : public TextColours {
   void forget();
 
   void styles(std::string_view text, std::size_t from, std::size_t to, std::vector<StyledStretch>& out) override;
+
+  // Where the lines of a fenced listing that names a language get their
+  // colours by it (on that colourer's thread, for the listings in view);
+  // none: plain code. Taken once the runs are those of the text as it is.
+  void set_listings(highlight::ListingColourer* listings) { listings_ = listings; }
 
   // When the next post is due (+infinity while nothing waits).
   double next_wake_time() const;
@@ -91,7 +99,14 @@ class MarkdownColours final : public TextColours {
   void local_styles(std::string_view text, std::size_t begin, std::size_t end, std::size_t from, std::size_t to,
                     bool in_code, std::vector<StyledStretch>& out) const;
 
+  // Splits the code stretches of out[first...] by their listing's colours.
+  void colour_listings(std::string_view text, std::size_t first, std::vector<StyledStretch>& out);
+
   const editor::TextBuffer* buffer_ = nullptr;
+  highlight::ListingColourer* listings_ = nullptr;
+  // The keys of the listings in view, for the revision they were made for.
+  std::uint64_t keys_revision_ = UINT64_MAX;
+  std::vector<std::pair<std::size_t, std::uint64_t>> listing_keys_;  // code_begin, key
   // Shared with a stretch's job, which reads them while the frame does.
   std::shared_ptr<const ParsedColours> parsed_;
   std::uint64_t runs_revision_ = 0;

@@ -15,8 +15,11 @@
 
 #include "app/app_harness.h"
 #include "app/markdown_colours.h"
+#include "highlight/listing_colourer.h"
+#include "look/code_palette.h"
 #include "look/source_colours.h"
 #include "preview/blocks/source_styles.h"
+#include "support/fake_code_highlighter.h"
 #include "text/text_buffer.h"
 
 namespace tl::test {
@@ -201,6 +204,79 @@ TEST(MarkdownColours, ALargeTextWaitsForAPauseInTypingBeforeItIsCopied) {
   colours.update(buffer, MarkdownColours::kPause + 0.02);
   EXPECT_TRUE(colours.caught_up());
   EXPECT_LE(colours.bytes(), big.size()) << "the runs take less room than the text";
+}
+
+std::set<ImU32> drawn_colours(const AppHarness& h);
+
+// A fenced listing that names a language its highlighter knows has its
+// code lines in that language's colours; its fences, a listing in a quote
+// and one in a language no one knows stay plain code.
+TEST(MarkdownColours, AListingsLinesAreColouredByItsLanguage) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string word;          // a word of the code
+    std::uint8_t role;         // its listing role: CodeRole + 1, 0 for none
+  };
+  const std::uint8_t keyword = static_cast<std::uint8_t>(CodeRole::Keyword) + 1;
+  const std::uint8_t string = static_cast<std::uint8_t>(CodeRole::String) + 1;
+  const std::vector<Case> cases = {
+      {"a keyword", "Um\n\n```Python\ndef f():\n    return 1\n```\n", "return", keyword},
+      {"a string on the first line", "```Python\nx = \"um\"\n```\n", "\"um\"", string},
+      {"the fence itself", "```Python\ndef f():\n```\n", "Python", 0},
+      {"a language no one knows", "```Rust\ndef f():\n```\n", "def", 0},
+      {"a listing in a quote", "> ```Python\n> def f():\n> ```\n", "def", 0},
+      {"two listings in a row", "```Python\nx\n```\n```Python\nreturn\n```\n", "return", keyword},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeCodeHighlighter highlighter;
+    highlight::ListingColourer listings(&highlighter, {});
+    editor::TextBuffer buffer;
+    buffer.load(c.text);
+    MarkdownColours colours;
+    double now = 0;
+    settle(colours, buffer, now);
+    colours.set_listings(&listings);
+    std::vector<StyledStretch> out;
+    colours.styles(buffer.text(), 0, buffer.text().size(), out);  // asks for the listing's colours
+    listings.wait_idle();
+    out.clear();
+    colours.styles(buffer.text(), 0, buffer.text().size(), out);
+    const std::size_t at = buffer.text().find(c.word);
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t b = at; b < at + c.word.size(); ++b) {
+      const auto it = std::find_if(out.begin(), out.end(), [&](const StyledStretch& s) { return s.begin <= b && b < s.end; });
+      ASSERT_NE(it, out.end());
+      EXPECT_EQ(it->listing_role, c.role) << "byte " << b;
+      EXPECT_TRUE(it->style.code);
+    }
+    EXPECT_EQ(joined(out).back().end, buffer.text().size());
+  }
+}
+
+// In both looks the editor draws a listing's keyword in the code palette's
+// keyword colour, which reaches 4.5:1 on the code background.
+TEST(MarkdownColours, TheEditorDrawsAListingsKeywordsInTheLooksCodeColours) {
+  for (const ThemeChoice theme : {ThemeChoice::Light, ThemeChoice::Dark}) {
+    FakeCodeHighlighter highlighter;
+    AppHarness h;
+    h.app().services.code_highlighter = &highlighter;
+    h.app().settings.view = ViewMode::Editor;
+    h.app().looks.apply_theme(theme);
+    h.frame();
+    h.type("Um\n\n```Python\ndef f():\n    return 1\n```\n");
+    for (int i = 0; i < 4; ++i) {
+      if (h.app().markdown_colours) h.app().markdown_colours->wait_idle();
+      if (h.app().preview_cache.listing_colourer) h.app().preview_cache.listing_colourer->wait_idle();
+      h.frame();
+    }
+    const Palette& palette = h.app().looks.palette();
+    const CodePalette& code = palette.dark ? dark_code_palette() : light_code_palette();
+    const ImU32 keyword = code.colour(CodeRole::Keyword);
+    EXPECT_TRUE(drawn_colours(h).contains(keyword)) << (palette.dark ? "dark" : "light");
+    EXPECT_GE(contrast_ratio(keyword, palette.code_background), kTextContrast);
+  }
 }
 
 // The colours of the vertices the last frame drew.
