@@ -231,15 +231,41 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
 }
 
 void MarkdownColours::colour_listings(std::string_view text, std::size_t first, std::vector<StyledStretch>& out) {
-  if (!listings_ || first >= out.size() || !caught_up() || buffer_->text().data() != text.data()) return;
-  if (keys_revision_ != buffer_->revision()) {
-    keys_revision_ = buffer_->revision();
-    listing_keys_.clear();
-  }
+  if (!listings_ || first >= out.size() || !buffer_ || buffer_->text().data() != text.data()) return;
+  const std::uint64_t revision = buffer_->revision();
+  // The listings shown before, moved to today's text.
+  std::erase_if(shown_, [&](ShownListing& l) {
+    if (l.revision == revision) return false;
+    const auto changes = buffer_->changes_since(l.revision);
+    if (!changes) return true;
+    for (const editor::TextChange& c : *changes) {
+      const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(c.inserted) - static_cast<std::ptrdiff_t>(c.removed);
+      if (c.pos + c.removed <= l.code_begin && c.pos < l.code_begin) {
+        l.code_begin = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(l.code_begin) + delta);
+        l.code_end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(l.code_end) + delta);
+      } else if (c.pos >= l.code_begin && c.pos + c.removed <= l.code_end) {
+        l.code_end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(l.code_end) + delta);
+        l.edited_from = std::min(l.edited_from, c.pos - l.code_begin);
+        l.key = 0;
+      } else if (c.pos < l.code_end) {
+        return true;  // an edit across its fences
+      }
+    }
+    l.revision = revision;
+    return l.code_end > text.size() || l.code_begin > l.code_end;
+  });
+  const bool exact = caught_up();
+  auto lines_in = [&](std::size_t from, std::size_t to) {
+    return static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                               text.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
+  };
+
   const std::vector<StyledStretch> drawn(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
   out.resize(first);
-  std::optional<ListingPlace> place;
+  ShownListing* listing = nullptr;
   const highlight::ListingColours* colours = nullptr;
+  std::size_t edit_line = 0;
+  std::ptrdiff_t line_delta = 0;     // lines the edits added since `colours`, past edit_line
   std::size_t counted_to = 0, index = 0;  // lines from the code's start to counted_to
   for (const StyledStretch& st : drawn) {
     if (!(st.style == kCodeLine)) {
@@ -251,21 +277,51 @@ void MarkdownColours::colour_listings(std::string_view text, std::size_t first, 
       while (line > 0 && text[line - 1] != '\n') --line;
       const std::size_t eol = text.find('\n', pos);
       const std::size_t end = std::min(st.end, eol == std::string_view::npos ? text.size() : eol + 1);
-      if (!place || line < place->code_begin || line >= place->code_end) {
+      if (!listing || line < listing->code_begin || line >= listing->code_end) {
+        listing = nullptr;
         colours = nullptr;
-        place = listing_around(text, parsed_->runs, line);
-        if (place) {
-          const std::string_view code = text.substr(place->code_begin, place->code_end - place->code_begin);
-          auto known = std::find_if(listing_keys_.begin(), listing_keys_.end(),
-                                    [&](const auto& k) { return k.first == place->code_begin; });
-          if (known == listing_keys_.end()) {
-            const std::uint64_t key = std::hash<std::string_view>{}(code) * 0x9E3779B97F4A7C15ull ^
-                                      std::hash<std::string_view>{}(place->language);
-            listing_keys_.emplace_back(place->code_begin, key);
-            known = std::prev(listing_keys_.end());
+        if (exact) {
+          if (const auto place = listing_around(text, parsed_->runs, line)) {
+            auto it = std::find_if(shown_.begin(), shown_.end(),
+                                   [&](const ShownListing& l) { return l.code_begin == place->code_begin; });
+            if (it == shown_.end()) {
+              if (shown_.size() >= 16) shown_.erase(shown_.begin());
+              it = shown_.insert(shown_.end(), ShownListing{.revision = revision, .code_begin = place->code_begin});
+            }
+            it->code_end = place->code_end;
+            it->language = std::string(place->language);
+            listing = &*it;
           }
-          colours = &listings_->colours(known->second, place->language, code);
-          counted_to = place->code_begin;
+        } else {
+          auto it = std::find_if(shown_.begin(), shown_.end(),
+                                 [&](const ShownListing& l) { return l.code_begin <= line && line < l.code_end; });
+          if (it != shown_.end()) listing = &*it;
+        }
+        if (listing) {
+          const std::string_view code = text.substr(listing->code_begin, listing->code_end - listing->code_begin);
+          if (exact && listing->key == 0)
+            listing->key = std::hash<std::string_view>{}(code) * 0x9E3779B97F4A7C15ull ^
+                           std::hash<std::string_view>{}(listing->language);
+          if (exact) {
+            const highlight::ListingColours& now = listings_->colours(listing->key, listing->language, code);
+            if (now.any() || now.unknown()) {
+              colours = &now;
+              listing->coloured_key = listing->key;
+              listing->coloured_lines = lines_in(listing->code_begin, listing->code_end);
+              listing->edited_from = SIZE_MAX;
+            }
+          }
+          if (!colours && listing->coloured_key != 0) {  // its last colours, the lines past the edit moved
+            colours = listings_->kept(listing->coloured_key);
+            const std::size_t edited = std::min(listing->edited_from, code.size());
+            edit_line = lines_in(listing->code_begin, listing->code_begin + edited);
+            line_delta = static_cast<std::ptrdiff_t>(lines_in(listing->code_begin, listing->code_end)) -
+                         static_cast<std::ptrdiff_t>(listing->coloured_lines);
+          } else {
+            edit_line = SIZE_MAX;
+            line_delta = 0;
+          }
+          counted_to = listing->code_begin;
           index = 0;
         }
       }
@@ -274,11 +330,14 @@ void MarkdownColours::colour_listings(std::string_view text, std::size_t first, 
         pos = end;
         continue;
       }
-      index += static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted_to),
-                                                   text.begin() + static_cast<std::ptrdiff_t>(line), '\n'));
+      index += lines_in(counted_to, line);
       counted_to = line;
+      std::size_t shown_index = index;
+      if (index > edit_line)
+        shown_index = static_cast<std::size_t>(
+            std::max(static_cast<std::ptrdiff_t>(edit_line), static_cast<std::ptrdiff_t>(index) - line_delta));
       std::size_t at = pos;
-      for (const CodeSpan& span : colours->line(index)) {
+      for (const CodeSpan& span : colours->line(shown_index)) {
         const std::size_t b = std::max(at, line + span.begin), e = std::min(end, line + span.end);
         if (e <= b) continue;
         if (b > at) out.push_back({at, b, st.style});

@@ -104,9 +104,19 @@ class MarkdownColours final : public TextColours {
 
   const editor::TextBuffer* buffer_ = nullptr;
   highlight::ListingColourer* listings_ = nullptr;
-  // The keys of the listings in view, for the revision they were made for.
-  std::uint64_t keys_revision_ = UINT64_MAX;
-  std::vector<std::pair<std::size_t, std::uint64_t>> listing_keys_;  // code_begin, key
+  // A listing lately in view, kept in step with the edits, so that while
+  // its edited code is coloured anew (and before the runs catch up) it is
+  // drawn in its last colours rather than plain.
+  struct ShownListing {
+    std::uint64_t revision = 0;       // of the text the offsets below are in
+    std::size_t code_begin = 0, code_end = 0;
+    std::string language;
+    std::uint64_t key = 0;            // of its code in that text (0: not made yet)
+    std::uint64_t coloured_key = 0;   // the last key it was drawn in the colours of
+    std::size_t coloured_lines = 0;   // its line count then
+    std::size_t edited_from = SIZE_MAX;  // bytes into the code of the first edit since
+  };
+  std::vector<ShownListing> shown_;
   // Shared with a stretch's job, which reads them while the frame does.
   std::shared_ptr<const ParsedColours> parsed_;
   std::uint64_t runs_revision_ = 0;

@@ -255,6 +255,38 @@ TEST(MarkdownColours, AListingsLinesAreColouredByItsLanguage) {
   }
 }
 
+// Typing in a listing leaves its other lines in their colours until the
+// edited code's come back: no line turns plain meanwhile.
+TEST(MarkdownColours, TypingInAListingKeepsItsColours) {
+  FakeCodeHighlighter highlighter;
+  highlight::ListingColourer listings(&highlighter, {});
+  editor::TextBuffer buffer;
+  buffer.load("Um\n\n```Python\nx = 1\nreturn 2\n```\n");
+  MarkdownColours colours;
+  colours.set_listings(&listings);
+  double now = 0;
+  settle(colours, buffer, now);
+  auto role_of = [&](std::string_view word) {
+    std::vector<StyledStretch> out;
+    colours.styles(buffer.text(), 0, buffer.text().size(), out);
+    const std::size_t at = buffer.text().find(word);
+    for (const StyledStretch& s : out)
+      if (s.begin <= at && at < s.end) return s.listing_role;
+    return std::uint8_t{255};
+  };
+  role_of("return");
+  listings.wait_idle();
+  const std::uint8_t keyword = static_cast<std::uint8_t>(CodeRole::Keyword) + 1;
+  ASSERT_EQ(role_of("return"), keyword);
+
+  type_at(buffer, buffer.text().find("x = 1"), 0, "y\n");  // a line more above it
+  EXPECT_EQ(role_of("return"), keyword) << "before the parse comes back";
+  settle(colours, buffer, now);
+  EXPECT_EQ(role_of("return"), keyword) << "before the new code's colours come back";
+  listings.wait_idle();
+  EXPECT_EQ(role_of("return"), keyword);
+}
+
 // In both looks the editor draws a listing's keyword in the code palette's
 // keyword colour, which reaches 4.5:1 on the code background.
 TEST(MarkdownColours, TheEditorDrawsAListingsKeywordsInTheLooksCodeColours) {
