@@ -13,9 +13,6 @@
 namespace tl {
 namespace {
 
-// A line longer than this is parsed locally only around the part in view.
-constexpr std::size_t kLongLine = 64 * 1024;
-
 constexpr SourceStyle kCodeLine{.code = true, .block = true};
 
 bool fence_line(std::string_view line) {

@@ -215,7 +215,6 @@ std::vector<StyledStretch> joined(std::vector<StyledStretch> in) {
 
 bool shown_before_taking(const ParsedColours& old, const ParsedColours& patched, const PatchPlace& place,
                          std::string_view stretch, std::size_t pos, std::size_t removed, std::size_t inserted) {
-  constexpr std::size_t kLongLine = 64 * 1024;  // parsed in parts by the editor
   // Where a byte of today's text stood before the edit, if it did.
   auto before_edit = [&](std::size_t at) -> std::optional<std::size_t> {
     if (at < pos) return at;

@@ -21,6 +21,10 @@
 
 namespace tl {
 
+// A line longer than this is parsed by the editor only around the part in
+// view (until the runs of a parse cover it).
+inline constexpr std::size_t kLongLine = 64 * 1024;
+
 // The colours of a whole text, and what a stretch of it needs to be read
 // alone: the text's link reference definitions.
 struct ParsedColours {
