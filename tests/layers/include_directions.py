@@ -42,7 +42,7 @@ MAY_INCLUDE = {
     "platform/gtk": ["contracts", "log", "platform"],
     "platform/syntax": ["contracts"],
     "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/editor"],
-    "app": ["contracts", "document", "export", "files", "look", "pictures", "preview/blocks", "preview/layout", "recovery", "search",
+    "app": ["contracts", "document", "export", "files", "highlight", "look", "pictures", "preview/blocks", "preview/layout", "recovery", "search",
             "settings", "spelling", "text", "threads", "ui", "ui/editor"],
     "shell": ["contracts", "files", "log", "look", "platform", "recovery"],
     "main.cpp": ["app", "log", "platform", "recovery", "shell"],
