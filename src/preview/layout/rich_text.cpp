@@ -441,6 +441,11 @@ float draw_pictures(ImVec2 pos, float width, const TextBlock& block, const std::
 float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const RichTextEnv& env) {
   Decorations d = decorations_of(block, env.fonts, env.zoom);
   if (env.pictures && has_pictures(block.runs)) {
+    // Placeholders in view are pictures in view too: their files are
+    // watched, so that one that appears or is mended shows.
+    for (const TextRun& run : block.runs)
+      if (run.picture && run.link_url && env.pictures->look(*run.link_url).state != PictureView::State::Sized)
+        env.pictures->note_placeholder_drawn(*run.link_url);
     const std::vector<Piece> pieces = pieces_of(block.runs, *env.pictures);
     if (any_sized(pieces)) return draw_pictures(pos, width, block, pieces, d, env);
   }
