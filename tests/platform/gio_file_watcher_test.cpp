@@ -114,6 +114,8 @@ TEST(LazyFileWatcher, StartsWithThePathsAndSeesAFileAppear) {
   EXPECT_TRUE(watcher.take_news());
   watcher.watch({});  // nothing in view: nothing watched
   watcher.wait_until_watching();
+  // The end of the first write may have been told before the watch ended.
+  watcher.take_news();
   const int before = wakes.count();
   write_file(dir / "grafico.png", "outro");
   std::this_thread::sleep_for(200ms);
