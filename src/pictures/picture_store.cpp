@@ -213,9 +213,12 @@ void PictureStore::take(Result result) {
 }
 
 void PictureStore::check_files() {
+  // A picture whose header is being read is looked at again too: the read
+  // may have caught the file half written (a program that creates it empty
+  // first), and the look, queued behind the read, finds the file changed
+  // since. Its news may come only once.
   for (auto& [key, entry] : entries_)
-    if (entry.path && entry.view.state != PictureView::State::Waiting)
-      post({JobKind::Stat, key, *entry.path, {}, generation_});
+    if (entry.path) post({JobKind::Stat, key, *entry.path, {}, generation_});
 }
 
 std::vector<std::string> PictureStore::drawn_files() const {
