@@ -17,6 +17,7 @@
 #include "look/font_set.h"
 #include "platform/lazy_code_highlighter.h"
 #include "platform/gio_file_watcher.h"
+#include "platform/lazy_file_watcher.h"
 #include "platform/gio_url_opener.h"
 #include "platform/lazy_file_dialogs.h"
 #include "platform/portal_system_theme.h"
@@ -102,6 +103,7 @@ class ShellLoop {
                                  .file_watcher = &watcher_,
                                  .code_highlighter = &code_highlighter_,
                                  .picture_textures = &picture_textures_,
+                                 .picture_watcher = &picture_watcher_,
                                  .request_frame = push_wake_event}};
     // The first frame should already have the desktop's look; a portal that
     // does not answer quickly is not waited for.
@@ -245,6 +247,7 @@ class ShellLoop {
   LazyCodeHighlighter code_highlighter_;
   PortalSystemTheme theme_;
   GioFileWatcher watcher_{push_wake_event};
+  LazyFileWatcher picture_watcher_{push_wake_event};
   GlPictureTextures picture_textures_;
   FramePresenter presenter_{window_};
   std::optional<App::TextInputRect> input_rect_;
