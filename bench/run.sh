@@ -7,7 +7,7 @@
 # the preview alone, then, on a private Xvfb with a fresh HOME and TMPDIR, the
 # time from a key press to changed pixels, and start-up time, resident memory
 # and idle CPU of the real window, each against a bare SDL2 + GL window. The
-# whole run takes about four minutes. Any failing step stops the run with a
+# whole run takes about five minutes. Any failing step stops the run with a
 # message and a non-zero status, and leaves the previous report untouched.
 set -euo pipefail
 
@@ -118,7 +118,8 @@ FLOOR="$BENCH_BIN/floor_window"
 PROBE="$BENCH_BIN/libfirst_swap_probe.so"
 KEY_LATENCY="$BENCH_BIN/key_latency"
 for f in "$EDITOR" "$FLOOR" "$PROBE" "$KEY_LATENCY" "$BENCH_BIN/parse_speed" "$BENCH_BIN/frame_costs" \
-  "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames" "$BENCH_BIN/search_speed" "$BENCH_BIN/spelling_speed"; do
+  "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames" "$BENCH_BIN/search_speed" "$BENCH_BIN/spelling_speed" \
+  "$BENCH_BIN/many_pictures"; do
   [ -e "$f" ] || die "$f was not built"
 done
 
@@ -175,6 +176,8 @@ step "editor widget frames"
 run_step 240 "$WORK/editor_frames.txt" "$BENCH_BIN/editor_frames" 200
 step "preview frames"
 run_step 240 "$WORK/preview_frames.txt" "$BENCH_BIN/preview_frames"
+step "2,000 pictures of 8 MB in the preview"
+run_step 240 "$WORK/many_pictures.txt" "$BENCH_BIN/many_pictures"
 
 step "starting Xvfb"
 export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache" XDG_STATE_HOME="$WORK/home/.local/state"
@@ -246,7 +249,8 @@ cp "$RESULTS" "$BUILD/bench-results.txt"
   --latency-doc 1MB --latency-doc 10MB --scale-2 --large-doc "$LARGE=$large_file" --one-line-doc "10MB-line=$line_file" \
   --started "$STARTED" --load "$LOAD" \
   --appendix "Editor widget alone (bench/editor_frames, raw output)=$WORK/editor_frames.txt" \
-  --appendix "Preview alone (bench/preview_frames, raw output)=$WORK/preview_frames.txt"
+  --appendix "Preview alone (bench/preview_frames, raw output)=$WORK/preview_frames.txt" \
+  --appendix "2,000 pictures of 8 MB (bench/many_pictures, raw output)=$WORK/many_pictures.txt"
 mv "$WORK/REPORT.md" "$REPORT"
 STEP=""
 echo "bench: wrote $REPORT (raw figures in $BUILD/bench-results.txt)" >&2

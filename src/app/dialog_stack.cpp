@@ -1,5 +1,7 @@
 #include "app/dialog_stack.h"
 
+#include <utility>
+
 #include "app/editor_app.h"
 #include "app/file_operations.h"
 #include "app/guard.h"
@@ -58,6 +60,9 @@ DialogStack open_dialogs(const EditorApp& app) {
 }
 
 void draw_dialogs(EditorApp& app, const FrameInput& input) {
+  // Only a dialog open now can be answered; an answer asked of one that has
+  // gone is dropped.
+  const std::optional<AskedAnswer> asked = std::exchange(app.dialogs.asked, std::nullopt);
   app.dialogs = open_dialogs(app);
   for (DialogKind kind : kDrawOrder) {
     if (kind == DialogKind::Statistics || kind == DialogKind::Preferences) {
@@ -71,8 +76,9 @@ void draw_dialogs(EditorApp& app, const FrameInput& input) {
     const DialogValue* shown = app.dialogs.find(kind);
     if (!shown) continue;
     if (kind == DialogKind::Recover) ++app.recovery.offer_frames;
-    const std::optional<DialogAction> action =
+    std::optional<DialogAction> action =
         show_dialog(*shown, app.dialog_input(kind, input), app.fonts, app.looks.palette());
+    if (!action && asked && asked->kind == kind) action = chosen_action(*shown, asked->answer, false);
     if (!action) continue;
     carry_out(app, *action);
     app.dialogs = open_dialogs(app);

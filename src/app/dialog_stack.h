@@ -21,8 +21,16 @@ namespace tl {
 class EditorApp;
 struct FrameInput;
 
+// An answer given from outside the frame (a screen reader's "click" on a
+// button): taken by the next frame's dialogs as if the button were clicked.
+struct AskedAnswer {
+  DialogKind kind;
+  int answer = 0;  // index into that dialog's answers
+};
+
 struct DialogStack {
   std::vector<DialogValue> open;  // bottom first; the last one has the keyboard
+  std::optional<AskedAnswer> asked;
 
   const DialogValue* find(DialogKind kind) const;
   const DialogValue* top() const { return open.empty() ? nullptr : &open.back(); }

@@ -86,6 +86,14 @@ PictureStore* EditorApp::shown_pictures() {
   return pictures.get();
 }
 
+void EditorApp::watch_pictures() {
+  if (!services.picture_watcher) return;
+  // Only what the preview showed in this frame: nothing without pictures,
+  // without the preview, or when none is in view.
+  const bool preview_drawn = pictures && settings.view != ViewMode::Editor;
+  services.picture_watcher->watch(preview_drawn ? pictures->drawn_files() : std::vector<std::string>());
+}
+
 void EditorApp::set_status(std::string message) {
   status_text = std::move(message);
   status_until = now + kStatusSeconds;
@@ -148,8 +156,10 @@ void EditorApp::input_phase(FrameInput& input) {
   queue.clear();
   // Before the close request: a file that has gone leaves unsaved changes.
   look_at_disk(*this, input.focus_gained);
-  // A picture may have been edited in another program meanwhile.
-  if (input.focus_gained && pictures) pictures->check_files();
+  // A picture may have been edited in another program meanwhile; the
+  // watcher's news is taken either way, so that old news never lingers.
+  const bool picture_news = services.picture_watcher && services.picture_watcher->take_news();
+  if ((input.focus_gained || picture_news) && pictures) pictures->check_files();
   // A close request while there are unsaved changes becomes the question.
   if (!close_confirmed && input.close_requested && is_dirty()) {
     if (services.window) services.window->cancel_close();
@@ -173,6 +183,7 @@ void EditorApp::draw_phase(FrameInput& input) {
   update_find(*this);
   update_spelling(*this);
   draw_panels(*this, input);
+  watch_pictures();
   show_clipboard_news(*this);
   draw_editor_context_menu(*this, input);
   follow_panes(*this);

@@ -156,6 +156,8 @@ class EditorApp final : public App {
  private:
   // The caret at the start of a text just loaded, the view at its top.
   void show_new_text();
+  // The picture watcher follows the pictures the preview drew.
+  void watch_pictures();
   void update_title();
 
   // What the status bar and the title show, from the buffer's counts; the

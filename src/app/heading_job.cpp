@@ -15,15 +15,15 @@ void HeadingJob::cancel() {
   started_ = false;
 }
 
-void HeadingJob::start(std::string text, std::uint64_t revision, std::function<void()> done) {
+void HeadingJob::start(std::string text, std::uint64_t revision, std::function<void()> done, bool front_matter) {
   cancel();
   revision_ = revision;
   started_ = true;
-  thread_ = std::thread([this, text = std::move(text), revision, done = std::move(done)] {
+  thread_ = std::thread([this, text = std::move(text), revision, done = std::move(done), front_matter] {
     lower_own_priority();
     ListedHeadings listed;
     listed.revision = revision;
-    listed.headings = list_headings(text, &stop_);
+    listed.headings = list_headings(text, &stop_, front_matter);
     // Folded here, once, so that filtering as the user types only compares.
     search::TextFold fold(search::CaseRule::Fold, search::AccentRule::Drop);
     listed.folded.reserve(listed.headings.size());

@@ -28,7 +28,9 @@ class HeadingJob {
 
   // Lists the headings of `text` (revision `revision`), dropping any job
   // under way; `done` is called on the job's thread when they are ready.
-  void start(std::string text, std::uint64_t revision, std::function<void()> done);
+  // `front_matter`: the text is read as the preview reads it with that
+  // feature on (heading_list.h).
+  void start(std::string text, std::uint64_t revision, std::function<void()> done, bool front_matter = false);
   // The job under way, or finished and not taken, is for this revision.
   bool started_for(std::uint64_t revision) const { return started_ && revision_ == revision; }
   // The finished job's headings, once.

@@ -11,9 +11,12 @@
 // never waits for the whole parse and nothing flickers or shifts. So the
 // frame's cost is the visible rows', whatever the document's size.
 //
-// One parse at a time, of the newest text: the text is copied for the
-// worker only when it is free, and a text of many megabytes only once
-// typing has paused (the copy is a few milliseconds a megabyte).
+// One parse at a time, of the newest text. After an edit the worker reads
+// again only the stretch the edit can change (app/markdown_patch.h), a
+// copy of a few hundred bytes; the whole text is copied for the worker
+// only when that cannot be (a text just loaded, a fence left open, a link
+// definition edited), and a text of many megabytes only once typing has
+// paused (the copy is a few milliseconds a megabyte).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -25,11 +28,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/markdown_patch.h"
 #include "document/source_style.h"
 #include "text/text_buffer.h"
 #include "ui/editor/text_colours.h"
 
 namespace tl {
+namespace highlight {
+class ListingColourer;
+}
 
 class MarkdownColours final : public TextColours {
  public:
@@ -53,26 +60,37 @@ class MarkdownColours final : public TextColours {
 
   void styles(std::string_view text, std::size_t from, std::size_t to, std::vector<StyledStretch>& out) override;
 
+  // Where the lines of a fenced listing that names a language get their
+  // colours by it (on that colourer's thread, for the listings in view);
+  // none: plain code. Taken once the runs are those of the text as it is.
+  void set_listings(highlight::ListingColourer* listings) { listings_ = listings; }
+
   // When the next post is due (+infinity while nothing waits).
   double next_wake_time() const;
   // True when the runs are those of the buffer's text as it is.
   bool caught_up() const;
   // Bytes held by the runs (the copy for a parse is the worker's, and goes
   // when the parse ends).
-  std::size_t bytes() const { return runs_.capacity() * sizeof(StyleRun); }
+  std::size_t bytes() const { return parsed_ ? parsed_->runs.capacity() * sizeof(StyleRun) : 0; }
 
   // Tests and benches only, never a frame: waits until no parse waits or runs.
   void wait_idle();
 
  private:
+  // The whole text, or a stretch of it to read into the runs it changed.
   struct Job {
     std::uint64_t revision = 0;
     std::shared_ptr<const std::string> text;
+    std::shared_ptr<const ParsedColours> base;
+    PatchPlace place;
+    std::string stretch;
+    std::size_t size = 0;
+    std::optional<editor::TextChange> edit;  // the one edit since `base`, when there was one
   };
   struct Result {
     std::uint64_t revision = 0;
-    std::size_t size = 0;
-    std::vector<StyleRun> runs;
+    std::shared_ptr<const ParsedColours> parsed;  // none: the stretch could not be read alone
+    bool redraw = true;                            // the window shows something else until it takes them
   };
   void run();
   bool busy() const;
@@ -81,11 +99,28 @@ class MarkdownColours final : public TextColours {
   void local_styles(std::string_view text, std::size_t begin, std::size_t end, std::size_t from, std::size_t to,
                     bool in_code, std::vector<StyledStretch>& out) const;
 
+  // Splits the code stretches of out[first...] by their listing's colours.
+  void colour_listings(std::string_view text, std::size_t first, std::vector<StyledStretch>& out);
+
   const editor::TextBuffer* buffer_ = nullptr;
-  std::vector<StyleRun> runs_;
-  std::size_t runs_size_ = 0;         // bytes of the text they were parsed from
+  highlight::ListingColourer* listings_ = nullptr;
+  // A listing lately in view, kept in step with the edits, so that while
+  // its edited code is coloured anew (and before the runs catch up) it is
+  // drawn in its last colours rather than plain.
+  struct ShownListing {
+    std::uint64_t revision = 0;       // of the text the offsets below are in
+    std::size_t code_begin = 0, code_end = 0;
+    std::string language;
+    std::uint64_t key = 0;            // of its code in that text (0: not made yet)
+    std::uint64_t coloured_key = 0;   // the last key it was drawn in the colours of
+    std::size_t coloured_lines = 0;   // its line count then
+    std::size_t edited_from = SIZE_MAX;  // bytes into the code of the first edit since
+  };
+  std::vector<ShownListing> shown_;
+  // Shared with a stretch's job, which reads them while the frame does.
+  std::shared_ptr<const ParsedColours> parsed_;
   std::uint64_t runs_revision_ = 0;
-  bool have_runs_ = false;
+  bool whole_due_ = false;            // the next post is the whole text
   std::uint64_t seen_revision_ = UINT64_MAX;  // of the last update (none yet)
   double changed_at_ = 0;             // when the text last changed
   bool post_due_ = false;             // the text differs from what was last posted
@@ -98,7 +133,7 @@ class MarkdownColours final : public TextColours {
   std::condition_variable wake_, idle_;
   std::optional<Job> job_;
   std::optional<Result> result_;
-  std::vector<std::vector<StyleRun>> discarded_;
+  std::vector<std::shared_ptr<const ParsedColours>> discarded_;
   bool parsing_ = false, stopping_ = false;
   std::atomic<bool> stop_parse_{false};
   std::thread thread_;  // last: it starts once everything above exists

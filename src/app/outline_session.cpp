@@ -14,7 +14,8 @@ void list_if_stale(EditorApp& app) {
   const std::uint64_t revision = app.buffer.revision();
   if (s.have_listed && s.listed.revision == revision) return;
   if (s.job.started_for(revision)) return;
-  s.job.start(std::string(app.buffer.text()), revision, app.services.request_frame);
+  // The preview reads front matter and footnotes under one preference.
+  s.job.start(std::string(app.buffer.text()), revision, app.services.request_frame, app.preferences.footnotes);
 }
 
 void take_listed(EditorApp& app) {

@@ -9,14 +9,10 @@
 #include "app/scroll_follow.h"
 #include "app/text_zoom.h"
 #include "document/path_parts.h"
+#include "highlight/listing_colourer.h"
 #include "ui/window_layout.h"
 
 namespace tl {
-namespace {
-
-constexpr std::size_t kColouredBytes = std::size_t{32} << 20;
-
-}  // namespace
 
 void draw_panels(EditorApp& app, FrameInput& input) {
   const RegionKeys& keys = app.region_keys;
@@ -33,15 +29,26 @@ void draw_panels(EditorApp& app, FrameInput& input) {
   if (app.selection) status.caret = m.caret;
   if (app.status_text && app.now < app.status_until) status.message = app.status_text;
 
-  // The colours catch up with the text before the editor draws it. Texts
-  // past kColouredBytes stay plain: at 100 MB the colouring's local parse
-  // has been seen to crash inside md4c under load, a fault not yet found.
-  const bool coloured = app.preferences.colour_markdown && app.buffer.size() <= kColouredBytes;
+  // The colours catch up with the text before the editor draws it.
+  const bool coloured = app.preferences.colour_markdown;
   if (!coloured) {
     if (app.markdown_colours) app.markdown_colours->forget();
   } else if (app.settings.view != ViewMode::Preview) {
     if (!app.markdown_colours) app.markdown_colours = std::make_unique<MarkdownColours>(app.services.request_frame);
     app.markdown_colours->update(app.buffer, app.now);
+    // A listing's lines by their language, through the preview's colourer
+    // (one thread asks the highlighter), which the preview starts its frame
+    // with when it is drawn too.
+    highlight::ListingColourer* listings = nullptr;
+    if (app.preferences.colour_listings && app.services.code_highlighter) {
+      PreviewCache& cache = app.preview_cache;
+      if (!cache.listing_colourer)
+        cache.listing_colourer =
+            std::make_unique<highlight::ListingColourer>(app.services.code_highlighter, cache.parsing.on_result);
+      if (app.settings.view == ViewMode::Editor) cache.listing_colourer->begin_frame();
+      listings = cache.listing_colourer.get();
+    }
+    app.markdown_colours->set_listings(listings);
   }
   TextColours* colours = coloured ? app.markdown_colours.get() : nullptr;
 

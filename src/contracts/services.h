@@ -33,6 +33,9 @@ struct Services {
   JournalStore* journal = nullptr;      // absent: unsaved text is not kept for recovery
   CodeHighlighter* code_highlighter = nullptr;  // absent: listings are not coloured by language
   PictureTextures* picture_textures = nullptr;  // absent: pictures take their room but show no pixels
+  // The files of the pictures in view; absent: a changed picture is noticed
+  // when the window gains focus.
+  FileWatcher* picture_watcher = nullptr;
   access::Adapter* accessibility = nullptr;     // absent: nothing is published to assistive technologies
   // Asks for a frame from any thread (the preview's blocks were built on a
   // worker); absent: such news shows with the next input.

@@ -43,6 +43,9 @@ static_assert(sizeof(StyleRun) == 5);
 struct StyledStretch {
   std::size_t begin = 0, end = 0;
   SourceStyle style;
+  // A listing's line coloured by its language: the highlighter's role of
+  // these bytes plus one (contracts/code_highlighter.h); 0 for none.
+  std::uint8_t listing_role = 0;
   friend constexpr bool operator==(const StyledStretch&, const StyledStretch&) = default;
 };
 

@@ -64,6 +64,12 @@ class ListingColourer {
   // The colours of the listing `key` as far as they are known, asking the
   // worker for them the first time; never waits.
   const ListingColours& colours(std::uint64_t key, std::string_view language, std::string_view code);
+  // The colours kept under `key`, asking for nothing (an editor shows a
+  // listing's last colours while those of its edited text are made).
+  const ListingColours* kept(std::uint64_t key) const {
+    const auto it = known_.find(key);
+    return it == known_.end() ? nullptr : &it->second;
+  }
 
   // Tests and benches only, never a frame: waits until no job waits or
   // runs, then takes the results.

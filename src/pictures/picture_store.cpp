@@ -79,6 +79,8 @@ PictureStore::Entry& PictureStore::entry_for(std::string_view destination) {
 
 PictureView PictureStore::look(std::string_view destination) { return entry_for(destination).view; }
 
+void PictureStore::note_placeholder_drawn(std::string_view destination) { entry_for(destination).last_drawn = frame_; }
+
 PictureView PictureStore::show(std::string_view destination, PixelSize pixels) {
   Entry& entry = entry_for(destination);
   entry.last_drawn = frame_;
@@ -129,6 +131,7 @@ void PictureStore::drop_texture(Entry& entry) {
 
 void PictureStore::begin_frame() {
   ++frame_;
+
   std::vector<Result> results;
   {
     std::lock_guard lock(mutex_);
@@ -210,9 +213,21 @@ void PictureStore::take(Result result) {
 }
 
 void PictureStore::check_files() {
+  // A picture whose header is being read is looked at again too: the read
+  // may have caught the file half written (a program that creates it empty
+  // first), and the look, queued behind the read, finds the file changed
+  // since. Its news may come only once.
   for (auto& [key, entry] : entries_)
-    if (entry.path && entry.view.state != PictureView::State::Waiting)
-      post({JobKind::Stat, key, *entry.path, {}, generation_});
+    if (entry.path) post({JobKind::Stat, key, *entry.path, {}, generation_});
+}
+
+std::vector<std::string> PictureStore::drawn_files() const {
+  std::vector<std::string> files;
+  for (const auto& [key, entry] : entries_)
+    if (entry.path && entry.last_drawn == frame_) files.push_back(*entry.path);
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  return files;
 }
 
 bool PictureStore::idle() const {

@@ -58,14 +58,21 @@ class PictureStore {
   PictureView look(std::string_view destination);
   // The picture drawn in this frame at `pixels` (at most its natural size).
   PictureView show(std::string_view destination, PixelSize pixels);
-  // The same for a picture near the view: its texture is made ahead.
+  // A picture drawn as its placeholder in this frame (its size not known,
+  // or it cannot be shown): in view all the same, so its file is watched.
+  void note_placeholder_drawn(std::string_view destination);
+  // The same as show() for a picture near the view: its texture is made ahead.
   void prefetch(std::string_view destination, PixelSize pixels) { show(destination, pixels); }
   // Changes whenever a picture's size became known or was lost: the heights
   // of the blocks around pictures no longer hold.
   std::uint64_t sizes_version() const { return sizes_version_; }
   // Every picture's file is looked at again on the worker; those that
-  // changed are read again (when the window gains focus).
+  // changed are read again (when the window gains focus, or a file watcher
+  // has news).
   void check_files();
+  // The files of the pictures drawn or made ready in this frame, sorted:
+  // what to watch for changes while they are in view.
+  std::vector<std::string> drawn_files() const;
 
   // For tests and benchmarks.
   bool idle() const;  // nothing queued, under way, or waiting for a texture

@@ -17,6 +17,7 @@
 #include "look/font_set.h"
 #include "platform/lazy_code_highlighter.h"
 #include "platform/gio_file_watcher.h"
+#include "platform/lazy_file_watcher.h"
 #include "platform/gio_url_opener.h"
 #include "platform/lazy_access_adapter.h"
 #include "platform/lazy_file_dialogs.h"
@@ -103,6 +104,7 @@ class ShellLoop {
                                  .file_watcher = &watcher_,
                                  .code_highlighter = &code_highlighter_,
                                  .picture_textures = &picture_textures_,
+                                 .picture_watcher = &picture_watcher_,
                                  .accessibility = &access_,
                                  .request_frame = push_wake_event}};
     // The first frame should already have the desktop's look; a portal that
@@ -252,6 +254,7 @@ class ShellLoop {
   LazyCodeHighlighter code_highlighter_;
   PortalSystemTheme theme_;
   GioFileWatcher watcher_{push_wake_event};
+  LazyFileWatcher picture_watcher_{push_wake_event};
   GlPictureTextures picture_textures_;
   LazyAccessAdapter access_{AccessHost{.wake = push_wake_event, .origin = [window = window_] {
                                          int x = 0, y = 0;

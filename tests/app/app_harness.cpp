@@ -25,6 +25,7 @@ EditorApp& AppHarness::start() {
                       .clipboard = &clipboard,
                       .file_watcher = &watcher,
                       .journal = journal,
+                      .picture_watcher = &picture_watcher,
                       .accessibility = accessibility,
                       .request_frame = [this] { ++frame_requests; }};
     app_ = std::make_unique<EditorApp>(imgui_->fonts(), services, startup_path_);

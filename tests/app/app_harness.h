@@ -148,6 +148,7 @@ class AppHarness {
   RecordingWindow window;
   FakeClipboard clipboard;
   FakeFileWatcher watcher;
+  FakeFileWatcher picture_watcher;
   bool with_storage = true;
   // Opening a dictionary takes half a second: only the tests of spell
   // checking ask for it.

@@ -183,3 +183,30 @@ TEST(DialogStack, EscapePutsTheRecoveryQuestionOffWithoutDiscardingAndEnterRecov
 
 }  // namespace
 }  // namespace tl::test
+
+namespace tl::test {
+namespace {
+
+// What a screen reader's "click" on a button does: the next frame answers as
+// if that button were clicked, once; an answer for a dialog not open is dropped.
+TEST(DialogStack, AnAnswerAskedFromOutsideIsGivenByTheNextFrameOnce) {
+  AppHarness h;
+  h.frame();
+  h.type("texto");
+  h.press(Key::N, true);
+  h.frame();
+  ASSERT_TRUE(h.app().pending_action);
+  h.app().dialogs.asked = AskedAnswer{DialogKind::Error, 0};
+  h.frame();
+  EXPECT_TRUE(h.app().pending_action) << "no error is open";
+  EXPECT_FALSE(h.app().dialogs.asked);
+  h.app().dialogs.asked = AskedAnswer{DialogKind::Unsaved, 1};  // "Descartar"
+  h.frame();
+  EXPECT_FALSE(h.app().pending_action);
+  EXPECT_EQ(h.app().buffer.text(), "");
+  EXPECT_EQ(h.app().status_text, "Novo documento criado");
+  EXPECT_TRUE(h.app().dialogs.open.empty());
+}
+
+}  // namespace
+}  // namespace tl::test

@@ -93,6 +93,20 @@ TEST(Outline, ListsEveryHeadingIndentedByLevel) {
   EXPECT_FALSE(o.app().editor.focused()) << "the filter has the keyboard";
 }
 
+// The front matter is the preview's table, not a heading: the outline lists
+// the text's headings, and going to one shows that one in the preview.
+TEST(Outline, SkipsTheFrontMatter) {
+  OutlineHarness o("---\ntitle: Notas\n---\n\n" + sections(kHeadings));
+  o.open();
+  EXPECT_EQ(o.rows(), (std::vector<std::string>{"Introdução", "Instalação", "Requisitos", "Uso", "Referência",
+                                                "Apêndice"}));
+  o.h.type("uso");
+  o.h.press(Key::Enter);
+  for (int i = 0; i < 4; ++i) o.h.frame();
+  EXPECT_EQ(o.caret_line(), o.line_of("## Uso"));
+  EXPECT_EQ(o.app().preview_cache.layout.anchor_block, o.preview_block_of("Uso"));
+}
+
 TEST(Outline, FiltersIgnoringAccentsAndCase) {
   struct Case {
     const char* typed;

@@ -61,3 +61,51 @@ TEST(EditorPictures, OnSizedFromTheDocumentsFolderAndReadAgainOnFocus) {
 
 }  // namespace
 }  // namespace tl::test
+
+namespace tl::test {
+namespace {
+
+// The pictures the preview shows are watched, so that one changed by another
+// program is read again while the window keeps the focus.
+TEST(EditorPictures, ThePicturesInViewAreWatchedAndReadAgainWhenTheyChange) {
+  TempDir dir;
+  const std::string picture = dir.write("fig.png", png_header(100, 50));
+  dir.write("longe.png", png_header(10, 10));
+  std::string text = "![Figura](fig.png)\n\n";
+  for (int i = 0; i < 400; ++i) text += "Parágrafo " + std::to_string(i) + ".\n\n";
+  const std::string doc = dir.write("notas.md", text + "![Longe](longe.png)\n");
+  AppHarness h(doc);
+  EXPECT_EQ(settled(h, "fig.png").natural, (PixelSize{100, 50}));
+  EXPECT_EQ(h.picture_watcher.watched, std::vector<std::string>{picture}) << "the one far below is not in view";
+
+  write_file(picture, png_header(300, 120));
+  h.picture_watcher.news = true;
+  for (int i = 0; i < 3000 && settled(h, "fig.png").natural != PixelSize{300, 120}; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(settled(h, "fig.png").natural, (PixelSize{300, 120}));
+
+  // Without the preview nothing is in view, and nothing is watched.
+  h.press(Key::E, true);  // Split → Preview
+  h.press(Key::E, true);  // Preview → Editor
+  ASSERT_EQ(h.app().settings.view, ViewMode::Editor);
+  h.frame();
+  EXPECT_TRUE(h.picture_watcher.watched.empty());
+}
+
+// A picture not there yet is watched from its placeholder, and shows once
+// another program writes it.
+TEST(EditorPictures, AMissingPictureInViewShowsWhenItIsWritten) {
+  TempDir dir;
+  const std::string doc = dir.write("notas.md", "![Gráfico](grafico.png)\n");
+  AppHarness h(doc);
+  EXPECT_EQ(settled(h, "grafico.png").state, PictureView::State::Failed);
+  EXPECT_EQ(h.picture_watcher.watched, std::vector<std::string>{dir / "grafico.png"});
+  dir.write("grafico.png", png_header(64, 32));
+  h.picture_watcher.news = true;
+  for (int i = 0; i < 3000 && settled(h, "grafico.png").natural != PixelSize{64, 32}; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(settled(h, "grafico.png").natural, (PixelSize{64, 32}));
+}
+
+}  // namespace
+}  // namespace tl::test

@@ -189,6 +189,51 @@ TEST(ScrollFollow, EnteringSplitBringsThePreviewToTheEditor) {
   EXPECT_EQ(s.preview_top_block(), s.block_of_heading(12));
 }
 
+// ---- front matter ------------------------------------------------------------------
+
+// A front matter block whose list of 40 tags takes 40 lines in the editor
+// and one row of the preview's table.
+std::string with_front_matter() {
+  std::string text = "---\ntitle: Notas de viagem\ntags:\n";
+  for (int i = 0; i < 40; ++i) text += "  - etiqueta" + std::to_string(i) + "\n";
+  return text + "autor: Ana\n---\n\n" + long_document(8);
+}
+
+TEST(ScrollFollow, TheFrontMatterTableStaysWholeAtThePreviewTopWhileTheEditorShowsItsLines) {
+  SplitHarness s(with_front_matter());
+  ASSERT_TRUE(std::holds_alternative<FrontMatterBlock>(s.app().preview_cache.blocks.front()));
+  const std::size_t end = s.app().preview_cache.spans.front().end;
+  const double table_bottom = s.app().preview_cache.layout.tops[1];
+  // The editor's top anywhere in the front matter: the table from its top,
+  // not a share of it scrolled away for a share of lines.
+  for (const double share : {0.1, 0.5, 0.9}) {
+    s.app().editor.scroll_to_source(share * static_cast<double>(end));
+    s.settle();
+    ASSERT_GT(s.editor_y(), 0) << share;
+    EXPECT_EQ(s.preview_top(), 0) << share;
+  }
+  // Past it, the text follows line by line as before.
+  s.app().editor.scroll_to_source(static_cast<double>(s.line_start_of_heading(0)));
+  s.settle();
+  EXPECT_EQ(s.preview_top_block(), s.block_of_heading(0));
+  EXPECT_EQ(s.preview_top(), table_bottom);
+  s.app().editor.scroll_to_source(static_cast<double>(s.line_start_of_heading(3)));
+  s.settle();
+  EXPECT_EQ(s.preview_top_block(), s.block_of_heading(3));
+}
+
+TEST(ScrollFollow, ThePreviewScrolledIntoTheFrontMatterTableBringsTheEditorToTheStart) {
+  SplitHarness s(with_front_matter());
+  const double table_bottom = s.app().preview_cache.layout.tops[1];
+  s.wheel(s.over_preview(), -1);
+  ASSERT_GT(s.preview_top(), 0);
+  ASSERT_LT(s.preview_top(), table_bottom) << "a notch stays inside the table";
+  EXPECT_EQ(s.editor_y(), 0);
+  s.wheel(s.over_preview(), -6);
+  ASSERT_GT(s.preview_top(), table_bottom);
+  EXPECT_GT(s.editor_offset(), static_cast<double>(s.app().preview_cache.spans.front().end));
+}
+
 // ---- the caret ---------------------------------------------------------------------
 
 TEST(ScrollFollow, CaretMovedOutOfViewBringsItsBlockIntoThePreview) {

@@ -61,6 +61,30 @@ TEST(ListHeadings, CountsAsThePreviewsHeadingBlocks) {
   EXPECT_EQ(list_headings(markdown).size(), blocks);
 }
 
+// With front matter read, the block at the start is the preview's table and
+// no heading; without, md4c finds the setext heading its lines make.
+TEST(ListHeadings, FrontMatterIsNoHeadingWhenThePreviewReadsIt) {
+  struct Row {
+    const char* markdown;
+    std::vector<HeadingEntry> with, without;
+  } rows[] = {
+      {"---\ntitle: Notas\n---\n\n# Um\n", {{22, 1, "Um"}}, {{4, 2, "title: Notas"}, {22, 1, "Um"}}},
+      // Closed by "...", and YAML that is not read (shown as written) alike.
+      {"---\na: [\n...\n## Dois\n", {{13, 2, "Dois"}}, {{13, 2, "Dois"}}},
+      {"---\ntitle: x\n---\n", {}, {{4, 2, "title: x"}}},
+      // Not at the very start: no front matter.
+      {"\n---\ntitle: x\n---\n", {{5, 2, "title: x"}}, {{5, 2, "title: x"}}},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(list_headings(r.markdown, nullptr, true), r.with) << r.markdown;
+    EXPECT_EQ(list_headings(r.markdown, nullptr, false), r.without) << r.markdown;
+    std::size_t blocks = 0;
+    for (const Block& b : build_blocks(r.markdown, nullptr, MarkdownFeatures::all()))
+      blocks += std::holds_alternative<HeadingBlock>(b);
+    EXPECT_EQ(r.with.size(), blocks) << "counted as the preview counts: " << r.markdown;
+  }
+}
+
 TEST(ListHeadings, AStopRequestEndsTheWork) {
   std::atomic<bool> stop{true};
   EXPECT_TRUE(list_headings("# a\n# b\n", &stop).size() < 2);

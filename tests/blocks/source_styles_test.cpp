@@ -108,6 +108,14 @@ const std::vector<Case>& cases() {
       lines("front matter", {{"---", "www"}, {"title: Um", "wwwwwwwww"}, {"---", "www"}, {"# H", "wwH"}}),
       lines("no front matter without its end", {{"---", "www"}, {"a", "."}}),
       lines("math span", {{"$x$", "kck"}}),
+      lines("display math", {{"$$x$$", "kkckk"}}),
+      lines("math in a sentence", {{"a $x+1$ b", "._kccck_."}}),
+      lines("display math on lines of its own", {{"$$", "kk"}, {"x", "c"}, {"$$", "kk"}}),
+      lines("math in strong", {{"**$c$**", "wwkckww"}}),
+      lines("math after a blank line", {{"a", "."}, {"", ""}, {"$x$", "kck"}}),
+      lines("code span after a blank line", {{"a", "."}, {"", ""}, {"`b`", "kck"}}),
+      lines("empty fence", {{"```", "www"}, {"```", "www"}}),
+      lines("emphasis never reaches past a blank line", {{"*a", ".."}, {"", ""}, {"b*", ".."}}),
   };
   return all;
 }

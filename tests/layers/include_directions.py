@@ -44,7 +44,7 @@ MAY_INCLUDE = {
     "platform/syntax": ["contracts"],
     "platform/atk": ["contracts", "document", "platform", "text"],
     "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/access", "ui/editor"],
-    "app": ["contracts", "document", "export", "files", "look", "pictures", "preview/blocks", "preview/layout", "recovery", "search",
+    "app": ["contracts", "document", "export", "files", "highlight", "look", "pictures", "preview/blocks", "preview/layout", "recovery", "search",
             "settings", "spelling", "text", "threads", "ui", "ui/access", "ui/editor"],
     "shell": ["contracts", "files", "log", "look", "platform", "recovery"],
     "main.cpp": ["app", "log", "platform", "recovery", "shell"],

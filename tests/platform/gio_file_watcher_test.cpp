@@ -1,4 +1,5 @@
 #include "platform/gio_file_watcher.h"
+#include "platform/lazy_file_watcher.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,32 @@ TEST(GioFileWatcher, WatchesTheNewPathAndHandsNewsOverOnce) {
   write_file(dir / "notas.md", "mudou");
   ASSERT_TRUE(wakes.wait_for(1));
   EXPECT_TRUE(watcher.take_news());
+  EXPECT_FALSE(watcher.take_news());
+}
+
+// The pictures' watcher: no thread until there is something to watch, and
+// a file that is not there yet is news when it is written.
+TEST(LazyFileWatcher, StartsWithThePathsAndSeesAFileAppear) {
+  TempDir dir;
+  Wakes wakes;
+  LazyFileWatcher watcher(wakes.callback());
+  watcher.watch({});
+  EXPECT_FALSE(watcher.started());
+  EXPECT_FALSE(watcher.take_news());
+  watcher.watch({dir / "grafico.png"});
+  ASSERT_TRUE(watcher.started());
+  watcher.wait_until_watching();
+  write_file(dir / "grafico.png", "png");
+  ASSERT_TRUE(wakes.wait_for(1));
+  EXPECT_TRUE(watcher.take_news());
+  watcher.watch({});  // nothing in view: nothing watched
+  watcher.wait_until_watching();
+  // The end of the first write may have been told before the watch ended.
+  watcher.take_news();
+  const int before = wakes.count();
+  write_file(dir / "grafico.png", "outro");
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(wakes.count(), before);
   EXPECT_FALSE(watcher.take_news());
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -36,30 +37,64 @@ class XServer : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     XSetErrorHandler(ignore_x_error);
+    // The display number is ours to choose: one Xvfb picks by itself can,
+    // beside servers starting at the same moment, be one another server
+    // holds. A number whose lock another server has makes Xvfb end at once,
+    // and the next is tried.
+    for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt) {
+      if (!start_server(":" + std::to_string(400 + (getpid() + attempt * 37) % 2000))) continue;
+      if (Display* d = XOpenDisplay(display_.c_str())) {
+        XCloseDisplay(d);
+        setenv("DISPLAY", display_.c_str(), 1);
+        return;
+      }
+      stop_server();
+      display_.clear();
+    }
+  }
+  static bool start_server(const std::string& display) {
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe(fds) != 0) return false;
     pid_ = fork();
     if (pid_ == 0) {
       close(fds[0]);
+      // A test process that ends without its teardown (a crash, a timeout's
+      // kill) must not leave the server behind holding the runner's output.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+      // -noreset: the check that the server answers is its first client, and
+      // a server that resets when that one leaves refuses the next for a while.
+      execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
     char buf[32] = {};
     const ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the display number, once it listens
     close(fds[0]);
-    if (n <= 0) return;
-    display_ = ":" + std::string(buf, static_cast<std::size_t>(n) - (buf[n - 1] == '\n'));
-    setenv("DISPLAY", display_.c_str(), 1);
-  }
-  static void TearDownTestSuite() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+    if (n <= 0) {
+      stop_server();
+      return false;
     }
+    display_ = display;
+    return true;
   }
+  // Asks the server to end, and makes it if it does not within two seconds.
+  static void stop_server() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  static void TearDownTestSuite() { stop_server(); }
   void SetUp() override {
     if (display_.empty()) GTEST_SKIP() << "no Xvfb to run against";
   }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "preview/blocks/char_refs.h"
+#include "preview/blocks/front_matter.h"
 
 namespace tl {
 namespace {
@@ -84,7 +85,14 @@ int on_text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata)
 
 }  // namespace
 
-std::vector<HeadingEntry> list_headings(std::string_view markdown, const std::atomic<bool>* stop) {
+std::vector<HeadingEntry> list_headings(std::string_view markdown, const std::atomic<bool>* stop, bool front_matter) {
+  if (front_matter) {
+    if (auto front = read_front_matter(markdown)) {
+      std::vector<HeadingEntry> found = list_headings(markdown.substr(front->end), stop);
+      for (HeadingEntry& h : found) h.line_start += front->end;
+      return found;
+    }
+  }
   // md4c measures its input in 32 bits, as the preview does.
   constexpr std::size_t kMaxSize = std::numeric_limits<MD_SIZE>::max();
   if (markdown.size() > kMaxSize) markdown = markdown.substr(0, kMaxSize);

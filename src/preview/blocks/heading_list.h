@@ -21,7 +21,10 @@ struct HeadingEntry {
 // inside lists and quotes too), read with the preview's extensions. A
 // heading without text is left out, as the preview shows none for it: the
 // n-th entry is the preview's n-th heading block. `stop`, when it becomes
-// true, ends the work early with what was found so far.
-std::vector<HeadingEntry> list_headings(std::string_view markdown, const std::atomic<bool>* stop = nullptr);
+// true, ends the work early with what was found so far. With
+// `front_matter`, a front matter block at the start is no heading (the
+// preview shows it as a table), as the preview reads it with that feature.
+std::vector<HeadingEntry> list_headings(std::string_view markdown, const std::atomic<bool>* stop = nullptr,
+                                        bool front_matter = false);
 
 }  // namespace tl

@@ -35,7 +35,10 @@ struct Styler {
   std::size_t code_first = kNone, code_end = 0;
   char closing_mark = 0;         // a code or math span's closing backticks or dollars come next
   bool after_fence = false;      // the closing fence line comes next
+  bool span_opened = false;      // a code or math span's opening marks come next
+  bool between_blocks = true;    // no piece since a block began or ended
   const std::atomic<bool>* stop = nullptr;
+  std::vector<std::pair<std::size_t, std::size_t>>* definitions = nullptr;
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   int go_on() const { return stop && stop->load(std::memory_order_relaxed) ? 1 : 0; }
@@ -60,7 +63,7 @@ struct Styler {
     if (cursor >= to) return;
     if (const char mark = std::exchange(closing_mark, 0)) {
       std::size_t n = cursor;
-      while (n < to && source[n] == ' ') ++n;  // the space a code span trims
+      while (n < to && blank(source.substr(n, 1))) ++n;  // the space a code span trims, a display's line break
       while (n < to && source[n] == mark) ++n;
       if (n == cursor || source[n - 1] != mark) n = cursor;
       if (n > cursor) paint(cursor, kCodeMark);
@@ -79,7 +82,18 @@ struct Styler {
     } else if (in_code_block) {
       paint(cursor, kFence);
     } else if (code_span > 0 || math > 0) {
-      paint(cursor, kCodeMark);
+      // A span's opening backticks or dollars (and the space a code span
+      // trims) are code marks; the lines before them are markup as any.
+      std::size_t open = to;
+      if (std::exchange(span_opened, false)) {
+        const char mark = code_span > 0 ? '`' : '$';
+        while (open > cursor && blank(source.substr(open - 1, 1))) --open;
+        while (open > cursor && source[open - 1] == mark) --open;
+      } else {
+        open = cursor;
+      }
+      if (open > cursor) plain_gap(cursor, source.substr(cursor, open - cursor));
+      paint(open, kCodeMark);
     } else {
       plain_gap(cursor, between);
     }
@@ -87,9 +101,34 @@ struct Styler {
   }
 
   void plain_gap(std::size_t at, std::string_view between) {
-    // Blank stretches keep the style before them, unless that fills rows.
-    if (blank(between) && !runs.empty() && !runs.back().style.block) return;
-    paint(at, kWeak);
+    // Line by line: a blank one keeps the style before it, unless that
+    // fills rows; one with marks is weak. So a line's style never hangs on
+    // the lines after it, and a stretch between blank lines can be read
+    // again alone.
+    bool in_definition = false;
+    while (!between.empty()) {
+      const std::size_t eol = between.find('\n');
+      const std::size_t n = eol == std::string_view::npos ? between.size() : eol + 1;
+      const std::string_view line = between.substr(0, n);
+      if (!(blank(line) && !runs.empty() && !runs.back().style.block)) paint(at, kWeak);
+      // Whole lines of markup between blocks that read as a definition are
+      // one, with the lines after it up to a blank one (a label, a
+      // destination or a title may go on there).
+      if (definitions && between_blocks && (at == 0 || source[at - 1] == '\n')) {
+        const bool whole = eol != std::string_view::npos || at + n == source.size();
+        const std::size_t d = whole ? definition_start(line) : std::string_view::npos;
+        if (d != std::string_view::npos) {
+          definitions->push_back({at + d, at + n});
+          in_definition = true;
+        } else if (in_definition && whole && !blank(line) && !line.starts_with("```") && !line.starts_with("~~~")) {
+          definitions->back().second = at + n;
+        } else {
+          in_definition = false;
+        }
+      }
+      at += n;
+      between.remove_prefix(n);
+    }
   }
 
   // The line after a fenced block's last line, when it closes the fence.
@@ -124,6 +163,7 @@ struct Styler {
     if (e <= cursor) return;
     b = std::max(b, cursor);
     gap(b);
+    between_blocks = false;  // later marks (a link's title) lie inside the block
     paint(b, piece_style(type));
     cursor = e;
     if (in_code_block) {
@@ -132,7 +172,13 @@ struct Styler {
     }
   }
 
+  // No span reaches past its block, though md4c has been seen to leave an
+  // emphasis open at a paragraph's end: what a block colours ends with it.
+  void end_spans() { strong = emphasis = code_span = link = math = 0; }
+
   void enter_block(MD_BLOCKTYPE type, const void* detail) {
+    end_spans();
+    between_blocks = true;
     if (type == MD_BLOCK_H) ++heading;
     if (type == MD_BLOCK_CODE) {
       const auto& d = *static_cast<const MD_BLOCK_CODE_DETAIL*>(detail);
@@ -144,11 +190,13 @@ struct Styler {
   }
 
   void leave_block(MD_BLOCKTYPE type) {
+    end_spans();
+    between_blocks = true;
     if (type == MD_BLOCK_H && heading > 0) --heading;
     if (type == MD_BLOCK_CODE) {
       if (fence_char != 0 && code_first != kNone) restyle_fence();
       in_code_block = false;
-      after_fence = fence_char != 0;
+      after_fence = fence_char != 0 && code_first != kNone;  // an empty one is marks alone
     }
   }
 
@@ -174,11 +222,19 @@ struct Styler {
     switch (type) {
       case MD_SPAN_STRONG: ++strong; break;
       case MD_SPAN_EM: ++emphasis; break;
-      case MD_SPAN_CODE: ++code_span; break;
+      case MD_SPAN_CODE: ++code_span; span_opened = true; break;
       case MD_SPAN_A: case MD_SPAN_IMG: ++link; break;
-      case MD_SPAN_LATEXMATH: case MD_SPAN_LATEXMATH_DISPLAY: ++math; break;
+      case MD_SPAN_LATEXMATH: case MD_SPAN_LATEXMATH_DISPLAY: ++math; span_opened = true; break;
       default: break;
     }
+  }
+
+  // A span's closing marks are read with the next gap; one left by an
+  // earlier span (an empty span followed it, with no piece between) is
+  // read first.
+  void close_with(char mark) {
+    if (closing_mark == 0) closing_mark = mark;
+    span_opened = false;
   }
 
   void leave_span(MD_SPANTYPE type) {
@@ -186,9 +242,9 @@ struct Styler {
     switch (type) {
       case MD_SPAN_STRONG: down(strong); break;
       case MD_SPAN_EM: down(emphasis); break;
-      case MD_SPAN_CODE: down(code_span); closing_mark = '`'; break;
+      case MD_SPAN_CODE: down(code_span); close_with('`'); break;
       case MD_SPAN_A: case MD_SPAN_IMG: down(link); break;
-      case MD_SPAN_LATEXMATH: case MD_SPAN_LATEXMATH_DISPLAY: down(math); closing_mark = '$'; break;
+      case MD_SPAN_LATEXMATH: case MD_SPAN_LATEXMATH_DISPLAY: down(math); close_with('$'); break;
       default: break;
     }
   }
@@ -220,13 +276,44 @@ std::vector<StyleRun> fence_line_styles(std::string_view, std::span<const std::s
   return {StyleRun{0, kCodeBlock}};
 }
 
-std::vector<StyleRun> source_styles(std::string_view text, const std::atomic<bool>* stop) {
+std::size_t definition_start(std::string_view line) {
+  // Past the marks of the quotes and list items it may sit in.
+  std::size_t i = 0;
+  for (;;) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '>')) ++i;
+    std::size_t j = i;
+    while (j < line.size() && j - i < 9 && line[j] >= '0' && line[j] <= '9') ++j;
+    if (j > i && j < line.size() && (line[j] == '.' || line[j] == ')')) ++j;
+    else if (j == i && j < line.size() && (line[j] == '-' || line[j] == '*' || line[j] == '+')) ++j;
+    if (j == i || j >= line.size() || (line[j] != ' ' && line[j] != '\t')) break;
+    i = j;
+  }
+  if (i >= line.size() || line[i] != '[') return std::string_view::npos;
+  // "[label]:", or a label that goes on to the next line.
+  const std::size_t close = line.find("]:", i + 1);
+  if (close != std::string_view::npos) return close > i + 1 ? i : std::string_view::npos;
+  return line.find(']', i + 1) == std::string_view::npos ? i : std::string_view::npos;
+}
+
+std::vector<StyleRun> source_styles(std::string_view text, const std::atomic<bool>* stop,
+                                    std::vector<std::pair<std::size_t, std::size_t>>* definitions) {
   // md4c measures its input in 32 bits; a longer text is coloured up to that size.
   constexpr std::size_t max_size = std::numeric_limits<MD_SIZE>::max();
   if (text.size() > max_size) text = text.substr(0, max_size);
+  // md4c reads past the end of a text that stops inside a link ("[a](")
+  // and is stopped only by a NUL byte there; without one it reads on into
+  // whatever follows (the rest of a line cut at the view's edge, another
+  // program's page) and has been seen to crash. A short text (a line, a
+  // stretch) is copied so that one follows it.
+  std::string terminated;
+  if (text.size() <= kCopiedUpTo) {
+    terminated.assign(text);
+    text = terminated;
+  }
   Styler s;
   s.source = text;
   s.stop = stop;
+  s.definitions = definitions;
   if (const std::size_t end = front_matter_end(text); end > 0) {
     s.paint(0, kWeak);
     s.cursor = end;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document/source_style.h"
@@ -20,7 +21,18 @@ namespace tl {
 // weak. Blank stretches between pieces keep the style before them, so a
 // plain paragraph is one run. When `stop` becomes true the parse ends early
 // with no runs.
-std::vector<StyleRun> source_styles(std::string_view text, const std::atomic<bool>* stop = nullptr);
+// A text longer than kCopiedUpTo must be followed by a NUL byte, as a
+// std::string's is (md4c may read it); a shorter one is copied first.
+// When `definitions` is given, the bytes of each link reference definition
+// (from its "[" to the end of its last line) go there, in order.
+inline constexpr std::size_t kCopiedUpTo = std::size_t{1} << 20;
+std::vector<StyleRun> source_styles(std::string_view text, const std::atomic<bool>* stop = nullptr,
+                                    std::vector<std::pair<std::size_t, std::size_t>>* definitions = nullptr);
+
+// Where a line may open a link reference definition ("[label]:", or a "["
+// whose label goes on to the next line, after the marks of the quotes and
+// list items it sits in), or npos.
+std::size_t definition_start(std::string_view line);
 
 // Where a front matter block that opens the text ends (past its closing
 // "---" or "..." line), or 0 when the text opens with none.

@@ -21,33 +21,62 @@ constexpr std::string_view kQuoteBar = "\u258D ";
 // Hovering a link this long shows its destination.
 constexpr float kLinkTooltipDelay = 0.6f;
 
+// A picture drawn in its line of text flows as this one character, as wide
+// as the picture; no run's own text is ever just that, since a picture's
+// placeholder reads "[imagem…]".
+constexpr std::string_view kInlinePicture = "\uFFFC";
+// A picture among text no taller than this many lines is drawn in its line,
+// shrunk to the line's height when it is taller than that (an icon, a
+// badge); a larger one takes a box of its own below the text before it.
+constexpr float kInlinePictureLines = 2.0f;
+
+// The box of `run`'s picture drawn in a line `lh` high, when it is one.
+std::optional<PointSize> inline_box(const TextRun& run, PictureStore* pictures, float lh) {
+  if (!pictures || !run.picture || !run.link_url) return std::nullopt;
+  const PictureView view = pictures->look(*run.link_url);
+  if (view.state != PictureView::State::Sized || view.natural.width <= 0 || view.natural.height <= 0)
+    return std::nullopt;
+  const float w = static_cast<float>(view.natural.width), h = static_cast<float>(view.natural.height);
+  if (h > kInlinePictureLines * lh) return std::nullopt;
+  const float shown = std::min(h, std::floor(lh));
+  return PointSize{std::max(1.0f, std::round(w * shown / h)), shown};
+}
+
 // The fonts and flow input of a run sequence, looked up once per call.
 struct PreparedRuns {
   GlyphTable* glyphs = nullptr;
   std::vector<ImFont*> fonts;
   std::vector<float> sizes;
   std::vector<FlowRun> flow;
+  std::vector<float> picture_widths;  // per run: a picture drawn in its line, or 0
 };
 
-PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts) {
+// With `pictures`, the runs of pictures small enough to draw in their line
+// flow as one character of the picture's width.
+PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts,
+                     PictureStore* pictures = nullptr) {
   PreparedRuns p;
   p.glyphs = &fonts.glyphs();
   p.fonts.reserve(runs.size());
   p.sizes.reserve(runs.size());
   p.flow.reserve(runs.size());
+  p.picture_widths.reserve(runs.size());
   for (const TextRun& run : runs) {
     float s = size_of(run, size);
     ImFont* font = fonts.font(face_of(run, bold), s);
     float pad = run.kind == RunKind::CodeSpan ? text_width(fonts.glyphs(), font, s, " ") : 0.0f;
     p.fonts.push_back(font);
     p.sizes.push_back(s);
-    p.flow.push_back({run.content, pad, pad});
+    const std::optional<PointSize> box = inline_box(run, pictures, line_height(size));
+    p.flow.push_back({box ? kInlinePicture : std::string_view(run.content), pad, pad});
+    p.picture_widths.push_back(box ? box->width : 0.0f);
   }
   return p;
 }
 
 FlowLayout flow_prepared(const PreparedRuns& p, std::size_t first, std::size_t count, float width) {
   auto measure = [&](std::size_t r, std::string_view text) {
+    if (const float picture = p.picture_widths[first + r]; picture > 0) return text.empty() ? 0.0f : picture;
     return text_width(*p.glyphs, p.fonts[first + r], p.sizes[first + r], text);
   };
   return flow_runs(std::span(p.flow).subspan(first, count), std::max(width, 1.0f), measure);
@@ -209,12 +238,27 @@ std::span<const FlowFragment> fragments_on(const FlowLayout& layout, LineRange l
   return {b, e};
 }
 
+// A picture in its line of text: its texture, or a plain box until the
+// pixels come (the description is its tooltip).
+void draw_inline_picture(ImVec2 min, PointSize box, const TextRun& run, const RichTextEnv& env) {
+  const ImVec2 max(min.x + box.width, min.y + box.height);
+  const PictureView view = env.pictures->show(*run.link_url, pixels_for(box, env.fonts.pixels_per_point().value));
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  if (view.texture)
+    list->AddImage(reinterpret_cast<ImTextureID>(view.texture), min, max);
+  else
+    list->AddRectFilled(min, max, env.palette.code_background, 2.0f);
+  if (env.trace)
+    env.trace->pictures.push_back({*run.link_url, min, max, view.texture, env.trace->current_block});
+}
+
 // Draws a flow of runs from `first` on with its top left at `origin` in
 // lines of `size`. Only the fragments on lines in sight are looked at, so a
 // paragraph of any length costs what shows; a link pressed and then scrolled
 // out of sight is let go, as if released elsewhere.
 void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun> runs, std::size_t first, bool bold,
-               std::optional<ImU32> colour, float size, const RichTextEnv& env) {
+               std::optional<ImU32> colour, float size, const RichTextEnv& env, bool pictures_in_line = false) {
+  PictureStore* in_line_pictures = pictures_in_line ? env.pictures : nullptr;
   ImDrawList* list = ImGui::GetWindowDrawList();
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const float lh = line_height(size);
@@ -253,6 +297,12 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
     }
     if (!visible) continue;
 
+    if (in_line_pictures) {
+      if (const std::optional<PointSize> box = inline_box(run, in_line_pictures, lh)) {
+        draw_inline_picture(ImVec2(box_min.x, top + (lh - box->height) * 0.5f), *box, run, env);
+        continue;
+      }
+    }
     std::string_view text = std::string_view(run.content).substr(f.begin, f.end - f.begin);
     ImFont* font = env.fonts.font(look.face, look.size);
     float s = look.size;
@@ -275,8 +325,11 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
 
   for (const LinkState& link : links) {
     const TextRun& run = runs[link.run];
-    handle_link(window->GetID(static_cast<int>(link.run)), link.hovered, run, env, picture_note(run, env));
-    if (!link.hovered) continue;
+    const bool in_line = inline_box(run, in_line_pictures, lh).has_value();
+    // A picture in its line tells its description, as the caption would.
+    const std::string_view note = in_line ? std::string_view(*run.picture) : picture_note(run, env);
+    handle_link(window->GetID(static_cast<int>(link.run)), link.hovered, run, env, note);
+    if (!link.hovered || in_line) continue;
     // Underline the whole link, on every line of it in sight.
     const float s = size_of(run, size);
     for (const FlowFragment& f : fragments.subspan(link.begin, link.end - link.begin)) {
@@ -311,11 +364,18 @@ struct Piece {
   bool picture = false;
 };
 
-std::vector<Piece> pieces_of(std::span<const TextRun> runs, PictureStore& pictures) {
+// A picture alone in its paragraph, or too tall for its line, is a piece of
+// its own; smaller ones among text flow with it.
+std::vector<Piece> pieces_of(std::span<const TextRun> runs, PictureStore& pictures, float lh) {
   std::vector<Piece> pieces;
+  const auto blank = [](const TextRun& r) {
+    return std::all_of(r.content.begin(), r.content.end(), [](char c) { return is_flow_space(c); });
+  };
+  const auto shown = std::count_if(runs.begin(), runs.end(), [&](const TextRun& r) { return !blank(r); });
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const bool sized = runs[i].picture && runs[i].link_url &&
-                       pictures.look(*runs[i].link_url).state == PictureView::State::Sized;
+                       pictures.look(*runs[i].link_url).state == PictureView::State::Sized &&
+                       (shown == 1 || !inline_box(runs[i], &pictures, lh));
     if (sized) {
       pieces.push_back({i, i + 1, true});
     } else if (!pieces.empty() && !pieces.back().picture) {
@@ -331,8 +391,21 @@ bool any_sized(const std::vector<Piece>& pieces) {
   return std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.picture; });
 }
 
-FlowLayout piece_flow(std::span<const TextRun> runs, const Piece& piece, float width, FontSet& fonts, float zoom) {
-  PreparedRuns p = prepare(runs.subspan(piece.begin, piece.end - piece.begin), false, kBodySize * zoom, fonts);
+bool any_in_line(std::span<const TextRun> runs, PictureStore& pictures, float lh) {
+  return std::any_of(runs.begin(), runs.end(), [&](const TextRun& r) { return inline_box(r, &pictures, lh).has_value(); });
+}
+
+// Whether a block's pictures change how it is laid out: some picture is
+// sized, in a box of its own or in its line.
+bool lays_out_pictures(std::span<const TextRun> runs, const std::vector<Piece>& pieces, PictureStore& pictures,
+                       float lh) {
+  return any_sized(pieces) || any_in_line(runs, pictures, lh);
+}
+
+FlowLayout piece_flow(std::span<const TextRun> runs, const Piece& piece, float width, FontSet& fonts, float zoom,
+                      PictureStore& pictures) {
+  PreparedRuns p =
+      prepare(runs.subspan(piece.begin, piece.end - piece.begin), false, kBodySize * zoom, fonts, &pictures);
   return flow_prepared(p, 0, p.flow.size(), width);
 }
 
@@ -346,7 +419,7 @@ float pictures_height(const TextBlock& block, const std::vector<Piece>& pieces, 
       const TextRun& run = block.runs[piece.begin];
       h += sized_picture_height(run, pictures.look(*run.link_url).natural, inner, fonts, zoom);
     } else {
-      h += static_cast<float>(piece_flow(block.runs, piece, inner, fonts, zoom).line_count) * lh;
+      h += static_cast<float>(piece_flow(block.runs, piece, inner, fonts, zoom, pictures).line_count) * lh;
     }
   }
   return std::max(h, lh);
@@ -381,8 +454,10 @@ float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, F
 float text_block_height(const TextBlock& block, float width, FontSet& fonts, float zoom, PictureStore* pictures) {
   Decorations d = decorations_of(block, fonts, zoom);
   if (pictures && has_pictures(block.runs)) {
-    const std::vector<Piece> pieces = pieces_of(block.runs, *pictures);
-    if (any_sized(pieces)) return pictures_height(block, pieces, width, d, fonts, zoom, *pictures);
+    const float lh = line_height(kBodySize * zoom);
+    const std::vector<Piece> pieces = pieces_of(block.runs, *pictures, lh);
+    if (lays_out_pictures(block.runs, pieces, *pictures, lh))
+      return pictures_height(block, pieces, width, d, fonts, zoom, *pictures);
   }
   PreparedRuns p = prepare(block.runs, false, kBodySize * zoom, fonts);
   FlowLayout layout = flow_prepared(p, 0, p.flow.size(), width - d.total());
@@ -428,8 +503,8 @@ float draw_pictures(ImVec2 pos, float width, const TextBlock& block, const std::
         view = env.pictures->show(*run.link_url, pixels_for(box, pixels_per_point));
       y += draw_sized_picture(at, inner, run, view, window->GetID(static_cast<int>(piece.begin)), env);
     } else {
-      const FlowLayout layout = piece_flow(block.runs, piece, inner, env.fonts, env.zoom);
-      draw_flow(at, layout, block.runs, piece.begin, false, std::nullopt, body, env);
+      const FlowLayout layout = piece_flow(block.runs, piece, inner, env.fonts, env.zoom, *env.pictures);
+      draw_flow(at, layout, block.runs, piece.begin, false, std::nullopt, body, env, true);
       y += static_cast<float>(layout.line_count) * lh;
     }
   }
@@ -441,8 +516,14 @@ float draw_pictures(ImVec2 pos, float width, const TextBlock& block, const std::
 float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const RichTextEnv& env) {
   Decorations d = decorations_of(block, env.fonts, env.zoom);
   if (env.pictures && has_pictures(block.runs)) {
-    const std::vector<Piece> pieces = pieces_of(block.runs, *env.pictures);
-    if (any_sized(pieces)) return draw_pictures(pos, width, block, pieces, d, env);
+    // Placeholders in view are pictures in view too: their files are
+    // watched, so that one that appears or is mended shows.
+    for (const TextRun& run : block.runs)
+      if (run.picture && run.link_url && env.pictures->look(*run.link_url).state != PictureView::State::Sized)
+        env.pictures->note_placeholder_drawn(*run.link_url);
+    const float lh = line_height(kBodySize * env.zoom);
+    const std::vector<Piece> pieces = pieces_of(block.runs, *env.pictures, lh);
+    if (lays_out_pictures(block.runs, pieces, *env.pictures, lh)) return draw_pictures(pos, width, block, pieces, d, env);
   }
   FlowLayout scratch;
   const FlowLayout& layout = text_block_flow(block, width, d, env, scratch);

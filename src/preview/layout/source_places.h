@@ -3,7 +3,9 @@
 // through the blocks' spans: a place in the content is a block and how far
 // down it (a share of its height); a place in the text is a byte offset,
 // fractional inside a block so that the mapping moves smoothly through tall
-// blocks. Lookups are binary searches, for documents of any size.
+// blocks; the front matter's table, which does not show its text line by
+// line, maps as a whole to its top. Lookups are binary searches, for
+// documents of any size.
 #include <cstddef>
 #include <optional>
 

@@ -12,6 +12,7 @@
 #include "look/glyph_draw.h"
 #include "look/glyph_text.h"
 #include "look/palette.h"
+#include "look/code_palette.h"
 #include "look/source_colours.h"
 #include "text/char_steps.h"
 #include "text/typewriter_scroll.h"
@@ -591,7 +592,11 @@ void TextEditor::draw_styled_row(Frame& f, const Palette& palette, FontSet& font
     const StyledStretch& st = styled_[i];
     if (st.end <= pos) continue;
     piece(std::min(std::max(st.begin, pos), row.end), colours.text, f.font);
-    piece(std::min(st.end, row.end), style_colour(colours, st.style.colour), fonts.font(style_face(st.style, f.options->face), f.font_size));
+    const ImU32 colour =
+        st.listing_role > 0 && st.listing_role <= kCodeRoleCount
+            ? (palette.dark ? dark_code_palette() : light_code_palette()).colour(static_cast<CodeRole>(st.listing_role - 1))
+            : style_colour(colours, st.style.colour);
+    piece(std::min(st.end, row.end), colour, fonts.font(style_face(st.style, f.options->face), f.font_size));
   }
   piece(row.end, colours.text, f.font);
 }
