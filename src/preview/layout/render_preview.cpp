@@ -103,13 +103,16 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, float z
     preview::ask_for_fonts(layout.counts, fonts, layout.zoom);
     layout.all_measured = false;  // heights were dropped, or blocks came in
   } else if (layout.stale_from <= n) {
-    // Blocks spliced in: the tops before them hold.
-    const std::size_t from = layout.stale_from;
+    // Blocks spliced in or measured: the tops before them hold, and only
+    // the blocks spliced in can want other fonts.
     preview::sum_stale_tops(layout, cache.blocks);
-    preview::ask_for_fonts(std::span<const preview::BlockCounts>(layout.counts).subspan(std::min(from, n)), fonts,
+    const std::size_t from = std::min(layout.fonts_from, n), to = std::clamp(layout.fonts_to, from, n);
+    preview::ask_for_fonts(std::span<const preview::BlockCounts>(layout.counts).subspan(from, to - from), fonts,
                            layout.zoom);
     layout.all_measured = false;
   }
+  layout.fonts_from = SIZE_MAX;
+  layout.fonts_to = 0;
 }
 
 // Shows `blocks` in place of the cached ones; the old ones are freed on the
