@@ -227,12 +227,13 @@ TEST(PreviewOfALargeText, EditsThatAreNotLocalGoToTheWorker) {
     const char* name;
     std::string_view find;
     std::string_view inserted;
+    std::string word = "palavras";
   };
   for (const Case& c : {Case{"a fence that swallows the rest", "Parágrafo 10 ", "```\n"},
-                        Case{"a link definition", "Parágrafo 10 ", "[a]: /u\n\n"}}) {
+                        Case{"a link definition that every paragraph may use", "Parágrafo 10 ", "[p]: /u\n\n", "[p]"}}) {
     SCOPED_TRACE(c.name);
     PreviewHarness h;
-    EditedText doc{large_text()};
+    EditedText doc{large_text(c.word)};
     doc.attach(h);
     doc.frame(h);
     wait_for_worker(h.cache);
@@ -259,6 +260,25 @@ TEST(PreviewOfALargeText, AnEditNotKnownAnyMoreGoesToTheWorker) {
   EXPECT_TRUE(parse_pending(h.cache));
   wait_for_worker(h.cache);
   doc.frame(h);
+  EXPECT_TRUE(shows(h.cache, doc.text));
+}
+
+// A definition that no chunk far away may refer to is taken in on the
+// frame, and so is a change to it; the blocks are those of a whole parse.
+TEST(PreviewOfALargeText, ADefinitionNothingFarAwayUsesStaysLocal) {
+  PreviewHarness h;
+  EditedText doc{large_text()};
+  doc.attach(h);
+  doc.frame(h);
+  wait_for_worker(h.cache);
+  doc.frame(h);
+  doc.replace(doc.text.find("Parágrafo 10 "), 0, "[q]: /u\n\n[q] ");
+  doc.frame(h);
+  EXPECT_FALSE(parse_pending(h.cache));
+  EXPECT_TRUE(shows(h.cache, doc.text));
+  doc.replace(doc.text.find("[q]: /u") + 6, 0, "v");
+  doc.frame(h);
+  EXPECT_FALSE(parse_pending(h.cache));
   EXPECT_TRUE(shows(h.cache, doc.text));
 }
 
