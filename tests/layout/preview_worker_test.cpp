@@ -263,23 +263,29 @@ TEST(PreviewOfALargeText, AnEditNotKnownAnyMoreGoesToTheWorker) {
   EXPECT_TRUE(shows(h.cache, doc.text));
 }
 
-// A definition that no chunk far away may refer to is taken in on the
-// frame, and so is a change to it; the blocks are those of a whole parse.
-TEST(PreviewOfALargeText, ADefinitionNothingFarAwayUsesStaysLocal) {
+// A definition that few chunks may refer to is taken in on the frame, and
+// so is a change to it: the chunk far away that refers to it is parsed
+// again and spliced in beside the edit's own.
+TEST(PreviewOfALargeText, ADefinitionFewChunksUseStaysLocal) {
   PreviewHarness h;
   EditedText doc{large_text()};
   doc.attach(h);
   doc.frame(h);
   wait_for_worker(h.cache);
   doc.frame(h);
-  doc.replace(doc.text.find("Parágrafo 10 "), 0, "[q]: /u\n\n[q] ");
+  doc.replace(doc.text.find("Parágrafo 1000 "), 0, "[q] ");
   doc.frame(h);
-  EXPECT_FALSE(parse_pending(h.cache));
-  EXPECT_TRUE(shows(h.cache, doc.text));
-  doc.replace(doc.text.find("[q]: /u") + 6, 0, "v");
-  doc.frame(h);
-  EXPECT_FALSE(parse_pending(h.cache));
-  EXPECT_TRUE(shows(h.cache, doc.text));
+  for (std::string_view inserted : {"[q]: /u\n\n", "v", ""}) {
+    SCOPED_TRACE(std::string(inserted));
+    const std::size_t at = doc.text.find("Parágrafo 10 ");
+    if (inserted.empty())
+      doc.replace(at - 10, 10, "");  // the definition unmade
+    else
+      doc.replace(inserted == "v" ? at - 3 : at, 0, inserted);
+    doc.frame(h);
+    EXPECT_FALSE(parse_pending(h.cache));
+    EXPECT_TRUE(shows(h.cache, doc.text));
+  }
 }
 
 TEST(PreviewOfALargeText, AfterTheWorkerEditsAreLocalAgainWithTheDefinitionsItFound) {
