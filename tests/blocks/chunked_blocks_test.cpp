@@ -141,6 +141,10 @@ const std::string kContainers = repeated(
     4);
 const std::string kFrontMatter = "---\ntítulo: Notas\ntags: [a, b]\n---\n\n" + kSample;
 const std::string kFootnotes = repeated("Texto com nota[^1] e outra[^b].\n\n[^1]: A nota.\n\n[^b]: Outra.\n\n", 4);
+// Footnotes and link definitions in a few places of a longer text.
+const std::string kFootnotesAmongText = "Nota[^1] e [link][x].\n\n[^1]: A nota, com [x].\n[x]: /u\n\n" +
+                                        kNoDefinitions + "Outra[^2].\n\n[^2]: Mais uma.\n\n" + kNoDefinitions +
+                                        "Fim com [x].\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ChunkedEdits,
@@ -156,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Script{"ContainersDefaultChunks", kContainers, ChunkedBlocks::kChunkBytes, 10, 100, 20, 80},
                     Script{"FrontMatter", kFrontMatter, 1, 11, 200, 20, 50, MarkdownFeatures::all()},
                     Script{"FrontMatterOff", kFrontMatter, 1, 12, 100, 20, 50},
-                    Script{"Footnotes", kFootnotes, 1, 13, 50, 20, -1, MarkdownFeatures::all()}),
+                    Script{"Footnotes", kFootnotes, 1, 13, 50, 20, -1, MarkdownFeatures::all()},
+                    Script{"FootnotesAmongText", kFootnotesAmongText, 1, 14, 200, 20, 40, MarkdownFeatures::all()},
+                    Script{"FootnotesAmongTextDefaultChunks", kFootnotesAmongText, 256, 15, 100, 20, 30,
+                           MarkdownFeatures::all()}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 // Single edits at the places where a local parse could go wrong; each must
@@ -234,6 +241,15 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"FrontMatterClosingLineWithoutLineFeed", "---\nt: a\n---", 12, 0, "x", false,
                  MarkdownFeatures::all()},
         EditCase{"FootnoteTyped", "a\n\nb\n\nc\n", 3, 0, "[^1]", false, MarkdownFeatures::all()},
+        EditCase{"TypingAwayFromFootnotes", "a[^1]\n\n[^1]: n\n\nb\n\nc\n", 17, 0, "x", true,
+                 MarkdownFeatures::all()},
+        EditCase{"TypingInAFootnote", "a[^1]\n\n[^1]: n\n\nb\n\nc\n", 13, 0, "x", false, MarkdownFeatures::all()},
+        EditCase{"TypingAfterTheFootnotesAtTheEnd", "a[^1]\n\n[^1]: n\n\nb\n", 18, 0, "x", false,
+                 MarkdownFeatures::all()},
+        // Every reference is parsed again, and those beside footnotes only whole.
+        EditCase{"DefinitionTypedInATextWithFootnotes", "a[^1] [x]\n\n[^1]: n\n\nb\n\nc\n", 20, 0, "[x]: /u\n",
+                 false, MarkdownFeatures::all()},
+        EditCase{"DefinitionTypedWithFootnotesOff", "a[^1] [x]\n\n[^1]: n\n\nb\n\nc\n", 20, 0, "[x]: /u\n", true},
         EditCase{"FootnoteTypedWithFootnotesOff", "a\n\nb\n\nc\n", 3, 0, "[^1]", true}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "preview/blocks/build_blocks.h"
+#include "preview/blocks/footnotes.h"
 #include "preview/blocks/front_matter.h"
 
 namespace tl {
@@ -182,6 +183,26 @@ bool read_definitions(std::string_view own, std::vector<std::optional<std::strin
   return true;
 }
 
+// `text` as md4c is given it when footnotes are read: the colons of their
+// definition lines patched (footnotes.h), which changes what md4c makes of
+// those lines.
+std::string with_note_colons(std::string_view text) {
+  std::string patched(text);
+  for (std::size_t at : definition_colons(text)) patched[at] = kDefinitionColon;
+  return patched;
+}
+
+// How many of `blocks` (md4c's, from a patched text) are footnote
+// definitions, which leave their place for the footnotes at the end.
+std::size_t note_definitions(const std::vector<Block>& blocks) {
+  return static_cast<std::size_t>(std::count_if(blocks.begin(), blocks.end(), [](const Block& block) {
+    const auto* text = std::get_if<TextBlock>(&block);
+    if (!text || text->marker || text->quoted || text->indent_level != 0) return false;
+    const TextRun& first = text->runs.front();
+    return first.kind == RunKind::PlainText && definition_mark(first.content, kDefinitionColon).size > 0;
+  }));
+}
+
 // Whether a chunk's text may refer to any label of `changed`.
 bool refers_to_any(std::string_view text, const LinkDefinitions& changed) {
   if (changed.unreadable) return true;
@@ -239,8 +260,18 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
     front = read_front_matter(text);
     if (!front) return parse_whole();
   }
-  const std::string_view body = front ? text.substr(front->end) : text;
-  if (uses_features(body, {false, features.footnotes})) return parse_whole();
+  std::string_view body = front ? text.substr(front->end) : text;
+  // With footnotes the blocks are the whole parse's; the chunks are cut in
+  // the text as md4c reads it then, and counted against that parse.
+  std::optional<SpannedBlocks> whole_notes;
+  std::string patched_body;
+  if (uses_features(body, {false, features.footnotes})) {
+    whole_notes = build_spanned_blocks(text, stop, features);
+    if (stop && stop->load(std::memory_order_relaxed)) return ChunkedBlocks{};
+    patched_body = with_note_colons(body);
+    body = patched_body;
+    result.notes_ = true;
+  }
 
   // First the chunks, each parsed on its own: md4c's blocks do not depend
   // on definitions elsewhere, only their links do.
@@ -256,8 +287,13 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
       std::optional<SpannedBlocks> parsed = parse_stretch(own, Surroundings{}, last);
       if (parsed) {
         starts.push_back(start);
-        Chunk chunk{end - start, parsed->blocks.size(), may_define(own), own.find('[') != std::string_view::npos, {}, {}};
+        Chunk chunk{end - start, parsed->blocks.size(), may_define(own), own.find('[') != std::string_view::npos,
+                    result.notes_ && own.find("[^") != std::string_view::npos, 0, {}, {}};
         if (chunk.holds_definitions) read_definitions(own, chunk.urls, chunk.definitions);
+        if (result.notes_) {
+          chunk.note_blocks = note_definitions(parsed->blocks);
+          chunk.block_count -= chunk.note_blocks;
+        }
         result.chunks_.push_back(std::move(chunk));
         result.blocks_.insert(result.blocks_.end(), std::make_move_iterator(parsed->blocks.begin()),
                               std::make_move_iterator(parsed->blocks.end()));
@@ -275,6 +311,25 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
   // An empty body still has a chunk, for edits to start from.
   if (result.chunks_.empty()) result.chunks_.push_back(Chunk{});
   if (starts.empty()) starts.push_back(0);
+
+  if (whole_notes) {
+    // The whole parse's blocks: the chunks' own, less the definitions, and
+    // then the footnotes. Chunks that do not add up to it are not used.
+    std::vector<Block>& blocks = whole_notes->blocks;
+    std::size_t tail = 0;
+    while (tail < blocks.size() && std::holds_alternative<FootnoteBlock>(blocks[blocks.size() - 1 - tail])) ++tail;
+    std::size_t counted = tail + (front ? 1 : 0);
+    for (const Chunk& chunk : result.chunks_) counted += chunk.block_count;
+    if (counted != blocks.size() || whole_notes->spans.size() != blocks.size()) return parse_whole();
+    result.blocks_ = std::move(blocks);
+    result.spans_ = std::move(whole_notes->spans);
+    result.tail_blocks_ = tail;
+    if (front) {
+      result.body_start_ = front->end;
+      result.front_blocks_ = 1;
+    }
+    return result;
+  }
 
   // Then the chunks that may refer to a definition, again with the chunks
   // holding definitions around them.
@@ -381,12 +436,25 @@ bool ChunkedBlocks::edit_body(std::string_view body, SourceEdit edit, std::size_
     }
     if (to - from > max_bytes) return false;
     std::string_view stretch = body.substr(from, to - from);
-    // A footnote typed: the text is read whole from now on.
+    // A footnote typed: the text is read whole from now on. With footnotes,
+    // an edit of a chunk with them, or of the last (the footnotes follow
+    // it), reads the text whole too, as does one that may change what a
+    // chunk with them refers to (below).
     if (uses_features(stretch, {false, features_.footnotes})) return false;
+    if (notes_) {
+      if (at_end) return false;
+      for (std::size_t i = first; i <= last; ++i)
+        if (chunks_[i].notes) return false;
+      // Nor where nothing but footnotes follows: their places are the
+      // text's end, not the end of the blocks before them.
+      if (std::all_of(chunks_.begin() + static_cast<std::ptrdiff_t>(last) + 1, chunks_.end(),
+                      [](const Chunk& c) { return c.block_count == 0; }))
+        return false;
+    }
 
     // The chunks as they will be: the stretch one chunk in place of
     // first..last, and where each starts in the new text.
-    Chunk merged{to - from, 0, may_define(stretch), stretch.find('[') != std::string_view::npos, {}, {}};
+    Chunk merged{to - from, 0, may_define(stretch), stretch.find('[') != std::string_view::npos, false, 0, {}, {}};
     if (merged.holds_definitions) read_definitions(stretch, merged.urls, merged.definitions);
     auto new_start = [&](std::size_t k) {  // k indexes the old chunks, outside first..last
       return k < first ? starts[k] : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts[k]) + grown);
@@ -436,6 +504,13 @@ bool ChunkedBlocks::edit_body(std::string_view body, SourceEdit edit, std::size_
         if (j == k || !(stretch_chunk ? merged.holds_definitions : chunks_[j].holds_definitions)) continue;
         std::string_view other = stretch_chunk ? stretch : body.substr(new_start(j), chunks_[j].size);
         const std::size_t blocks = stretch_chunk ? merged.block_count : chunks_[j].block_count;
+        // Footnote definitions among them are read as the whole parse reads
+        // them; their blocks are dropped with the others.
+        if (!stretch_chunk && chunks_[j].notes) {
+          (j < k ? around.before : around.after).append(with_note_colons(other));
+          (j < k ? around.before_blocks : around.after_blocks) += blocks + chunks_[j].note_blocks;
+          continue;
+        }
         (j < k ? around.before : around.after).append(other);
         (j < k ? around.before_blocks : around.after_blocks) += blocks;
       }
@@ -464,6 +539,7 @@ bool ChunkedBlocks::edit_body(std::string_view body, SourceEdit edit, std::size_
         if ((k >= first && k <= last) || !chunks_[k].refers) continue;
         std::string_view own = body.substr(new_start(k), chunks_[k].size);
         if (!refers_to_any(own, changed)) continue;
+        if (chunks_[k].notes) return false;  // its footnotes are numbered by the whole text
         Surroundings others = around_of(k);
         parsed_bytes += own.size() + others.before.size() + others.after.size();
         if (parsed_bytes > max_bytes) return false;

@@ -16,8 +16,9 @@
 // chunk with definitions that leaves them as they were (md4c is asked where
 // each label leads) parses its stretch alone; one that makes, changes or
 // unmakes a definition also parses again the chunks that may refer to one.
-// A front matter block is read on its own ahead of the chunks; a text with
-// footnotes is parsed whole (they are numbered across the whole text).
+// A front matter block is read on its own ahead of the chunks. Footnotes are
+// numbered across the whole text: a text with them is parsed whole, and
+// chunked beside that parse so that edits of chunks without them stay local.
 #include <atomic>
 #include <cstddef>
 #include <optional>
@@ -68,8 +69,6 @@ class ChunkedBlocks {
   static constexpr std::size_t kEditBytes = 256 * 1024;
 
   // `stop`, when it becomes true, ends the work early with no blocks.
-  // A text that uses `features` (front matter, footnotes) is parsed whole:
-  // footnotes are numbered across the whole text.
   static ChunkedBlocks build(std::string_view text, std::size_t chunk_bytes = kChunkBytes,
                              const std::atomic<bool>* stop = nullptr, MarkdownFeatures features = {});
 
@@ -108,6 +107,8 @@ class ChunkedBlocks {
     std::size_t block_count = 0;     // its blocks, in order, in blocks_
     bool holds_definitions = false;  // its text has a "]:", so it may
     bool refers = false;             // its text has a "[", so it may use one
+    bool notes = false;              // its text has a "[^": footnotes
+    std::size_t note_blocks = 0;     // its footnote definitions' blocks, at the end instead
     LinkDefinitions definitions;     // what it may define, when it holds any
     // Where each of those labels leads by the chunk's own definitions
     // (absent: the chunk does not define it).
@@ -123,6 +124,11 @@ class ChunkedBlocks {
   // ahead of the chunks.
   std::size_t body_start_ = 0;
   std::size_t front_blocks_ = 0;
+  // Footnotes are read: the text's blocks came from a whole parse, whose
+  // footnotes follow the chunks' blocks (tail_blocks_ of them). Only an edit
+  // of chunks without footnotes, away from the end, stays local then.
+  bool notes_ = false;
+  std::size_t tail_blocks_ = 0;
   std::vector<BlockSplice> last_splices_;
   bool keeps_blocks_ = true;
   std::vector<std::vector<Block>> fresh_;  // the last edit's new blocks, when the view keeps them
