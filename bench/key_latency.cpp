@@ -19,6 +19,10 @@
 // period (--timer-period-ms), no key is sent close to a multiple of it after
 // the previous key: that key would be timed by the timer's frame.
 //
+// With --caret-end, Ctrl+End is pressed once before the keys (after the
+// window is idle, which it must be again before the first key): the keys
+// are typed at the end of the text instead of its start.
+//
 // Prints "key value" lines under latency.NAME for the report on standard
 // output (the started program's own output goes to standard error), and a
 // readable summary on standard error. Exits non-zero when no key could be
@@ -71,6 +75,7 @@ struct Options {
   Ms timeout{2000};
   Ms timer_period{0};
   Ms find_timeout{60000};
+  bool caret_end = false;
   bench::WindowMatch match;
   std::vector<char*> command;
 };
@@ -78,7 +83,7 @@ struct Options {
 void usage() {
   std::fprintf(stderr,
                "usage: key_latency --label NAME [--keys N] [--settle-ms MS] [--quiet-ms MS] [--timeout-ms MS]\n"
-               "                   [--timer-period-ms MS]\n"
+               "                   [--timer-period-ms MS] [--caret-end]\n"
                "                   (-- PROGRAM ARGS... | --pid PID | --class WM_CLASS)\n");
 }
 
@@ -89,6 +94,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
     if (arg == "--") {
       o.command.assign(argv + i + 1, argv + argc);
       break;
+    }
+    if (arg == "--caret-end") {
+      o.caret_end = true;
+      continue;
     }
     if (i + 1 >= argc) return std::nullopt;
     const char* value = argv[++i];
@@ -259,6 +268,15 @@ int measure(Display* display, const Options& o, pid_t child) {
   if (!settled.reached) return fail("the window never went idle", o);
   std::fprintf(stderr, "  %-12s window 0x%lx idle (%d damage reports while settling)\n", o.label.c_str(), window,
                settled.reports);
+  if (o.caret_end) {
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L), end = XKeysymToKeycode(display, XK_End);
+    if (control == 0 || end == 0) return fail("no key code for Ctrl+End", o);
+    XTestFakeKeyEvent(display, control, True, CurrentTime);
+    send_key(display, end);
+    XTestFakeKeyEvent(display, control, False, CurrentTime);
+    XFlush(display);
+    if (!wait_quiet(*damage, o.settle, Ms(120000), pid).reached) return fail("the window never went idle", o);
+  }
 
   Measured m;
   std::optional<Clock::time_point> previous;

@@ -209,6 +209,20 @@ for size in 1MB 10MB; do
       -- "$EDITOR" "$DATA/doc-$size.md"
   done
 done
+# Typing at the end of a 1 MB document that opens with front matter and ends
+# with link reference definitions (some of its paragraphs refer to them).
+front_file="$DATA/doc-1MB-front.md"
+if [ ! -s "$front_file" ] || [ "$DATA/doc-1MB.md" -nt "$front_file" ]; then
+  { printf -- '---\ntitle: Notas de trabalho\ntags: [bench, notas]\n---\n\n'
+    sed 's/^\(Still .*\)$/\1 [ref][r1]/' "$DATA/doc-1MB.md"
+    printf '\n[r1]: https://exemplo.com.br/referencia\n[r2]: https://docs.example.org/outra\n'; } >"$front_file.tmp"
+  mv "$front_file.tmp" "$front_file"
+fi
+rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
+mkdir -p "$settings_dir"
+printf 'tintaleaf.settings\t(theme_choice:None,view:Split,recent:[],last_dir:None)\n' >"$settings_dir/storage.txt"
+run_step 300 "$RESULTS" "$KEY_LATENCY" --label split_1MB_front_end --keys "$LATENCY_KEYS_1MB" --timer-period-ms 500 \
+  --caret-end -- "$EDITOR" "$front_file"
 # The steps below run the editor with its default settings.
 rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
 

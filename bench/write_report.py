@@ -166,6 +166,39 @@ def latency_section(r, docs):
                      "CPU per key, all threads (median)", "target", "result"], rows))
 
 
+def cpu_per_key_section(r, docs):
+    """CPU of all threads per key, by view and document, against the floor's and the targets."""
+    targets = {"split_1MB": 3.0, "split_10MB": 4.0}
+    cases = [("floor", "floor (bare SDL2 + GL window, one repaint per key)")]
+    for doc in docs:
+        cases += [("editor_%s" % doc, "Editor view, %s document" % pretty(doc)),
+                  ("split_%s" % doc, "Split view, %s document" % pretty(doc))]
+    cases.append(("split_1MB_front_end", "Split view, 1 MB with front matter and link definitions, typing at its end"))
+    floor = r.num("latency.floor.cpu_median_ms") if r.has("latency.floor.cpu_median_ms") else None
+    rows = []
+    for key, label in cases:
+        base = "latency.%s." % key
+        if not r.has(base + "cpu_median_ms"):
+            continue
+        cpu = r.num(base + "cpu_median_ms")
+        pixels = r.num(base + "median_ms")
+        floor_pixels = r.num("latency.floor.median_ms") if r.has("latency.floor.median_ms") else None
+        ratio = "%.2f ×" % (pixels / floor_pixels) if floor_pixels and key != "floor" else "—"
+        target = targets.get(key)
+        rows.append((label, ms(cpu), "%.1f ×" % (cpu / floor) if floor and key != "floor" else "—",
+                     "%.0f" % r.num(base + "frames_median"), ms(pixels), ratio,
+                     "≤ %.0f ms" % target if target else "—", verdict(cpu <= target) if target else "—"))
+    if not rows:
+        return ""
+    return ("## CPU per key\n\n"
+            "The CPU time of all the program's threads from each key of the key-to-pixels run until the program "
+            "is idle again (`/proc/PID/task/*/stat`, median over the keys): what a key costs the battery, "
+            "whatever thread it runs on. Key to pixels beside it for the same run, and its ratio to the floor "
+            "(the target there: within 1.25 ×).\n\n"
+            + table(["case", "CPU per key", "× floor", "frames per key", "key to pixels (median)", "× floor",
+                     "target", "result"], rows))
+
+
 def scale_section(r):
     """Scale 2 beside scale 1: the same cases on a screen of twice the size at 192 dpi."""
     rows = []
@@ -506,6 +539,7 @@ def main(argv):
             "one run on the machine described here. Documents are generated Markdown (`bench/gen_markdown.py`, "
             "fixed seed): %s.\n" % ", ".join("%s = %s bytes" % (pretty(d), format(doc_bytes[d], ",")) for d in docs),
             latency_section(r, args.latency_doc),
+            cpu_per_key_section(r, args.latency_doc),
             scale_section(r) if args.scale_2 else "",
             "## Machine\n\n" + table(["", "value"], machine_rows(args, r)),
             startup_section(r, window_docs),

@@ -53,6 +53,7 @@ void PictureStore::set_document_folder(std::optional<std::string> folder) {
   ++generation_;
   for (auto& [key, entry] : entries_) drop_texture(entry);
   entries_.clear();
+  decoded_.clear();
   waiting_bytes_ = 0;
   {
     std::lock_guard lock(mutex_);
@@ -142,11 +143,15 @@ void PictureStore::begin_frame() {
   // Textures for the decoded pictures, a few megabytes a frame at most.
   std::size_t uploaded = 0;
   bool more = false;
-  for (auto& [key, entry] : entries_) {
-    if (!entry.pixels) continue;
+  std::vector<std::string> later;
+  for (std::string& key : decoded_) {
+    auto found = entries_.find(key);
+    if (found == entries_.end() || !found->second.pixels) continue;
+    Entry& entry = found->second;
     const std::size_t bytes = entry.pixels->rgba.size();
     if (uploaded > 0 && uploaded + bytes > options_.upload_bytes_per_frame) {
       more = true;
+      later.push_back(std::move(key));
       continue;
     }
     const std::uintptr_t texture = textures_ ? textures_->create(entry.pixels->size, entry.pixels->rgba.data()) : 0;
@@ -161,6 +166,7 @@ void PictureStore::begin_frame() {
     entry.pixels.reset();
     uploaded += bytes;
   }
+  decoded_ = std::move(later);
   if (more && options_.request_frame) options_.request_frame();
 }
 
@@ -183,6 +189,7 @@ void PictureStore::take(Result result) {
       break;
     case JobKind::Decode:
       if (result.pixels && entry.view.state == PictureView::State::Sized) {
+        if (!entry.pixels) decoded_.push_back(result.key);
         entry.pixels = std::move(result.pixels);
       } else {
         waiting_bytes_ -= std::min(waiting_bytes_, bytes_of(entry.asked));

@@ -122,6 +122,9 @@ class PictureStore {
   PictureStoreOptions options_;
   std::optional<std::string> folder_;
   std::unordered_map<std::string, Entry> entries_;
+  // The keys of the entries whose pixels came (some may have gone since):
+  // a frame looks at these, not at every picture the document names.
+  std::vector<std::string> decoded_;
   std::uint64_t frame_ = 1;
   std::uint64_t generation_ = 1;
   std::uint64_t sizes_version_ = 0;

@@ -17,6 +17,7 @@ inline constexpr std::string_view kEditPieces[] = {
     "\n",   "\n\n", "```",   "~~~",  "- ",      "> ",   "[x]: /u", "*",     "|",     "#",
     "x",    " ",    "    ",  "1. ",  "<div>",   "<!--", "-->",     "[x]",   "_",     "\\",
     "| a |", "---", "===",   "`",    "ção ",   "<pre>", "</pre>",  "[y]: /v", "![i][x]", "\n\n# H\n\n",
+    "[X]: /w", "[x][y]", "[^1]", "\n---\n", "  ",
 };
 
 // A document with something of everything the preview shows.

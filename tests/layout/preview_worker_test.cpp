@@ -227,12 +227,13 @@ TEST(PreviewOfALargeText, EditsThatAreNotLocalGoToTheWorker) {
     const char* name;
     std::string_view find;
     std::string_view inserted;
+    std::string word = "palavras";
   };
   for (const Case& c : {Case{"a fence that swallows the rest", "Parágrafo 10 ", "```\n"},
-                        Case{"a link definition", "Parágrafo 10 ", "[a]: /u\n\n"}}) {
+                        Case{"a link definition that every paragraph may use", "Parágrafo 10 ", "[p]: /u\n\n", "[p]"}}) {
     SCOPED_TRACE(c.name);
     PreviewHarness h;
-    EditedText doc{large_text()};
+    EditedText doc{large_text(c.word)};
     doc.attach(h);
     doc.frame(h);
     wait_for_worker(h.cache);
@@ -260,6 +261,31 @@ TEST(PreviewOfALargeText, AnEditNotKnownAnyMoreGoesToTheWorker) {
   wait_for_worker(h.cache);
   doc.frame(h);
   EXPECT_TRUE(shows(h.cache, doc.text));
+}
+
+// A definition that few chunks may refer to is taken in on the frame, and
+// so is a change to it: the chunk far away that refers to it is parsed
+// again and spliced in beside the edit's own.
+TEST(PreviewOfALargeText, ADefinitionFewChunksUseStaysLocal) {
+  PreviewHarness h;
+  EditedText doc{large_text()};
+  doc.attach(h);
+  doc.frame(h);
+  wait_for_worker(h.cache);
+  doc.frame(h);
+  doc.replace(doc.text.find("Parágrafo 1000 "), 0, "[q] ");
+  doc.frame(h);
+  for (std::string_view inserted : {"[q]: /u\n\n", "v", ""}) {
+    SCOPED_TRACE(std::string(inserted));
+    const std::size_t at = doc.text.find("Parágrafo 10 ");
+    if (inserted.empty())
+      doc.replace(at - 10, 10, "");  // the definition unmade
+    else
+      doc.replace(inserted == "v" ? at - 3 : at, 0, inserted);
+    doc.frame(h);
+    EXPECT_FALSE(parse_pending(h.cache));
+    EXPECT_TRUE(shows(h.cache, doc.text));
+  }
 }
 
 TEST(PreviewOfALargeText, AfterTheWorkerEditsAreLocalAgainWithTheDefinitionsItFound) {

@@ -153,8 +153,8 @@ void run(std::string_view text, Parse& parse) {
   md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &parse);
 }
 
-// The colons of the lines of `text` that open with a footnote definition
-// mark (after at most three spaces).
+}  // namespace
+
 std::vector<std::size_t> definition_colons(std::string_view text) {
   std::vector<std::size_t> colons;
   for (std::size_t at = text.find("[^"); at != std::string_view::npos; at = text.find("[^", at + 2)) {
@@ -166,8 +166,6 @@ std::vector<std::size_t> definition_colons(std::string_view text) {
   }
   return colons;
 }
-
-}  // namespace
 
 std::vector<Block> build_blocks(std::string_view text, const std::atomic<bool>* stop, MarkdownFeatures features) {
   return build_spanned_blocks(text, stop, features).blocks;

@@ -41,6 +41,11 @@ SpannedBlocks build_spanned_blocks(std::string_view text, const std::atomic<bool
 // a front matter's opening line, a footnote's "[^").
 bool uses_features(std::string_view text, MarkdownFeatures features);
 
+// The colons of the lines of `text` that open with a footnote definition
+// mark (after at most three spaces): md4c is handed kDefinitionColon there
+// (footnotes.h).
+std::vector<std::size_t> definition_colons(std::string_view text);
+
 // The blocks of `text`, and the indexes of the blocks that came from a
 // top-level paragraph made of just `mark` (a plain word). Whoever parses a
 // piece of a document appends such a line to learn whether the piece left

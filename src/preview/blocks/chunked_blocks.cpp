@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "preview/blocks/build_blocks.h"
+#include "preview/blocks/footnotes.h"
+#include "preview/blocks/front_matter.h"
 
 namespace tl {
 namespace {
@@ -139,6 +141,75 @@ void settle_textless(std::vector<SourceSpan>& spans, std::size_t from, std::size
   }
 }
 
+// Where `labels` lead by the definitions of `text` alone (which starts and
+// ends at restart points): each is asked for in a paragraph of its own
+// after the text. Nothing when md4c did not read the question as asked.
+std::optional<std::vector<std::optional<std::string>>> resolve_labels(std::string_view text,
+                                                                      const std::vector<std::string>& labels) {
+  std::string input(text);
+  std::string mark = mark_for(text);
+  for (const std::string& label : labels)
+    if (label.find(mark) != std::string::npos) return std::nullopt;
+  input.append("\n\n").append(mark).append("\n\n");
+  for (const std::string& label : labels) input.append("[").append(label).append("]\n\n");
+  MarkedBlocks parsed = build_marked_blocks(input, mark);
+  if (parsed.mark_blocks.empty()) return std::nullopt;
+  const std::size_t after = parsed.mark_blocks.back() + 1;
+  if (parsed.blocks.size() - after != labels.size()) return std::nullopt;
+  std::vector<std::optional<std::string>> urls;
+  for (std::size_t i = after; i < parsed.blocks.size(); ++i) {
+    const auto* block = std::get_if<TextBlock>(&parsed.blocks[i]);
+    if (!block || block->quoted || block->marker) return std::nullopt;
+    const TextRun& run = block->runs.front();
+    urls.push_back(run.kind == RunKind::LinkText ? run.link_url : std::nullopt);
+    if (urls.back() && !urls.back()->empty()) continue;
+    if (run.kind == RunKind::LinkText) urls.back() = std::string();  // defined, leading nowhere
+  }
+  return urls;
+}
+
+// Reads what `chunk` (of text `own`) defines; false when md4c could not be asked.
+bool read_definitions(std::string_view own, std::vector<std::optional<std::string>>& urls,
+                      LinkDefinitions& definitions) {
+  definitions = find_link_definitions(own);
+  urls.clear();
+  if (definitions.labels.empty()) return true;
+  auto resolved = resolve_labels(own, definitions.labels);
+  if (!resolved) {
+    definitions.unreadable = true;
+    return false;
+  }
+  urls = std::move(*resolved);
+  return true;
+}
+
+// `text` as md4c is given it when footnotes are read: the colons of their
+// definition lines patched (footnotes.h), which changes what md4c makes of
+// those lines.
+std::string with_note_colons(std::string_view text) {
+  std::string patched(text);
+  for (std::size_t at : definition_colons(text)) patched[at] = kDefinitionColon;
+  return patched;
+}
+
+// How many of `blocks` (md4c's, from a patched text) are footnote
+// definitions, which leave their place for the footnotes at the end.
+std::size_t note_definitions(const std::vector<Block>& blocks) {
+  return static_cast<std::size_t>(std::count_if(blocks.begin(), blocks.end(), [](const Block& block) {
+    const auto* text = std::get_if<TextBlock>(&block);
+    if (!text || text->marker || text->quoted || text->indent_level != 0) return false;
+    const TextRun& first = text->runs.front();
+    return first.kind == RunKind::PlainText && definition_mark(first.content, kDefinitionColon).size > 0;
+  }));
+}
+
+// Whether a chunk's text may refer to any label of `changed`.
+bool refers_to_any(std::string_view text, const LinkDefinitions& changed) {
+  if (changed.unreadable) return true;
+  return std::any_of(changed.labels.begin(), changed.labels.end(),
+                     [&](const std::string& label) { return may_refer_to(text, label); });
+}
+
 template <class T>
 void splice_values(std::vector<T>& values, BlockSplice where, std::vector<T> fresh) {
   auto at = values.begin() + static_cast<std::ptrdiff_t>(where.first);
@@ -182,23 +253,48 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
   };
   // md4c measures in 32 bits; such a text is parsed whole (and cut short there).
   if (text.size() >= (std::size_t{1} << 31)) return parse_whole();
-  if (uses_features(text, features)) return parse_whole();
+  // Front matter is read on its own, and the chunks start after it; a text
+  // that opens like it without being one may become one with any edit.
+  std::optional<FrontMatter> front;
+  if (features.front_matter && text.starts_with("---")) {
+    front = read_front_matter(text);
+    if (!front) return parse_whole();
+  }
+  std::string_view body = front ? text.substr(front->end) : text;
+  // With footnotes the blocks are the whole parse's; the chunks are cut in
+  // the text as md4c reads it then, and counted against that parse.
+  std::optional<SpannedBlocks> whole_notes;
+  std::string patched_body;
+  if (uses_features(body, {false, features.footnotes})) {
+    whole_notes = build_spanned_blocks(text, stop, features);
+    if (stop && stop->load(std::memory_order_relaxed)) return ChunkedBlocks{};
+    patched_body = with_note_colons(body);
+    body = patched_body;
+    result.notes_ = true;
+  }
 
   // First the chunks, each parsed on its own: md4c's blocks do not depend
   // on definitions elsewhere, only their links do.
   std::vector<std::size_t> starts;
   std::size_t start = 0;
-  do {
+  while (start < body.size()) {
     if (stop && stop->load(std::memory_order_relaxed)) return ChunkedBlocks{};
     std::size_t want = start + std::max<std::size_t>(chunk_bytes, 1);
     while (true) {
-      std::size_t end = next_restart_point(text, want);
-      bool last = end >= text.size();
-      std::optional<SpannedBlocks> parsed = parse_stretch(text.substr(start, end - start), Surroundings{}, last);
+      std::size_t end = next_restart_point(body, want);
+      bool last = end >= body.size();
+      std::string_view own = body.substr(start, end - start);
+      std::optional<SpannedBlocks> parsed = parse_stretch(own, Surroundings{}, last);
       if (parsed) {
         starts.push_back(start);
-        Chunk chunk{end - start, parsed->blocks.size(), may_define(text.substr(start, end - start))};
-        result.chunks_.push_back(chunk);
+        Chunk chunk{end - start, parsed->blocks.size(), may_define(own), own.find('[') != std::string_view::npos,
+                    result.notes_ && own.find("[^") != std::string_view::npos, 0, {}, {}};
+        if (chunk.holds_definitions) read_definitions(own, chunk.urls, chunk.definitions);
+        if (result.notes_) {
+          chunk.note_blocks = note_definitions(parsed->blocks);
+          chunk.block_count -= chunk.note_blocks;
+        }
+        result.chunks_.push_back(std::move(chunk));
         result.blocks_.insert(result.blocks_.end(), std::make_move_iterator(parsed->blocks.begin()),
                               std::make_move_iterator(parsed->blocks.end()));
         shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(start));
@@ -211,54 +307,77 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
       // so a text that never comes clean costs a few parses, not one per line.
       want = start + 2 * (end - start);
     }
-  } while (start < text.size());
+  }
+  // An empty body still has a chunk, for edits to start from.
+  if (result.chunks_.empty()) result.chunks_.push_back(Chunk{});
+  if (starts.empty()) starts.push_back(0);
+
+  if (whole_notes) {
+    // The whole parse's blocks: the chunks' own, less the definitions, and
+    // then the footnotes. Chunks that do not add up to it are not used.
+    std::vector<Block>& blocks = whole_notes->blocks;
+    std::size_t tail = 0;
+    while (tail < blocks.size() && std::holds_alternative<FootnoteBlock>(blocks[blocks.size() - 1 - tail])) ++tail;
+    std::size_t counted = tail + (front ? 1 : 0);
+    for (const Chunk& chunk : result.chunks_) counted += chunk.block_count;
+    if (counted != blocks.size() || whole_notes->spans.size() != blocks.size()) return parse_whole();
+    result.blocks_ = std::move(blocks);
+    result.spans_ = std::move(whole_notes->spans);
+    result.tail_blocks_ = tail;
+    if (front) {
+      result.body_start_ = front->end;
+      result.front_blocks_ = 1;
+    }
+    return result;
+  }
 
   // Then the chunks that may refer to a definition, again with the chunks
   // holding definitions around them.
   std::size_t defining_bytes = 0;
   for (std::size_t i = 0; i < result.chunks_.size(); ++i)
     if (result.chunks_[i].holds_definitions) defining_bytes += result.chunks_[i].size;
-  if (defining_bytes == 0) {
-    settle_textless(result.spans_, 0, result.spans_.size());
-    return result;
-  }
   if (defining_bytes > kEditBytes / 2) return parse_whole();
-  std::vector<Block> blocks;
-  std::size_t first_block = 0;
-  for (std::size_t i = 0; i < result.chunks_.size(); ++i) {
-    const Chunk& chunk = result.chunks_[i];
-    std::string_view own = text.substr(starts[i], chunk.size);
-    auto first = result.blocks_.begin() + static_cast<std::ptrdiff_t>(first_block);
-    first_block += chunk.block_count;
-    if (own.find('[') == std::string_view::npos) {
-      blocks.insert(blocks.end(), std::make_move_iterator(first),
-                    std::make_move_iterator(first + static_cast<std::ptrdiff_t>(chunk.block_count)));
-      continue;
-    }
-    Surroundings around;
-    for (std::size_t k = 0; k < result.chunks_.size(); ++k) {
-      if (k == i || !result.chunks_[k].holds_definitions) continue;
-      std::string_view other = text.substr(starts[k], result.chunks_[k].size);
-      if (k < i) {
-        around.before.append(other);
-        around.before_blocks += result.chunks_[k].block_count;
-      } else {
-        around.after.append(other);
-        around.after_blocks += result.chunks_[k].block_count;
+  if (defining_bytes > 0) {
+    std::vector<Block> blocks;
+    std::size_t first_block = 0;
+    for (std::size_t i = 0; i < result.chunks_.size(); ++i) {
+      const Chunk& chunk = result.chunks_[i];
+      std::string_view own = body.substr(starts[i], chunk.size);
+      auto first = result.blocks_.begin() + static_cast<std::ptrdiff_t>(first_block);
+      first_block += chunk.block_count;
+      if (!chunk.refers) {
+        blocks.insert(blocks.end(), std::make_move_iterator(first),
+                      std::make_move_iterator(first + static_cast<std::ptrdiff_t>(chunk.block_count)));
+        continue;
       }
+      Surroundings around;
+      for (std::size_t k = 0; k < result.chunks_.size(); ++k) {
+        if (k == i || !result.chunks_[k].holds_definitions) continue;
+        std::string_view other = body.substr(starts[k], result.chunks_[k].size);
+        (k < i ? around.before : around.after).append(other);
+        (k < i ? around.before_blocks : around.after_blocks) += result.chunks_[k].block_count;
+      }
+      std::optional<SpannedBlocks> parsed = parse_stretch(own, around, i + 1 == result.chunks_.size());
+      if (!parsed || parsed->blocks.size() != chunk.block_count) return parse_whole();
+      blocks.insert(blocks.end(), std::make_move_iterator(parsed->blocks.begin()),
+                    std::make_move_iterator(parsed->blocks.end()));
+      // The same blocks from the same bytes: the spans of the first parse hold,
+      // unless the definitions made a block's text start or end elsewhere.
+      shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(starts[i]));
+      std::copy(parsed->spans.begin(), parsed->spans.end(),
+                result.spans_.begin() + static_cast<std::ptrdiff_t>(first_block - chunk.block_count));
     }
-    std::optional<SpannedBlocks> parsed = parse_stretch(own, around, i + 1 == result.chunks_.size());
-    if (!parsed || parsed->blocks.size() != chunk.block_count) return parse_whole();
-    blocks.insert(blocks.end(), std::make_move_iterator(parsed->blocks.begin()),
-                  std::make_move_iterator(parsed->blocks.end()));
-    // The same blocks from the same bytes: the spans of the first parse hold,
-    // unless the definitions made a block's text start or end elsewhere.
-    shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(starts[i]));
-    std::copy(parsed->spans.begin(), parsed->spans.end(),
-              result.spans_.begin() + static_cast<std::ptrdiff_t>(first_block - chunk.block_count));
+    result.blocks_ = std::move(blocks);
   }
-  result.blocks_ = std::move(blocks);
   settle_textless(result.spans_, 0, result.spans_.size());
+  if (front) {
+    shift_spans(result.spans_, static_cast<std::ptrdiff_t>(front->end));
+    std::visit([&](auto& shown) { result.blocks_.insert(result.blocks_.begin(), Block(std::move(shown))); },
+               front->shown);
+    result.spans_.insert(result.spans_.begin(), SourceSpan{0, front->end});
+    result.body_start_ = front->end;
+    result.front_blocks_ = 1;
+  }
   return result;
 }
 
@@ -277,7 +396,19 @@ bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t
   if (edit.pos > text_size_ || edit.removed > text_size_ - edit.pos) return false;
   if (new_text.size() != text_size_ - edit.removed + edit.inserted) return false;
   if (new_text.size() >= (std::size_t{1} << 31)) return false;
+  // An edit of the front matter, or one that may make the text open with
+  // one, reads the text whole. The front matter ends with its line feed
+  // (typing after a closing line without one would change that line).
+  if (body_start_ > 0) {
+    if (edit.pos < body_start_ || new_text[body_start_ - 1] != '\n') return false;
+  } else if (features_.front_matter && new_text.starts_with("---")) {
+    return false;
+  }
+  edit.pos -= body_start_;
+  return edit_body(new_text.substr(body_start_), edit, max_bytes);
+}
 
+bool ChunkedBlocks::edit_body(std::string_view body, SourceEdit edit, std::size_t max_bytes) {
   // Old offsets of the chunk starts, and the last one.
   std::vector<std::size_t> starts(chunks_.size() + 1);
   for (std::size_t i = 0; i < chunks_.size(); ++i) starts[i + 1] = starts[i] + chunks_[i].size;
@@ -293,60 +424,170 @@ bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t
     // The stretch's ends must still be restart points in the new text; the
     // bytes before its start are unchanged, those after its end moved.
     std::size_t from = starts[first];
-    if (!is_restart_point(new_text, from)) {
+    if (!is_restart_point(body, from)) {
       --first;  // the text's start always is one
       continue;
     }
     bool at_end = last + 1 == chunks_.size();
     std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts[last + 1]) + grown);
-    if (!at_end && !is_restart_point(new_text, to)) {
+    if (!at_end && !is_restart_point(body, to)) {
       ++last;
       continue;
     }
     if (to - from > max_bytes) return false;
-    for (std::size_t i = first; i <= last; ++i)
-      if (chunks_[i].holds_definitions) return false;
-    std::string_view stretch = new_text.substr(from, to - from);
-    if (may_define(stretch)) return false;
-    // Front matter or a footnote typed: the text is read whole from now on.
-    if (uses_features(stretch, {from == 0 && features_.front_matter, features_.footnotes})) return false;
-
-    Surroundings around;
-    for (std::size_t k = 0; k < chunks_.size(); ++k) {
-      if ((k >= first && k <= last) || !chunks_[k].holds_definitions) continue;
-      std::size_t start = starts[k];
-      if (k > last) start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(start) + grown);
-      std::string_view other = new_text.substr(start, chunks_[k].size);
-      (k < first ? around.before : around.after).append(other);
-      (k < first ? around.before_blocks : around.after_blocks) += chunks_[k].block_count;
+    std::string_view stretch = body.substr(from, to - from);
+    // A footnote typed: the text is read whole from now on. With footnotes,
+    // an edit of a chunk with them, or of the last (the footnotes follow
+    // it), reads the text whole too, as does one that may change what a
+    // chunk with them refers to (below).
+    if (uses_features(stretch, {false, features_.footnotes})) return false;
+    if (notes_) {
+      if (at_end) return false;
+      for (std::size_t i = first; i <= last; ++i)
+        if (chunks_[i].notes) return false;
+      // Nor where nothing but footnotes follows: their places are the
+      // text's end, not the end of the blocks before them.
+      if (std::all_of(chunks_.begin() + static_cast<std::ptrdiff_t>(last) + 1, chunks_.end(),
+                      [](const Chunk& c) { return c.block_count == 0; }))
+        return false;
     }
-    if (stretch.size() + around.before.size() + around.after.size() > max_bytes) return false;
 
+    // The chunks as they will be: the stretch one chunk in place of
+    // first..last, and where each starts in the new text.
+    Chunk merged{to - from, 0, may_define(stretch), stretch.find('[') != std::string_view::npos, false, 0, {}, {}};
+    if (merged.holds_definitions) read_definitions(stretch, merged.urls, merged.definitions);
+    auto new_start = [&](std::size_t k) {  // k indexes the old chunks, outside first..last
+      return k < first ? starts[k] : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts[k]) + grown);
+    };
+    // Whether the edit made, changed or unmade a definition: the old
+    // chunks' labels (the first that defines a label gives it) against the
+    // stretch's. When it did, the chunks that may refer to one are parsed
+    // again.
+    LinkDefinitions changed;
+    {
+      std::vector<std::string> labels = merged.definitions.labels;
+      for (std::size_t i = first; i <= last; ++i) {
+        const LinkDefinitions& d = chunks_[i].definitions;
+        labels.insert(labels.end(), d.labels.begin(), d.labels.end());
+        changed.unreadable |= d.unreadable || d.repeated;
+      }
+      changed.unreadable |= merged.definitions.unreadable || merged.definitions.repeated;
+      std::sort(labels.begin(), labels.end());
+      labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+      auto url_in = [](const Chunk& chunk, const std::string& label) -> std::optional<std::string> {
+        const auto& l = chunk.definitions.labels;
+        auto at = std::lower_bound(l.begin(), l.end(), label);
+        if (at == l.end() || *at != label) return std::nullopt;
+        const std::size_t i = static_cast<std::size_t>(at - l.begin());
+        return i < chunk.urls.size() ? chunk.urls[i] : std::nullopt;
+      };
+      for (const std::string& label : labels) {
+        std::optional<std::string> before;
+        for (std::size_t i = first; i <= last && !before; ++i) before = url_in(chunks_[i], label);
+        if (before != url_in(merged, label)) changed.labels.push_back(label);
+      }
+      // md4c finds a reference's definition in a hash table of all of them
+      // (a label twice is there twice), and whether it finds one can depend
+      // on how many there are ("[y  ]" stops finding "[y]" once there are
+      // three): any change reaches every reference. The count can change
+      // with the labels' destinations alike only where a label is defined
+      // twice in the stretch, which counts as a change above.
+      if (!changed.labels.empty()) changed.unreadable = true;
+    }
+    // The definitions around chunk `k` (an old index; first stands for the
+    // stretch) in the new text.
+    auto around_of = [&](std::size_t k) {
+      Surroundings around;
+      for (std::size_t j = 0; j < chunks_.size(); ++j) {
+        if (j > first && j <= last) continue;
+        const bool stretch_chunk = j == first;
+        if (j == k || !(stretch_chunk ? merged.holds_definitions : chunks_[j].holds_definitions)) continue;
+        std::string_view other = stretch_chunk ? stretch : body.substr(new_start(j), chunks_[j].size);
+        const std::size_t blocks = stretch_chunk ? merged.block_count : chunks_[j].block_count;
+        // Footnote definitions among them are read as the whole parse reads
+        // them; their blocks are dropped with the others.
+        if (!stretch_chunk && chunks_[j].notes) {
+          (j < k ? around.before : around.after).append(with_note_colons(other));
+          (j < k ? around.before_blocks : around.after_blocks) += blocks + chunks_[j].note_blocks;
+          continue;
+        }
+        (j < k ? around.before : around.after).append(other);
+        (j < k ? around.before_blocks : around.after_blocks) += blocks;
+      }
+      return around;
+    };
+
+    Surroundings around = around_of(first);
+    std::size_t parsed_bytes = stretch.size() + around.before.size() + around.after.size();
+    if (parsed_bytes > max_bytes) return false;
     std::optional<SpannedBlocks> parsed = parse_stretch(stretch, around, at_end);
     if (!parsed) {
       if (at_end) return false;
       ++last;
       continue;
     }
+    merged.block_count = parsed->blocks.size();
 
-    std::size_t first_block = 0;
-    for (std::size_t i = 0; i < first; ++i) first_block += chunks_[i].block_count;
-    std::size_t old_blocks = 0;
-    for (std::size_t i = first; i <= last; ++i) old_blocks += chunks_[i].block_count;
-    last_splice_ = BlockSplice{first_block, old_blocks, parsed->blocks.size(), grown};
-    shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(from));
-    if (keeps_blocks_) {
-      splice(blocks_, last_splice_, std::move(parsed->blocks));
-      splice_spans(spans_, last_splice_, std::move(parsed->spans));
-    } else {
-      fresh_ = std::move(parsed->blocks);
-      fresh_spans_ = std::move(parsed->spans);
+    // The chunks whose links the changed definitions may reach.
+    struct Reparsed {
+      std::size_t chunk;  // old index
+      SpannedBlocks blocks;
+    };
+    std::vector<Reparsed> users;
+    if (!changed.empty()) {
+      for (std::size_t k = 0; k < chunks_.size(); ++k) {
+        if ((k >= first && k <= last) || !chunks_[k].refers) continue;
+        std::string_view own = body.substr(new_start(k), chunks_[k].size);
+        if (!refers_to_any(own, changed)) continue;
+        if (chunks_[k].notes) return false;  // its footnotes are numbered by the whole text
+        Surroundings others = around_of(k);
+        parsed_bytes += own.size() + others.before.size() + others.after.size();
+        if (parsed_bytes > max_bytes) return false;
+        std::optional<SpannedBlocks> again = parse_stretch(own, others, k + 1 == chunks_.size());
+        // Definitions change links, never which blocks there are.
+        if (!again || again->blocks.size() != chunks_[k].block_count) return false;
+        shift_spans(again->spans, static_cast<std::ptrdiff_t>(new_start(k) + body_start_));
+        users.push_back({k, std::move(*again)});
+      }
     }
-    Chunk merged{to - from, last_splice_.inserted, false};
+
+    // The splices in text order; the stretch's moves the blocks after it.
+    std::vector<std::size_t> first_blocks(chunks_.size() + 1, front_blocks_);
+    for (std::size_t i = 0; i < chunks_.size(); ++i) first_blocks[i + 1] = first_blocks[i] + chunks_[i].block_count;
+    std::size_t old_blocks = first_blocks[last + 1] - first_blocks[first];
+    const std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(merged.block_count) - static_cast<std::ptrdiff_t>(old_blocks);
+    shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(from + body_start_));
+    last_splices_.clear();
+    fresh_.clear();
+    fresh_spans_.clear();
+    bool stretch_placed = false;
+    auto place_stretch = [&] {
+      last_splices_.push_back(BlockSplice{first_blocks[first], old_blocks, merged.block_count, grown});
+      fresh_.push_back(std::move(parsed->blocks));
+      fresh_spans_.push_back(std::move(parsed->spans));
+      stretch_placed = true;
+    };
+    for (Reparsed& user : users) {
+      if (user.chunk > last && !stretch_placed) place_stretch();
+      std::size_t at = first_blocks[user.chunk];
+      if (user.chunk > last) at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + moved);
+      last_splices_.push_back(BlockSplice{at, user.blocks.blocks.size(), user.blocks.blocks.size(), 0});
+      fresh_.push_back(std::move(user.blocks.blocks));
+      fresh_spans_.push_back(std::move(user.blocks.spans));
+    }
+    if (!stretch_placed) place_stretch();
+    if (keeps_blocks_) {
+      for (std::size_t i = 0; i < last_splices_.size(); ++i) {
+        splice(blocks_, last_splices_[i], std::move(fresh_[i]));
+        splice_spans(spans_, last_splices_[i], std::move(fresh_spans_[i]));
+      }
+      fresh_.clear();
+      fresh_spans_.clear();
+    }
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                   chunks_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    chunks_[first] = merged;
-    text_size_ = new_text.size();
+    chunks_[first] = std::move(merged);
+    text_size_ = body.size() + body_start_;
     return true;
   }
 }

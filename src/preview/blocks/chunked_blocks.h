@@ -7,19 +7,29 @@
 // table, fence or indented block, where md4c has closed everything it had open.
 // md4c is asked rather than second-guessed: a stretch is parsed followed by a
 // blank line and a marking word, and the stretch ends clean when that word
-// comes back as a plain top-level paragraph. The blocks of each chunk are
-// then what a parse of the whole text gives at that place, except for link
-// reference definitions, which reach across the text: a chunk is parsed with
-// the chunks holding definitions around it, in the text's order, and an edit
-// whose old or new text may hold a definition asks for a whole parse.
+// comes back as a plain top-level paragraph, so the chunk after it parses as
+// it did and its blocks stay; when it does not, the stretch takes in the next
+// chunk and is parsed again. The blocks of each chunk are then what a parse
+// of the whole text gives at that place, except for link reference
+// definitions, which reach across the text: a chunk is parsed with the
+// chunks holding definitions around it, in the text's order. An edit in a
+// chunk with definitions that leaves them as they were (md4c is asked where
+// each label leads) parses its stretch alone; one that makes, changes or
+// unmakes a definition also parses again the chunks that may refer to one.
+// A front matter block is read on its own ahead of the chunks. Footnotes are
+// numbered across the whole text: a text with them is parsed whole, and
+// chunked beside that parse so that edits of chunks without them stay local.
 #include <atomic>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "preview/blocks/block.h"
 #include "preview/blocks/build_blocks.h"
+#include "preview/blocks/link_definitions.h"
 #include "preview/blocks/source_span.h"
 
 namespace tl {
@@ -59,32 +69,34 @@ class ChunkedBlocks {
   static constexpr std::size_t kEditBytes = 256 * 1024;
 
   // `stop`, when it becomes true, ends the work early with no blocks.
-  // A text that uses `features` (front matter, footnotes) is parsed whole:
-  // footnotes are numbered across the whole text.
   static ChunkedBlocks build(std::string_view text, std::size_t chunk_bytes = kChunkBytes,
                              const std::atomic<bool>* stop = nullptr, MarkdownFeatures features = {});
 
   // Brings the blocks up to `new_text`, which is the old text with `edit`
   // made. False when that needs a parse of the whole text (the edit reaches
-  // too far, touches a link definition, or the text could not be chunked):
-  // nothing changed then, and the caller builds afresh.
+  // too far, front matter or a footnote is typed, or the text could not be
+  // chunked): nothing changed then, and the caller builds afresh.
   bool edit(std::string_view new_text, SourceEdit edit, std::size_t max_bytes = kEditBytes);
 
   const std::vector<Block>& blocks() const { return blocks_; }
   const std::vector<SourceSpan>& spans() const { return spans_; }  // one per block
   // The blocks the last successful edit replaced, for a view that keeps
-  // something per block (measured heights) to splice alike.
-  BlockSplice last_splice() const { return last_splice_; }
+  // something per block (measured heights) to splice alike: the edit's own
+  // stretch, and the chunks whose links a changed definition reaches, in
+  // text order. They are made in that order; each one's `first` counts the
+  // blocks as those before it left them.
+  const std::vector<BlockSplice>& last_splices() const { return last_splices_; }
 
   // Hands the blocks over to a view that keeps its own list (so a document's
   // blocks are not held twice). From then on an edit leaves the new blocks
-  // of its splice to `take_fresh_blocks` instead of splicing them in here.
+  // of its splices to `take_fresh_blocks` (one list per splice) instead of
+  // splicing them in here.
   std::vector<Block> take_blocks();
-  std::vector<Block> take_fresh_blocks() { return std::move(fresh_); }
+  std::vector<std::vector<Block>> take_fresh_blocks() { return std::move(fresh_); }
   // The same for the spans, taken along with the blocks; the fresh ones are
   // offsets in the new text.
   std::vector<SourceSpan> take_spans();
-  std::vector<SourceSpan> take_fresh_spans() { return std::move(fresh_spans_); }
+  std::vector<std::vector<SourceSpan>> take_fresh_spans() { return std::move(fresh_spans_); }
 
   std::size_t chunk_count() const { return chunks_.size(); }
   std::size_t text_size() const { return text_size_; }
@@ -94,16 +106,33 @@ class ChunkedBlocks {
     std::size_t size = 0;            // bytes of text
     std::size_t block_count = 0;     // its blocks, in order, in blocks_
     bool holds_definitions = false;  // its text has a "]:", so it may
+    bool refers = false;             // its text has a "[", so it may use one
+    bool notes = false;              // its text has a "[^": footnotes
+    std::size_t note_blocks = 0;     // its footnote definitions' blocks, at the end instead
+    LinkDefinitions definitions;     // what it may define, when it holds any
+    // Where each of those labels leads by the chunk's own definitions
+    // (absent: the chunk does not define it).
+    std::vector<std::optional<std::string>> urls;
   };
+  bool edit_body(std::string_view body, SourceEdit edit, std::size_t max_bytes);
 
   std::vector<Block> blocks_;
   std::vector<SourceSpan> spans_;  // one per block, while blocks_ are kept
-  std::vector<Chunk> chunks_;  // in text order, covering it exactly
+  std::vector<Chunk> chunks_;  // in text order, covering the text after the front matter
   std::size_t text_size_ = 0;
-  BlockSplice last_splice_;
+  // The front matter's bytes at the text's start and its block (0 or 1),
+  // ahead of the chunks.
+  std::size_t body_start_ = 0;
+  std::size_t front_blocks_ = 0;
+  // Footnotes are read: the text's blocks came from a whole parse, whose
+  // footnotes follow the chunks' blocks (tail_blocks_ of them). Only an edit
+  // of chunks without footnotes, away from the end, stays local then.
+  bool notes_ = false;
+  std::size_t tail_blocks_ = 0;
+  std::vector<BlockSplice> last_splices_;
   bool keeps_blocks_ = true;
-  std::vector<Block> fresh_;  // the last edit's new blocks, when the view keeps them
-  std::vector<SourceSpan> fresh_spans_;
+  std::vector<std::vector<Block>> fresh_;  // the last edit's new blocks, when the view keeps them
+  std::vector<std::vector<SourceSpan>> fresh_spans_;
   // Set when the text had to be parsed whole: every edit asks for a whole parse.
   bool whole_ = false;
   MarkdownFeatures features_;

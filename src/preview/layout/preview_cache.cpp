@@ -142,6 +142,15 @@ std::optional<BlockRange> splice_blocks(PreviewCache& cache, BlockSplice where, 
   if (measured && layout.tops.size() == n_old + 1) {
     splice_values(layout.tops, changed, changed.inserted, 0.0);
     layout.stale_from = std::min(layout.stale_from, changed.first);
+    // Earlier splices' blocks not asked for yet move with this one.
+    if (layout.fonts_from < layout.fonts_to && layout.fonts_from >= changed.first + changed.removed) {
+      layout.fonts_from = layout.fonts_from + changed.inserted - changed.removed;
+      layout.fonts_to = layout.fonts_to + changed.inserted - changed.removed;
+    } else if (layout.fonts_from < layout.fonts_to && layout.fonts_to > changed.first + changed.removed) {
+      layout.fonts_to = layout.fonts_to + changed.inserted - changed.removed;
+    }
+    layout.fonts_from = std::min(layout.fonts_from, changed.first);
+    layout.fonts_to = std::max(layout.fonts_to, changed.first + changed.inserted);
     layout.first_unmeasured = std::min(layout.first_unmeasured, changed.first);
   } else {
     layout.tops.clear();

@@ -42,6 +42,9 @@ struct PreviewLayout {
   // are (a splice or a measured height changed them), those before hold.
   std::vector<double> tops;
   std::size_t stale_from = SIZE_MAX;
+  // The blocks spliced in since the fonts were last asked for, [begin, end):
+  // a key typed asks for its block's fonts, not for every block after it.
+  std::size_t fonts_from = SIZE_MAX, fonts_to = 0;
   // No block before this one is left unmeasured: a height learned changes
   // the estimates, and so the tops, from here on only.
   std::size_t first_unmeasured = 0;

@@ -103,13 +103,16 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, float z
     preview::ask_for_fonts(layout.counts, fonts, layout.zoom);
     layout.all_measured = false;  // heights were dropped, or blocks came in
   } else if (layout.stale_from <= n) {
-    // Blocks spliced in: the tops before them hold.
-    const std::size_t from = layout.stale_from;
+    // Blocks spliced in or measured: the tops before them hold, and only
+    // the blocks spliced in can want other fonts.
     preview::sum_stale_tops(layout, cache.blocks);
-    preview::ask_for_fonts(std::span<const preview::BlockCounts>(layout.counts).subspan(std::min(from, n)), fonts,
+    const std::size_t from = std::min(layout.fonts_from, n), to = std::clamp(layout.fonts_to, from, n);
+    preview::ask_for_fonts(std::span<const preview::BlockCounts>(layout.counts).subspan(from, to - from), fonts,
                            layout.zoom);
     layout.all_measured = false;
   }
+  layout.fonts_from = SIZE_MAX;
+  layout.fonts_to = 0;
 }
 
 // Shows `blocks` in place of the cached ones; the old ones are freed on the
@@ -137,21 +140,35 @@ bool edit_locally(PreviewCache& cache, std::string_view text, std::uint64_t revi
                   const PreviewOptions& options, FontSet& fonts) {
   const bool known = options.edits_since && cache.chunks && cache.chunks_revision;
   std::optional<SourceEdit> edit = known ? options.edits_since(*cache.chunks_revision) : std::nullopt;
-  std::optional<BlockRange> changed;
+  std::vector<BlockRange> changed;
   if (edit && cache.chunks->edit(text, *edit, kFrameParseLimit)) {
-    const BlockSplice where = cache.chunks->last_splice();
-    changed = splice_blocks(cache, where, cache.chunks->take_fresh_blocks());
-    if (changed) splice_spans(cache.spans, where, cache.chunks->take_fresh_spans());
+    const std::vector<BlockSplice>& splices = cache.chunks->last_splices();
+    std::vector<std::vector<Block>> blocks = cache.chunks->take_fresh_blocks();
+    std::vector<std::vector<SourceSpan>> spans = cache.chunks->take_fresh_spans();
+    for (std::size_t i = 0; i < splices.size() && i < blocks.size() && i < spans.size(); ++i) {
+      std::optional<BlockRange> range = splice_blocks(cache, splices[i], std::move(blocks[i]));
+      if (!range) {
+        changed.clear();
+        break;
+      }
+      // The splices come in text order: a later one leaves the blocks of
+      // those before it where they are.
+      changed.push_back(*range);
+      splice_spans(cache.spans, splices[i], std::move(spans[i]));
+    }
     if (cache.spans.size() != cache.blocks.size()) cache.spans.clear();
   }
-  if (!changed) {
+  if (changed.empty()) {
+    // The blocks may be half spliced: the worker parses the whole text.
     cache.chunks.reset();
     cache.chunks_revision.reset();
     return false;
   }
   cache.chunks_revision = revision;
-  const auto fresh = std::span<const Block>(cache.blocks).subspan(changed->begin, changed->end - changed->begin);
-  for (char32_t c : preview::characters_of(fresh)) fonts.require(c);
+  for (const BlockRange& range : changed) {
+    const auto fresh = std::span<const Block>(cache.blocks).subspan(range.begin, range.end - range.begin);
+    for (char32_t c : preview::characters_of(fresh)) fonts.require(c);
+  }
   // The counts were spliced along with the blocks: they still hold.
   const bool counted = cache.layout.counted_build == cache.build_count && cache.layout.counts.size() == cache.blocks.size();
   ++cache.build_count;

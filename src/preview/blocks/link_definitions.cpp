@@ -1,0 +1,109 @@
+#include "preview/blocks/link_definitions.h"
+
+#include <algorithm>
+
+namespace tl {
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool blank_line(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+}
+
+// The labels of the "]:" marks of one paragraph.
+void read_labels(std::string_view paragraph, LinkDefinitions& out) {
+  for (std::size_t colon = paragraph.find("]:"); colon != std::string_view::npos;
+       colon = paragraph.find("]:", colon + 2)) {
+    const std::size_t open = paragraph.rfind('[', colon);
+    if (open == std::string_view::npos || (open > 0 && paragraph[open - 1] == '\\')) {
+      out.unreadable = true;
+      continue;
+    }
+    const std::string_view label = paragraph.substr(open + 1, colon - open - 1);
+    if (std::any_of(label.begin(), label.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      out.unreadable = true;
+      continue;
+    }
+    std::string folded = fold_label(label);
+    if (folded.empty()) continue;  // "[]:" defines nothing
+    out.labels.push_back(std::move(folded));
+  }
+}
+
+}  // namespace
+
+std::string fold_label(std::string_view label) {
+  std::string out;
+  out.reserve(label.size());
+  for (char c : label) {
+    if (is_space(c)) {
+      if (!out.empty() && out.back() != ' ') out.push_back(' ');
+    } else {
+      out.push_back(lower(c));
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+LinkDefinitions find_link_definitions(std::string_view text) {
+  LinkDefinitions out;
+  if (text.find("]:") == std::string_view::npos) return out;
+  // Paragraphs as blank lines cut them; a definition never crosses one.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = start;
+    while (end < text.size()) {
+      std::size_t line_end = text.find('\n', end);
+      line_end = line_end == std::string_view::npos ? text.size() : line_end + 1;
+      const bool blank = blank_line(text.substr(end, line_end - end - (text[line_end - 1] == '\n')));
+      if (blank) {
+        if (end == start) {
+          start = end = line_end;  // blank lines between paragraphs
+          continue;
+        }
+        break;
+      }
+      end = line_end;
+    }
+    const std::string_view paragraph = text.substr(start, end - start);
+    if (paragraph.find("]:") != std::string_view::npos) read_labels(paragraph, out);
+    start = end;
+  }
+  std::sort(out.labels.begin(), out.labels.end());
+  const std::size_t found = out.labels.size();
+  out.labels.erase(std::unique(out.labels.begin(), out.labels.end()), out.labels.end());
+  out.repeated = out.labels.size() != found;
+  return out;
+}
+
+bool may_refer_to(std::string_view text, std::string_view label) {
+  if (label.empty()) return false;
+  for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
+    // After a bracket, past white space, the label in any case.
+    std::size_t i = at + 1;
+    while (i < text.size() && is_space(text[i])) ++i;
+    std::size_t k = 0;
+    while (k < label.size() && i < text.size()) {
+      if (label[k] == ' ') {
+        if (!is_space(text[i])) break;
+        while (i < text.size() && is_space(text[i])) ++i;
+        ++k;
+      } else if (lower(text[i]) == label[k]) {
+        ++i;
+        ++k;
+      } else if (static_cast<unsigned char>(text[i]) >= 0x80) {
+        return true;  // Unicode folding may make it match ("ß" and "ss")
+      } else {
+        break;
+      }
+    }
+    if (k == label.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace tl
