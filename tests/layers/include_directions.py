@@ -38,6 +38,7 @@ MAY_INCLUDE = {
     "highlight": ["contracts"],  # listings coloured by language, on a worker
     "pictures": ["contracts", "files", "threads"],
     "preview/layout": ["contracts", "document", "highlight", "look", "pictures", "preview/blocks", "threads"],
+    "pages": ["contracts", "document", "look", "pictures", "preview/blocks", "preview/layout"],
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
     "platform/syntax": ["contracts"],
