@@ -205,6 +205,11 @@ float code_width(const CodeListing& listing, FontSet& fonts, float zoom) {
   return widest;
 }
 
+float code_lines_top(const CodeListing& listing, float item_spacing, float zoom) {
+  const float label_size = kLanguageLabelSize * zoom;
+  return kListingMarginTop + (listing.language ? line_height(label_size) + item_spacing : 0.0f);
+}
+
 float code_listing_height(const CodeListing& listing, float width, float widest_line, float item_spacing, float zoom) {
   const float listing_size = kCodeListingSize * zoom, label_size = kLanguageLabelSize * zoom;
   float h = kListingMarginTop + kListingMarginBottom;

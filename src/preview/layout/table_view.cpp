@@ -131,6 +131,10 @@ float table_height(const TableBlock& table, float width, FontSet& fonts, float z
   return rows_height(grid) + scroll_bar_height(grid, width);
 }
 
+std::vector<double> table_row_tops(const TableBlock& table, float width, FontSet& fonts, float zoom) {
+  return grid_of(table, width, fonts, zoom).row_tops;
+}
+
 float draw_table(ImVec2 pos, float width, const TableBlock& table, std::uint32_t ordinal, const RichTextEnv& env) {
   TableGrid scratch;
   const TableGrid& grid = grid_at(table, width, env, scratch);

@@ -1,0 +1,89 @@
+#include "app/document_exports.h"
+
+#include <cstdio>
+
+#include "document/path_parts.h"
+#include "export/html_page.h"
+#include "export/page_title.h"
+#include "files/read_text.h"
+#include "files/write_atomically.h"
+#include "look/palette.h"
+#include "pages/page_set.h"
+#include "pages/pdf_file.h"
+#include "tintaleaf_version.h"
+
+namespace tl {
+namespace {
+
+PageColour page_colour(ImU32 c) {
+  return {static_cast<std::uint8_t>(c >> IM_COL32_R_SHIFT), static_cast<std::uint8_t>(c >> IM_COL32_G_SHIFT),
+          static_cast<std::uint8_t>(c >> IM_COL32_B_SHIFT), static_cast<std::uint8_t>(c >> IM_COL32_A_SHIFT)};
+}
+
+}  // namespace
+
+PageLook light_page_look() {
+  const Palette& p = light_palette();
+  return {.dark = p.dark,
+          .background = page_colour(p.editor_background),
+          .text = page_colour(p.text),
+          .weak_text = page_colour(p.weak_text),
+          .accent = page_colour(p.accent),
+          .link = page_colour(p.link_color),
+          .code_background = page_colour(p.code_background),
+          .border = page_colour(p.pane_border),
+          .row_stripe = page_colour(p.row_stripe)};
+}
+
+std::string export_fallback_title(const std::optional<std::string>& path) {
+  if (path)
+    if (auto name = path::file_name(*path)) return path::display(*name);
+  return "sem-titulo";
+}
+
+std::optional<FileError> write_pdf(const ExportSource& source, const std::string& target,
+                                   const ExportProgress& progress) {
+  pages::PageSetOptions options;
+  options.paper = pages::paper_from_environment();
+  options.features = source.features;
+  if (source.path) {
+    const std::optional<std::string> folder = path::parent(*source.path);
+    options.document_folder = folder && !folder->empty() ? *folder : std::string(".");
+  }
+  if (progress) options.progress = [&](std::size_t done, std::size_t total) { progress(done, total * 2); };
+  pages::PageSet set(source.text, options);
+  pages::PdfDetails details;
+  details.title = first_heading_text(source.text).value_or(export_fallback_title(source.path));
+  details.creator = std::string("Tintaleaf ") + kTintaleafVersion;
+  if (progress) details.progress = [&](std::size_t done, std::size_t total) { progress(total + done, total * 2); };
+  const std::string pdf = pages::pdf_bytes(set, details);
+  if (pdf.empty()) return FileError{"as páginas não puderam ser compostas"};
+  return write_atomically(target, pdf);
+}
+
+std::optional<FileError> write_html(const ExportSource& source, const PageLook& look, const std::string& target) {
+  const std::string page = html_page(source.text, look, export_fallback_title(source.path), source.features);
+  return write_atomically(target, page);
+}
+
+int export_without_window(ExportKind kind, const std::string& source, const std::string& target) {
+  ReadResult read = read_text_file(source);
+  if (auto* error = std::get_if<FileError>(&read)) {
+    std::fprintf(stderr, "tintaleaf: não foi possível abrir “%s”: %s\n", path::display(source).c_str(),
+                 error->text.c_str());
+    return 1;
+  }
+  std::string& text = std::get<std::string>(read);
+  strip_leading_boms(text);
+  const ExportSource from{text, source, MarkdownFeatures::all()};
+  const std::optional<FileError> error =
+      kind == ExportKind::Pdf ? write_pdf(from, target) : write_html(from, light_page_look(), target);
+  if (error) {
+    std::fprintf(stderr, "tintaleaf: não foi possível exportar para “%s”: %s\n", path::display(target).c_str(),
+                 error->text.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tl

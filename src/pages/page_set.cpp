@@ -1,0 +1,287 @@
+#include "pages/page_set.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <type_traits>
+#include <variant>
+
+#include "imgui.h"
+#include "look/font_set.h"
+#include "look/palette.h"
+#include "pages/cairo_canvas.h"
+#include "pages/picture_surfaces.h"
+#include "pictures/picture_store.h"
+#include "preview/layout/block_characters.h"
+#include "preview/layout/block_view.h"
+#include "preview/layout/code_listing_view.h"
+#include "preview/layout/code_text.h"
+#include "preview/layout/picture_box.h"
+#include "preview/layout/preview_metrics.h"
+#include "preview/layout/table_view.h"
+#include "preview/layout/text_metrics.h"
+
+namespace tl::pages {
+namespace {
+
+// Pictures are decoded at this many pixels per point (144 per inch).
+constexpr float kPicturePixelsPerPoint = 2.0f;
+// Page numbers: their size and colour.
+constexpr float kFolioSize = 9.0f;
+// The longest the pictures' sizes and pixels are waited for.
+constexpr auto kPictureWait = std::chrono::seconds(20);
+
+// Makes a context current for the length of a call and puts the caller's back.
+class ContextScope {
+ public:
+  explicit ContextScope(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(context);
+  }
+  ~ContextScope() { ImGui::SetCurrentContext(previous_); }
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+
+ private:
+  ImGuiContext* previous_;
+};
+
+std::string plain_text(const std::vector<TextRun>& runs) {
+  std::string s;
+  for (const TextRun& r : runs) s += r.content;
+  for (char& c : s)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  return s;
+}
+
+template <class F>
+void for_each_picture(const std::vector<Block>& blocks, F&& f) {
+  for (const Block& b : blocks)
+    if (const auto* text = std::get_if<TextBlock>(&b))
+      for (const TextRun& run : text->runs)
+        if (run.picture && run.link_url) f(*run.link_url);
+}
+
+void wait_for(PictureStore& store) {
+  const auto until = std::chrono::steady_clock::now() + kPictureWait;
+  store.begin_frame();
+  while (!store.idle() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    store.begin_frame();
+  }
+}
+
+}  // namespace
+
+struct PageSet::State {
+  PageSetOptions options;
+  ImGuiContext* context = nullptr;
+  std::unique_ptr<FontSet> fonts;
+  PictureSurfaces surfaces;
+  std::unique_ptr<PictureStore> pictures;
+  std::vector<Block> blocks;
+  std::vector<float> code_widths;
+  std::vector<PageBlock> described;
+  std::vector<Page> pages;
+  std::vector<OutlineEntry> outline;
+  CodeSelection selection;
+  float width = 0;
+  float item_spacing = 0;
+  std::uint64_t frame = 0;
+
+  ~State() {
+    pictures.reset();  // its textures go before the surfaces
+    if (context) {
+      ContextScope scope(context);
+      fonts.reset();
+      ImGui::DestroyContext(context);
+    }
+  }
+
+  void rebuild_fonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    fonts->rebuild();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+    io.FontDefault = fonts->font(Face::Regular, kBodySize);
+  }
+
+  float measure(std::size_t i) {
+    const Block& block = blocks[i];
+    if (const auto* listing = std::get_if<CodeListing>(&block))
+      code_widths[i] = preview::code_width(*listing, *fonts, options.zoom);
+    return preview::measure_block(block, width, code_widths[i], *fonts, item_spacing, options.zoom, pictures.get());
+  }
+
+  // The block's height and where it may be cut.
+  PageBlock describe(std::size_t i, float height) {
+    PageBlock d;
+    d.height = height;
+    const float zoom = options.zoom;
+    std::visit(
+        [&](const auto& b) {
+          using T = std::decay_t<decltype(b)>;
+          if constexpr (std::is_same_v<T, HeadingBlock>) {
+            d.heading = true;
+          } else if constexpr (std::is_same_v<T, TextBlock>) {
+            if (pictures && preview::has_pictures(b.runs)) return;  // pictures go whole
+            const double lh = preview::line_height(kBodySize * zoom);
+            const auto lines = static_cast<std::size_t>(std::max(
+                1.0, std::round((height - item_spacing - preview::kTextGapAfter) / lh)));
+            for (std::size_t k = 0; k < lines; ++k) d.unit_tops.push_back(static_cast<double>(k) * lh);
+            d.units_bottom = static_cast<double>(lines) * lh;
+          } else if constexpr (std::is_same_v<T, CodeListing>) {
+            const double lh = preview::line_height(preview::kCodeListingSize * zoom);
+            const double top = preview::kListingGapBefore + preview::code_lines_top(b, item_spacing, zoom);
+            const std::size_t lines = preview::count_lines(b.code);
+            for (std::size_t k = 0; k < lines; ++k) d.unit_tops.push_back(top + static_cast<double>(k) * lh);
+            d.units_bottom = top + static_cast<double>(lines) * lh;
+          } else if constexpr (std::is_same_v<T, TableBlock>) {
+            const std::vector<double> rows = preview::table_row_tops(b, width, *fonts, zoom);
+            if (rows.size() < 2) return;
+            for (std::size_t k = 0; k + 1 < rows.size(); ++k) d.unit_tops.push_back(preview::kTableGapBefore + rows[k]);
+            d.units_bottom = preview::kTableGapBefore + rows.back();
+            d.repeats_header = true;
+          }
+        },
+        blocks[i]);
+    return d;
+  }
+
+  void lay_out(std::string_view markdown) {
+    blocks = build_blocks(markdown, nullptr, options.features);
+    for (char32_t c : preview::characters_of(blocks)) fonts->require(c);
+    if (options.document_folder) {
+      pictures = std::make_unique<PictureStore>(&surfaces, PictureStoreOptions{std::size_t{1} << 30, std::size_t{1} << 30});
+      pictures->set_document_folder(options.document_folder);
+      for_each_picture(blocks, [&](const std::string& url) { pictures->look(url); });
+      wait_for(*pictures);
+    }
+    const std::size_t n = blocks.size();
+    code_widths.assign(n, -1.0f);
+    // A first pass asks for the faces and sizes the blocks use, so that the
+    // second measures with all of them baked.
+    for (std::size_t i = 0; i < n; ++i) measure(i);
+    rebuild_fonts();
+    described.clear();
+    described.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      described.push_back(describe(i, measure(i)));
+      if (options.progress && i % 256 == 0) options.progress(i, 2 * n);
+    }
+    const Paper& paper = options.paper;
+    pages = break_pages(described, paper.height - 2 * paper.margin);
+    for (std::size_t p = 0; p < pages.size(); ++p)
+      for (const PageSlice& slice : pages[p].slices)
+        if (const auto* h = std::get_if<HeadingBlock>(&blocks[slice.block]); h && slice.from == 0)
+          outline.push_back({plain_text(h->runs), h->level, p, paper.margin + slice.y});
+    if (pictures) ask_for_pixels();
+  }
+
+  // Every picture's pixels at the size its page draws it.
+  void ask_for_pixels() {
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      const auto* text = std::get_if<TextBlock>(&blocks[i]);
+      if (!text) continue;
+      for (const TextRun& run : text->runs) {
+        if (!run.picture || !run.link_url) continue;
+        const PictureView view = pictures->look(*run.link_url);
+        if (view.state == PictureView::State::Sized)
+          pictures->show(*run.link_url,
+                         preview::pixels_for(preview::picture_box(view.natural, width), kPicturePixelsPerPoint));
+      }
+    }
+    wait_for(*pictures);
+  }
+
+  void draw(std::size_t index, cairo_t* cr) {
+    const Paper& paper = options.paper;
+    const Palette& palette = light_palette();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = 1.0f / 60.0f;
+    if (fonts->needs_rebuild()) rebuild_fonts();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(paper.width), static_cast<float>(paper.height)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin("##page", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
+    ImGui::PopStyleVar();
+
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 0, 0, paper.width, paper.height);
+    cairo_fill(cr);
+    CairoCanvas canvas(cr, [this](std::uintptr_t t) { return surfaces.surface(t); });
+    preview::RichTextEnv text_env{*fonts, palette, nullptr, nullptr};
+    text_env.zoom = options.zoom;
+    text_env.pictures = pictures.get();
+    text_env.target = &canvas;
+    preview::BlockEnv env{text_env, nullptr, false, item_spacing};
+
+    const float left = static_cast<float>(paper.margin);
+    for (const PageSlice& slice : pages[index].slices) {
+      const float top = static_cast<float>(paper.margin + slice.y);
+      const ImVec2 clip_min(left - 2, top), clip_max(left + width + 2, top + static_cast<float>(slice.to - slice.from));
+      ImGui::PushClipRect(clip_min, clip_max, true);
+      canvas.push_clip(clip_min, clip_max);
+      ImGui::PushID(static_cast<int>(slice.block));
+      preview::draw_block(ImVec2(left, top - static_cast<float>(slice.from)), width, blocks[slice.block],
+                          code_widths[slice.block], static_cast<std::uint32_t>(slice.block), selection, env);
+      ImGui::PopID();
+      canvas.pop_clip();
+      ImGui::PopClipRect();
+    }
+    // The page's number, centred in the bottom margin.
+    const std::string folio = std::to_string(index + 1);
+    const float folio_width =
+        preview::text_width(fonts->glyphs(), fonts->font(Face::Regular, kFolioSize), kFolioSize, folio);
+    canvas.text(ImVec2(static_cast<float>(paper.width - folio_width) / 2,
+                       static_cast<float>(paper.height - paper.margin / 2 - kFolioSize / 2)),
+                Face::Regular, kFolioSize, palette.weak_text, folio);
+    cairo_restore(cr);
+
+    ImGui::End();
+    ImGui::EndFrame();
+    ++frame;
+  }
+};
+
+PageSet::PageSet(std::string_view markdown, PageSetOptions options) : s_(std::make_unique<State>()) {
+  s_->options = std::move(options);
+  s_->context = ImGui::CreateContext();
+  ContextScope scope(s_->context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.DisplaySize = ImVec2(static_cast<float>(s_->options.paper.width), static_cast<float>(s_->options.paper.height));
+  io.DeltaTime = 1.0f / 60.0f;
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  ImGui::StyleColorsLight();
+  ImGui::GetStyle().Colors[ImGuiCol_Separator] = ImGui::ColorConvertU32ToFloat4(light_palette().pane_border);
+  s_->item_spacing = ImGui::GetStyle().ItemSpacing.y;
+  s_->fonts = std::make_unique<FontSet>();
+  s_->fonts->set_outline_advances(true);
+  s_->fonts->build(io.Fonts);
+  s_->rebuild_fonts();
+  const Paper& paper = s_->options.paper;
+  s_->width = static_cast<float>(paper.width - 2 * paper.margin);
+  s_->lay_out(markdown);
+}
+
+PageSet::~PageSet() = default;
+
+std::size_t PageSet::page_count() const { return s_->pages.size(); }
+const Paper& PageSet::paper() const { return s_->options.paper; }
+const std::vector<OutlineEntry>& PageSet::outline() const { return s_->outline; }
+
+void PageSet::draw_page(std::size_t index, cairo_t* cr) {
+  if (index >= s_->pages.size()) return;
+  ContextScope scope(s_->context);
+  s_->draw(index, cr);
+}
+
+}  // namespace tl::pages
