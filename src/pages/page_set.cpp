@@ -201,7 +201,8 @@ struct PageSet::State {
     const Palette& palette = light_palette();
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = 1.0f / 60.0f;
-    if (fonts->needs_rebuild()) rebuild_fonts();
+    // No bake here: the layout measured with the faces baked for it, and a
+    // face asked for only now would change nothing that cairo draws.
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(static_cast<float>(paper.width), static_cast<float>(paper.height)));
