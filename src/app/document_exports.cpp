@@ -1,6 +1,7 @@
 #include "app/document_exports.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "document/path_parts.h"
 #include "export/html_page.h"
@@ -47,8 +48,12 @@ std::optional<FileError> write_pdf(const ExportSource& source, const std::string
   options.paper = pages::paper_from_environment();
   options.features = source.features;
   if (source.path) {
+    // Pictures are found from the document's folder, named absolutely.
     const std::optional<std::string> folder = path::parent(*source.path);
-    options.document_folder = folder && !folder->empty() ? *folder : std::string(".");
+    std::error_code error;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(folder && !folder->empty() ? *folder : std::string("."), error);
+    if (!error) options.document_folder = absolute.lexically_normal().string();
   }
   if (progress) options.progress = [&](std::size_t done, std::size_t total) { progress(done, total * 2); };
   pages::PageSet set(source.text, options);

@@ -190,7 +190,7 @@ struct PageSet::State {
         const PictureView view = pictures->look(*run.link_url);
         if (view.state == PictureView::State::Sized)
           pictures->show(*run.link_url,
-                         preview::pixels_for(preview::picture_box(view.natural, width), kPicturePixelsPerPoint));
+                         preview::pixels_for(preview::picture_box(view.natural, width), fonts->pixels_per_point().value));
       }
     }
     wait_for(*pictures);
@@ -266,6 +266,8 @@ PageSet::PageSet(std::string_view markdown, PageSetOptions options) : s_(std::ma
   s_->item_spacing = ImGui::GetStyle().ItemSpacing.y;
   s_->fonts = std::make_unique<FontSet>();
   s_->fonts->set_outline_advances(true);
+  // Pictures are asked for at the fonts' pixels per point.
+  s_->fonts->set_pixels_per_point(PixelsPerPoint{kPicturePixelsPerPoint});
   s_->fonts->build(io.Fonts);
   s_->rebuild_fonts();
   const Paper& paper = s_->options.paper;

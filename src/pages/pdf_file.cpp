@@ -55,7 +55,7 @@ std::string pdf_bytes(PageSet& pages, const PdfDetails& details) {
     const std::string target = outline_target(e.page, paper.margin, e.y);
     const std::string name = e.text.empty() ? std::string("—") : e.text;
     const int id = cairo_pdf_surface_add_outline(surface, parent, name.c_str(), target.c_str(),
-                                                 static_cast<cairo_pdf_outline_flags_t>(0));
+                                                 CAIRO_PDF_OUTLINE_FLAG_OPEN);
     open.emplace_back(e.level, id);
   }
 
