@@ -1,9 +1,14 @@
 #include "app/document_exports.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "document/path_parts.h"
+#include "app/pdf_export_job.h"
 #include "export/html_page.h"
 #include "export/page_title.h"
 #include "files/read_text.h"
@@ -47,9 +52,9 @@ std::optional<FileError> write_pdf(const ExportSource& source, const std::string
   pages::PageSetOptions options;
   options.paper = pages::paper_from_environment();
   options.features = source.features;
-  if (source.path) {
+  if (source.path || source.folder) {
     // Pictures are found from the document's folder, named absolutely.
-    const std::optional<std::string> folder = path::parent(*source.path);
+    const std::optional<std::string> folder = source.folder ? source.folder : path::parent(*source.path);
     std::error_code error;
     const std::filesystem::path absolute =
         std::filesystem::absolute(folder && !folder->empty() ? *folder : std::string("."), error);
@@ -71,8 +76,46 @@ std::optional<FileError> write_html(const ExportSource& source, const PageLook& 
   return write_atomically(target, page);
 }
 
+namespace {
+
+// The document from standard input ("-"), at most as long as a file may be.
+ReadResult read_standard_input() {
+  std::string text;
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t n = ::read(0, buffer, sizeof buffer);
+    if (n == 0) return text;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return os_error(errno);
+    }
+    if (text.size() + static_cast<std::size_t>(n) > max_document_bytes) return too_large_error(max_document_bytes);
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// Progress lines ("done total") on the descriptor the window's export job
+// names in the environment, when it does; the share in whole per cent.
+ExportProgress progress_reporter() {
+  const char* named = std::getenv(kProgressFdVariable);
+  if (!named || !*named) return {};
+  char* end = nullptr;
+  const long fd = std::strtol(named, &end, 10);
+  if (*end != '\0' || fd < 3 || fd > 1024) return {};
+  return [fd, last = -1L](std::size_t done, std::size_t total) mutable {
+    const long share = total ? static_cast<long>(done * 100 / total) : 0;
+    if (share == last) return;
+    last = share;
+    const std::string line = std::to_string(done) + " " + std::to_string(total) + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(static_cast<int>(fd), line.data(), line.size());
+  };
+}
+
+}  // namespace
+
 int export_without_window(ExportKind kind, const std::string& source, const std::string& target) {
-  ReadResult read = read_text_file(source);
+  const bool from_input = source == "-";
+  ReadResult read = from_input ? read_standard_input() : read_text_file(source);
   if (auto* error = std::get_if<FileError>(&read)) {
     std::fprintf(stderr, "tintaleaf: não foi possível abrir “%s”: %s\n", path::display(source).c_str(),
                  error->text.c_str());
@@ -80,9 +123,14 @@ int export_without_window(ExportKind kind, const std::string& source, const std:
   }
   std::string& text = std::get<std::string>(read);
   strip_leading_boms(text);
-  const ExportSource from{text, source, MarkdownFeatures::all()};
-  const std::optional<FileError> error =
-      kind == ExportKind::Pdf ? write_pdf(from, target) : write_html(from, light_page_look(), target);
+  // Standard input has no name: pictures are found from the working folder.
+  ExportSource from{text, std::nullopt, std::nullopt, MarkdownFeatures::all()};
+  if (from_input)
+    from.folder = ".";
+  else
+    from.path = source;
+  const std::optional<FileError> error = kind == ExportKind::Pdf ? write_pdf(from, target, progress_reporter())
+                                                                 : write_html(from, light_page_look(), target);
   if (error) {
     std::fprintf(stderr, "tintaleaf: não foi possível exportar para “%s”: %s\n", path::display(target).c_str(),
                  error->text.c_str());

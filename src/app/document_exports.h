@@ -18,6 +18,9 @@ namespace tl {
 struct ExportSource {
   std::string_view text;
   std::optional<std::string> path;  // the document's file, for its title and pictures
+  // Where pictures are found when it is not the file's folder (a text from
+  // standard input: the working folder).
+  std::optional<std::string> folder;
   MarkdownFeatures features = MarkdownFeatures::all();
 };
 

@@ -18,6 +18,7 @@
 #include "app/markdown_colours.h"
 #include "app/focus_regions.h"
 #include "app/outline_session.h"
+#include "app/pdf_export_job.h"
 #include "app/outside_changes.h"
 #include "app/pending_action.h"
 #include "app/questions.h"
@@ -134,6 +135,7 @@ class EditorApp final : public App {
   ScrollFollow follow;     // the panes of Split following each other (Ctrl+J)
   TextZoom zoom;           // the document's text size (Ctrl+= / Ctrl+- / Ctrl+0)
   StatisticsSession statistics;  // the counts window
+  PdfExportJob pdf_export;       // a PDF being written by a process of its own
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;
