@@ -11,6 +11,7 @@
 #include "app/pdf_export_job.h"
 #include "export/html_page.h"
 #include "export/page_title.h"
+#include "files/file_writes.h"
 #include "files/read_text.h"
 #include "files/write_atomically.h"
 #include "look/palette.h"
@@ -66,9 +67,20 @@ std::optional<FileError> write_pdf(const ExportSource& source, const std::string
   details.title = first_heading_text(source.text).value_or(export_fallback_title(source.path));
   details.creator = std::string("Tintaleaf ") + kTintaleafVersion;
   if (progress) details.progress = [&](std::size_t done, std::size_t total) { progress(total + done, total * 2); };
-  const std::string pdf = pages::pdf_bytes(set, details);
-  if (pdf.empty()) return FileError{"as páginas não puderam ser compostas"};
-  return write_atomically(target, pdf);
+  // The pages go to the temporary file as they are made: a long document's
+  // PDF is never held in memory whole.
+  WriteResult written = write_atomically_from(target, [&](int fd) -> std::optional<FileError> {
+    int write_error = 0;
+    const bool done = pages::write_pdf(set, details, [&](const char* data, std::size_t size) {
+      write_error = write_all(fd, std::string_view(data, size));
+      return write_error == 0;
+    });
+    if (write_error) return os_error(write_error);
+    if (!done) return FileError{"as páginas não puderam ser compostas"};
+    return std::nullopt;
+  });
+  if (auto* failed = std::get_if<FileError>(&written)) return std::move(*failed);
+  return std::nullopt;
 }
 
 std::optional<FileError> write_html(const ExportSource& source, const PageLook& look, const std::string& target) {

@@ -9,14 +9,9 @@
 namespace tl::pages {
 namespace {
 
-cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::string*>(closure);
-  try {
-    out->append(reinterpret_cast<const char*>(data), length);
-  } catch (...) {
-    return CAIRO_STATUS_NO_MEMORY;
-  }
-  return CAIRO_STATUS_SUCCESS;
+cairo_status_t to_sink(void* closure, const unsigned char* data, unsigned int length) {
+  const auto* sink = static_cast<const PdfSink*>(closure);
+  return (*sink)(reinterpret_cast<const char*>(data), length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 void put_number(std::string& s, double v) {
@@ -37,11 +32,24 @@ std::string outline_target(std::size_t page, double x, double y) {
 
 std::string pdf_bytes(PageSet& pages, const PdfDetails& details) {
   std::string out;
+  const bool written = write_pdf(pages, details, [&out](const char* data, std::size_t size) {
+    try {
+      out.append(data, size);
+    } catch (...) {
+      return false;
+    }
+    return true;
+  });
+  return written ? out : std::string();
+}
+
+bool write_pdf(PageSet& pages, const PdfDetails& details, const PdfSink& sink) {
   const Paper& paper = pages.paper();
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append, &out, paper.width, paper.height);
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(to_sink, const_cast<PdfSink*>(&sink), paper.width, paper.height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    return {};
+    return false;
   }
   if (!details.title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, details.title.c_str());
   if (!details.creator.empty())
@@ -72,8 +80,7 @@ std::string pdf_bytes(PageSet& pages, const PdfDetails& details) {
   cairo_surface_finish(surface);
   const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  if (!drawn || !finished) return {};
-  return out;
+  return drawn && finished;
 }
 
 }  // namespace tl::pages

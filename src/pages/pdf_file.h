@@ -16,6 +16,13 @@ struct PdfDetails {
   std::function<void(std::size_t done, std::size_t total)> progress;
 };
 
+// Takes the PDF's bytes as they are made, in order; false stops the PDF.
+using PdfSink = std::function<bool(const char* data, std::size_t size)>;
+
+// Writes the PDF page by page into `sink`; false when cairo failed or the
+// sink refused bytes.
+bool write_pdf(PageSet& pages, const PdfDetails& details, const PdfSink& sink);
+
 // The PDF's bytes; empty when cairo failed.
 std::string pdf_bytes(PageSet& pages, const PdfDetails& details);
 
