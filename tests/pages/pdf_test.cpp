@@ -2,6 +2,7 @@
 // tools: where text lands, the outline, links, and the paper.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -51,7 +52,13 @@ INSTANTIATE_TEST_SUITE_P(Locales, Papers,
                                            PaperCase{"fr_CA.UTF-8", true}, PaperCase{"es_MX@euro", true},
                                            PaperCase{"en_GB.UTF-8", false}, PaperCase{"C", false},
                                            PaperCase{"POSIX", false}, PaperCase{"C.UTF-8", false},
-                                           PaperCase{"", false}, PaperCase{"en_USA", false}));
+                                           PaperCase{"", false}, PaperCase{"en_USA", false}),
+                         [](const auto& info) {
+                           std::string name = info.param.locale;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name.empty() ? std::string("Empty") : name;
+                         });
 
 TEST(Links, OnlyAbsoluteAddressesAreLive) {
   const std::vector<std::pair<const char*, bool>> cases = {
