@@ -87,7 +87,6 @@ struct PageSet::State {
   CodeSelection selection;
   float width = 0;
   float item_spacing = 0;
-  std::uint64_t frame = 0;
 
   ~State() {
     pictures.reset();  // its textures go before the surfaces
@@ -247,7 +246,6 @@ struct PageSet::State {
 
     ImGui::End();
     ImGui::EndFrame();
-    ++frame;
   }
 };
 
