@@ -1,6 +1,7 @@
 #include "pages/page_set.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "pages/cairo_canvas.h"
 #include "pages/picture_surfaces.h"
 #include "pictures/picture_store.h"
+#include "preview/blocks/chunked_blocks.h"
 #include "preview/layout/block_characters.h"
 #include "preview/layout/block_view.h"
 #include "preview/layout/code_listing_view.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr float kPicturePixelsPerPoint = 2.0f;
 // Page numbers: their size and colour.
 constexpr float kFolioSize = 9.0f;
+// The stretches of text whose blocks are held at once, at least.
+constexpr std::size_t kStretchBytes = std::size_t{1} << 20;
 // The longest the pictures' sizes and pixels are waited for.
 constexpr auto kPictureWait = std::chrono::seconds(20);
 
@@ -79,8 +83,15 @@ struct PageSet::State {
   std::unique_ptr<FontSet> fonts;
   PictureSurfaces surfaces;
   std::unique_ptr<PictureStore> pictures;
+  // The text is worked through in stretches that parse alone, so that only
+  // one stretch's blocks are held at a time: for measuring, then again for
+  // drawing its pages. `first_blocks` numbers each stretch's first block.
+  std::string_view text;
+  std::vector<std::size_t> stretches;  // their starts, then the text's end
+  std::vector<std::size_t> first_blocks;
+  std::size_t loaded = SIZE_MAX;  // the stretch whose blocks are in `blocks`
   std::vector<Block> blocks;
-  std::vector<float> code_widths;
+  std::vector<float> code_widths;  // of every block
   std::vector<PageBlock> described;
   std::vector<Page> pages;
   std::vector<OutlineEntry> outline;
@@ -107,15 +118,31 @@ struct PageSet::State {
     io.FontDefault = fonts->font(Face::Regular, kBodySize);
   }
 
-  float measure(std::size_t i) {
-    const Block& block = blocks[i];
+  // The blocks of stretch `s`, parsed unless they are the ones held.
+  void load(std::size_t s) {
+    if (loaded == s) return;
+    blocks.clear();
+    blocks.shrink_to_fit();
+    blocks = build_blocks(text.substr(stretches[s], stretches[s + 1] - stretches[s]), nullptr, options.features);
+    loaded = s;
+  }
+
+  // The stretch that holds block `global`, loaded; the block's index in it.
+  std::size_t local(std::size_t global) {
+    const auto after = std::upper_bound(first_blocks.begin(), first_blocks.end(), global);
+    const auto s = static_cast<std::size_t>(after - first_blocks.begin()) - 1;
+    load(s);
+    return global - first_blocks[s];
+  }
+
+  float measure(const Block& block, std::size_t i) {
     if (const auto* listing = std::get_if<CodeListing>(&block))
       code_widths[i] = preview::code_width(*listing, *fonts, options.zoom);
     return preview::measure_block(block, width, code_widths[i], *fonts, item_spacing, options.zoom, pictures.get());
   }
 
   // The block's height and where it may be cut.
-  PageBlock describe(std::size_t i, float height) {
+  PageBlock describe(const Block& block, float height) {
     PageBlock d;
     d.height = height;
     const float zoom = options.zoom;
@@ -145,46 +172,68 @@ struct PageSet::State {
             d.repeats_header = true;
           }
         },
-        blocks[i]);
+        block);
     return d;
   }
 
   void lay_out(std::string_view markdown) {
-    blocks = build_blocks(markdown, nullptr, options.features);
-    for (char32_t c : preview::characters_of(blocks)) fonts->require(c);
+    text = markdown;
+    stretches = stretch_starts(text, kStretchBytes, options.features);
+    stretches.push_back(text.size());
     if (options.document_folder) {
       pictures = std::make_unique<PictureStore>(&surfaces, PictureStoreOptions{std::size_t{1} << 30, std::size_t{1} << 30});
       pictures->set_document_folder(options.document_folder);
-      for_each_picture(blocks, [&](const std::string& url) { pictures->look(url); });
-      wait_for(*pictures);
     }
-    const std::size_t n = blocks.size();
-    code_widths.assign(n, -1.0f);
-    // A first pass asks for the faces and sizes the blocks use, so that the
-    // second measures with all of them baked.
-    for (std::size_t i = 0; i < n; ++i) measure(i);
-    rebuild_fonts();
-    described.clear();
-    described.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      described.push_back(describe(i, measure(i)));
-      if (options.progress && i % 256 == 0) options.progress(i, 2 * n);
+    // Headings are kept for the outline: block, text, level.
+    struct Heading {
+      std::size_t block;
+      std::string text;
+      unsigned level;
+    };
+    std::vector<Heading> headings;
+    for (std::size_t s = 0; s + 1 < stretches.size(); ++s) {
+      load(s);
+      first_blocks.push_back(described.size());
+      for (char32_t c : preview::characters_of(blocks)) fonts->require(c);
+      if (pictures) {
+        for_each_picture(blocks, [&](const std::string& url) { pictures->look(url); });
+        wait_for(*pictures);
+      }
+      const std::size_t first = described.size();
+      code_widths.resize(first + blocks.size(), -1.0f);
+      // Measuring asks for the faces and sizes the blocks use; when some were
+      // not baked yet, they are now and the blocks are measured again.
+      std::vector<float> heights(blocks.size());
+      for (std::size_t i = 0; i < blocks.size(); ++i) heights[i] = measure(blocks[i], first + i);
+      if (fonts->needs_rebuild()) {
+        rebuild_fonts();
+        for (std::size_t i = 0; i < blocks.size(); ++i) heights[i] = measure(blocks[i], first + i);
+      }
+      for (std::size_t i = 0; i < blocks.size(); ++i) {
+        described.push_back(describe(blocks[i], heights[i]));
+        if (const auto* h = std::get_if<HeadingBlock>(&blocks[i]))
+          headings.push_back({first + i, plain_text(h->runs), h->level});
+      }
+      if (pictures) ask_for_pixels();
+      if (options.progress) options.progress(stretches[s + 1], 2 * text.size());
     }
     const Paper& paper = options.paper;
     pages = break_pages(described, paper.height - 2 * paper.margin);
+    std::size_t next = 0;
     for (std::size_t p = 0; p < pages.size(); ++p)
       for (const PageSlice& slice : pages[p].slices)
-        if (const auto* h = std::get_if<HeadingBlock>(&blocks[slice.block]); h && slice.from == 0)
-          outline.push_back({plain_text(h->runs), h->level, p, paper.margin + slice.y});
-    if (pictures) ask_for_pixels();
+        if (next < headings.size() && headings[next].block == slice.block && slice.from == 0) {
+          outline.push_back({std::move(headings[next].text), headings[next].level, p, paper.margin + slice.y});
+          ++next;
+        }
   }
 
-  // Every picture's pixels at the size its page draws it.
+  // The pictures' pixels of the stretch held, at the size their pages draw them.
   void ask_for_pixels() {
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-      const auto* text = std::get_if<TextBlock>(&blocks[i]);
-      if (!text) continue;
-      for (const TextRun& run : text->runs) {
+    for (const Block& block : blocks) {
+      const auto* text_block = std::get_if<TextBlock>(&block);
+      if (!text_block) continue;
+      for (const TextRun& run : text_block->runs) {
         if (!run.picture || !run.link_url) continue;
         const PictureView view = pictures->look(*run.link_url);
         if (view.state == PictureView::State::Sized)
@@ -229,8 +278,9 @@ struct PageSet::State {
       ImGui::PushClipRect(clip_min, clip_max, true);
       canvas.push_clip(clip_min, clip_max);
       ImGui::PushID(static_cast<int>(slice.block));
-      preview::draw_block(ImVec2(left, top - static_cast<float>(slice.from)), width, blocks[slice.block],
-                          code_widths[slice.block], static_cast<std::uint32_t>(slice.block), selection, env);
+      const Block& block = blocks[local(slice.block)];
+      preview::draw_block(ImVec2(left, top - static_cast<float>(slice.from)), width, block, code_widths[slice.block],
+                          static_cast<std::uint32_t>(slice.block), selection, env);
       ImGui::PopID();
       canvas.pop_clip();
       ImGui::PopClipRect();

@@ -45,6 +45,7 @@ struct OutlineEntry {
 
 class PageSet {
  public:
+  // `markdown` is read again while pages are drawn: it must outlive the set.
   PageSet(std::string_view markdown, PageSetOptions options);
   ~PageSet();
   PageSet(const PageSet&) = delete;
