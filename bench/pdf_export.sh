@@ -23,6 +23,9 @@ unset DISPLAY WAYLAND_DISPLAY
 corpus="$OUT/corpus-1MB.md"
 [ -s "$corpus" ] || python3 "$ROOT/bench/gen_markdown.py" 1M "$corpus"
 : >"$WORK/empty.md"
+# The program's own cost for this corpus: its faces at its sizes with its
+# characters, for a few pages of the same text.
+head -c 30000 "$corpus" >"$WORK/start.md"
 
 # measure NAME COMMAND...: "seconds kilobytes" medians of RUNS runs.
 measure() {
@@ -38,17 +41,19 @@ measure() {
 }
 
 read -r empty_s empty_kb < <(measure empty "$BIN" --export-pdf "$WORK/empty.md" "$WORK/empty.pdf")
+read -r start_s start_kb < <(measure start "$BIN" --export-pdf "$WORK/start.md" "$WORK/start.pdf")
 read -r pdf_s pdf_kb < <(measure pdf "$BIN" --export-pdf "$corpus" "$WORK/corpus.pdf")
 read -r html_s html_kb < <(measure html "$BIN" --export-html "$corpus" "$WORK/corpus.html")
 bytes=$(stat -c %s "$corpus")
 pages=$(pdfinfo "$WORK/corpus.pdf" | awk '/^Pages:/ { print $2 }')
 pdf_bytes=$(stat -c %s "$WORK/corpus.pdf")
-beyond_kb=$((pdf_kb - empty_kb))
+beyond_kb=$((pdf_kb - start_kb))
 
 echo "| what (1 MB corpus, $bytes bytes) | wall time | peak RSS |"
 echo "|---|---|---|"
 echo "| tintaleaf --export-pdf, empty document | ${empty_s} s | $((empty_kb / 1024)) MiB |"
-echo "| tintaleaf --export-pdf ($pages pages, $((pdf_bytes / 1024)) KiB) | ${pdf_s} s | $((pdf_kb / 1024)) MiB (+$((beyond_kb / 1024)) MiB, $(awk -v b="$beyond_kb" -v d="$bytes" 'BEGIN { printf "%.1f", b * 1024 / d }')× the document) |"
+echo "| tintaleaf --export-pdf, the corpus's first 30 kB (its faces, sizes and characters) | ${start_s} s | $((start_kb / 1024)) MiB |"
+echo "| tintaleaf --export-pdf ($pages pages, $((pdf_bytes / 1024)) KiB) | ${pdf_s} s | $((pdf_kb / 1024)) MiB (+$((beyond_kb / 1024)) MiB over the first 30 kB, $(awk -v b="$beyond_kb" -v d="$bytes" 'BEGIN { printf "%.1f", b * 1024 / d }')× the document) |"
 echo "| tintaleaf --export-html | ${html_s} s | $((html_kb / 1024)) MiB |"
 if command -v pandoc >/dev/null; then
   read -r pandoc_s pandoc_kb < <(measure pandoc pandoc -f markdown -t html -o "$WORK/pandoc.html" "$corpus")

@@ -32,7 +32,7 @@ constexpr float kPicturePixelsPerPoint = 2.0f;
 // Page numbers: their size and colour.
 constexpr float kFolioSize = 9.0f;
 // The stretches of text whose blocks are held at once, at least.
-constexpr std::size_t kStretchBytes = std::size_t{1} << 20;
+constexpr std::size_t kStretchBytes = std::size_t{256} << 10;
 // The longest the pictures' sizes and pixels are waited for.
 constexpr auto kPictureWait = std::chrono::seconds(20);
 
