@@ -13,15 +13,15 @@ struct CutRange {
 };
 
 CutRange cut_range(const PageBlock& b) {
-  const std::size_t n = b.unit_tops.size();
+  const std::size_t n = b.units();
   const std::size_t body = b.repeats_header ? 1 : 0;
   if (n < body + 2 * kKeptUnits) return {1, 0};  // none
   return {body + kKeptUnits, n - kKeptUnits};
 }
 
 double header_height(const PageBlock& b) {
-  if (!b.repeats_header || b.unit_tops.empty()) return 0;
-  return (b.unit_tops.size() > 1 ? b.unit_tops[1] : b.units_bottom) - b.unit_tops[0];
+  if (!b.repeats_header || b.units() == 0) return 0;
+  return (b.units() > 1 ? b.unit_top(1) : b.units_bottom) - b.unit_top(0);
 }
 
 // The least height of `b` that a page must take for the block to start on
@@ -29,7 +29,7 @@ double header_height(const PageBlock& b) {
 double least_start(std::span<const PageBlock> blocks, std::size_t i, double page_height, int depth = 0) {
   const PageBlock& b = blocks[i];
   const CutRange r = cut_range(b);
-  double least = r.first <= r.last ? b.unit_tops[r.first] : b.height;
+  double least = r.first <= r.last ? b.unit_top(r.first) : b.height;
   // A heading takes what follows it along (a few headings in a row at most).
   if (b.heading && i + 1 < blocks.size() && depth < 4)
     least = b.height + least_start(blocks, i + 1, page_height, depth + 1);
@@ -60,7 +60,7 @@ class Breaker {
     bool continued = false;
     while (true) {
       const double header = continued ? header_height(b) : 0;
-      if (header > 0) put(i, b.unit_tops[0], b.unit_tops[0] + header);
+      if (header > 0) put(i, b.unit_top(0), b.unit_top(0) + header);
       const double room = page_ - y_;
       if (b.height - from <= room) return put(i, from, b.height);
       const CutRange allowed{std::max(r.first, first + (continued ? kKeptUnits : 0)), r.last};
@@ -74,11 +74,11 @@ class Breaker {
         }
         // Not even the least piece fits on a whole page: cut where the
         // page ends, between units when it can.
-        k = last_cut_fitting(b, {first + 1, b.unit_tops.size() - 1}, from, room);
+        k = last_cut_fitting(b, {first + 1, b.units() - 1}, from, room);
         if (k == 0) return cut_at_feet(i, from);
       }
-      put(i, from, b.unit_tops[k]);
-      from = b.unit_tops[k];
+      put(i, from, b.unit_top(k));
+      from = b.unit_top(k);
       first = k;
       new_page();
       continued = true;
@@ -94,12 +94,15 @@ class Breaker {
   // The last allowed cut k with the units [from, top of k) fitting in `room`;
   // 0 when none does.
   std::size_t last_cut_fitting(const PageBlock& b, CutRange r, double from, double room) const {
-    std::size_t best = 0;
-    for (std::size_t k = r.first; k <= r.last && k < b.unit_tops.size(); ++k) {
-      if (b.unit_tops[k] - from > room) break;
-      best = k;  // the rest keeps its units: k <= r.last sees to that
+    // The tops grow with k: the last that fits is found by halving.
+    std::size_t lo = r.first, hi = std::min(r.last + 1, b.units());
+    if (lo >= hi || b.unit_top(lo) - from > room) return 0;
+    while (hi - lo > 1) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (b.unit_top(mid) - from <= room) lo = mid;
+      else hi = mid;
     }
-    return best;
+    return lo;  // the rest keeps its units: k <= r.last sees to that
   }
 
   void cut_at_feet(std::size_t i, double from) {

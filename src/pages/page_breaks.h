@@ -20,13 +20,23 @@ namespace tl::pages {
 struct PageBlock {
   double height = 0;  // the whole block with its gaps, in points
   // Where the units start, from the block's top, in order (the first unit's
-  // top included); empty for a block that is never cut. The last unit ends
-  // where the block's bottom gap starts.
+  // top included). Lines of one height are given as their count, the first
+  // one's top and the height instead (a long document has millions). No
+  // units: a block that is never cut. The last unit ends where the block's
+  // bottom gap starts.
   std::vector<double> unit_tops;
+  std::size_t line_count = 0;
+  double lines_top = 0;
+  double line_height = 0;
   double units_bottom = 0;
   // The first unit is a header row that is drawn again after a cut.
   bool repeats_header = false;
   bool heading = false;
+
+  std::size_t units() const { return unit_tops.empty() ? line_count : unit_tops.size(); }
+  double unit_top(std::size_t k) const {
+    return unit_tops.empty() ? lines_top + static_cast<double>(k) * line_height : unit_tops[k];
+  }
 };
 
 // A stretch [from, to) of a block's height (from its top), drawn with its

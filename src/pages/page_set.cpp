@@ -153,17 +153,15 @@ struct PageSet::State {
             d.heading = true;
           } else if constexpr (std::is_same_v<T, TextBlock>) {
             if (pictures && preview::has_pictures(b.runs)) return;  // pictures go whole
-            const double lh = preview::line_height(kBodySize * zoom);
-            const auto lines = static_cast<std::size_t>(std::max(
-                1.0, std::round((height - item_spacing - preview::kTextGapAfter) / lh)));
-            for (std::size_t k = 0; k < lines; ++k) d.unit_tops.push_back(static_cast<double>(k) * lh);
-            d.units_bottom = static_cast<double>(lines) * lh;
+            d.line_height = preview::line_height(kBodySize * zoom);
+            d.line_count = static_cast<std::size_t>(
+                std::max(1.0, std::round((height - item_spacing - preview::kTextGapAfter) / d.line_height)));
+            d.units_bottom = static_cast<double>(d.line_count) * d.line_height;
           } else if constexpr (std::is_same_v<T, CodeListing>) {
-            const double lh = preview::line_height(preview::kCodeListingSize * zoom);
-            const double top = preview::kListingGapBefore + preview::code_lines_top(b, item_spacing, zoom);
-            const std::size_t lines = preview::count_lines(b.code);
-            for (std::size_t k = 0; k < lines; ++k) d.unit_tops.push_back(top + static_cast<double>(k) * lh);
-            d.units_bottom = top + static_cast<double>(lines) * lh;
+            d.line_height = preview::line_height(preview::kCodeListingSize * zoom);
+            d.lines_top = preview::kListingGapBefore + preview::code_lines_top(b, item_spacing, zoom);
+            d.line_count = preview::count_lines(b.code);
+            d.units_bottom = d.lines_top + static_cast<double>(d.line_count) * d.line_height;
           } else if constexpr (std::is_same_v<T, TableBlock>) {
             const std::vector<double> rows = preview::table_row_tops(b, width, *fonts, zoom);
             if (rows.size() < 2) return;

@@ -10,11 +10,18 @@ namespace {
 
 // Blocks written short: a whole block of a height, a heading, and blocks of
 // units of 10 points each (lines, or table rows after a header of 10).
-PageBlock whole(double h) { return {h, {}, 0, false, false}; }
-PageBlock heading(double h) { return {h, {}, 0, false, true}; }
+PageBlock whole(double h) { return {h, {}, 0, 0, 0, 0, false, false}; }
+PageBlock heading(double h) { return {h, {}, 0, 0, 0, 0, false, true}; }
 PageBlock lines(int n) {
-  PageBlock b{n * 10.0, {}, n * 10.0, false, false};
+  PageBlock b{n * 10.0, {}, 0, 0, 0, n * 10.0, false, false};
   for (int k = 0; k < n; ++k) b.unit_tops.push_back(k * 10.0);
+  return b;
+}
+// The same lines given as their count and height, as paragraphs come.
+PageBlock even_lines(int n) {
+  PageBlock b{n * 10.0, {}, 0, 0, 0, n * 10.0, false, false};
+  b.line_count = static_cast<std::size_t>(n);
+  b.line_height = 10;
   return b;
 }
 PageBlock table(int body_rows) {
@@ -58,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"WholeBlockMovesOn", {whole(60), whole(50)}, 100, "0:0-60@0 | 1:0-50@0"},
         BreakCase{"ParagraphSplitsByLine", {whole(50), lines(10)}, 100, "0:0-50@0 1:0-50@50 | 1:50-100@0"},
         // Room for one line only: a lone first line would be left behind.
+        BreakCase{"EvenLinesSplitAlike", {whole(50), even_lines(10)}, 100, "0:0-50@0 1:0-50@50 | 1:50-100@0"},
         BreakCase{"OrphanMovesOn", {whole(85), lines(6)}, 100, "0:0-85@0 | 1:0-60@0"},
+        BreakCase{"EvenLinesKeepTheirWidow", {whole(45), even_lines(6)}, 100, "0:0-45@0 1:0-40@45 | 1:40-60@0"},
         // Room for five of six lines: the last one must not be alone.
         BreakCase{"WidowTakesALineAlong", {whole(45), lines(6)}, 100, "0:0-45@0 1:0-40@45 | 1:40-60@0"},
         BreakCase{"FullPieceWhenTheRestKeepsTwo", {whole(40), lines(8)}, 100, "0:0-40@0 1:0-60@40 | 1:60-80@0"},
