@@ -129,7 +129,10 @@ void PdfExportJob::run(std::string text, std::string folder, std::string program
       if (p.fd == input[1]) {
         const ssize_t n = ::write(input[1], text.data() + written, text.size() - written);
         if (n > 0) written += static_cast<std::size_t>(n);
-        if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == text.size()) close_fd(input[1]);
+        if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == text.size()) {
+          close_fd(input[1]);
+          std::string().swap(text);  // the window's copy of a long text goes as soon as it is handed over
+        }
         continue;
       }
       char buffer[4096];
