@@ -4,7 +4,7 @@ DEBUG_DIR ?= build/debug
 JOBS ?= $(shell nproc)
 FILE ?=
 
-.PHONY: deps build run test debug fuzz bench install clean
+.PHONY: deps build run test debug fuzz bench install deb check-package clean
 
 deps:
 	@scripts/install-deps
@@ -39,6 +39,14 @@ bench: build
 
 install: build
 	cmake --install $(BUILD_DIR)
+
+# The Debian package, with debhelper, into build/deb/ (scripts/make-deb).
+deb: deps
+	scripts/make-deb $(JOBS)
+
+# The package built, checked by lintian and AppStream, installed and started.
+check-package: deps
+	scripts/check-package $(JOBS)
 
 clean:
 	rm -rf build

@@ -18,6 +18,7 @@
 #include "recovery/journal_location.h"
 #include "recovery/journal_store.h"
 #include "shell/native_app.h"
+#include "tintaleaf_version.h"
 #include "shell/termination_watch.h"
 
 int main(int argc, char** argv) {
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
 
   tl::WindowDescription description{
       .title = "Tintaleaf",
-      .app_id = "tintaleaf",
+      .app_id = kTintaleafAppId,
       .width = 1180,
       .height = 760,
       .min_width = 760,

@@ -14,7 +14,6 @@
 #include "app/file_operations.h"
 #include "app/guard.h"
 #include "app/outside_changes.h"
-#include "app/preference_rows.h"
 #include "app/shortcuts.h"
 #include "app/unsaved_recovery.h"
 #include "app/window_panels.h"
@@ -25,7 +24,6 @@
 #include "imgui_internal.h"
 #include "look/font_set.h"
 #include "settings/settings_text.h"
-#include "ui/dialogs.h"
 
 namespace tl {
 namespace {
@@ -182,37 +180,10 @@ void EditorApp::draw_phase(FrameInput& input) {
   }
   queue.clear();
   draw_outline(*this, input);
-  draw_dialogs(input);
+  draw_dialogs(*this, input);
   update_title();
   update_pdf_export(*this);
   keep_journal(*this);
-}
-
-void EditorApp::draw_dialogs(const FrameInput& input) {
-  const Palette& palette = looks.palette();
-  if (dialog_shown(Dialog::Unsaved)) {
-    switch (draw_unsaved_dialog(display_name(document), dialog_input(Dialog::Unsaved, input), fonts, palette)) {
-      case UnsavedAnswer::SaveAndContinue:
-        if (save(*this)) perform_pending(*this);
-        break;
-      case UnsavedAnswer::Discard:
-        perform_pending(*this);
-        break;
-      case UnsavedAnswer::Cancel:
-        pending_action.reset();
-        break;
-      case UnsavedAnswer::None:
-        break;
-    }
-  }
-  draw_outside_change_dialogs(*this, input);
-  draw_questions(*this, input);
-  draw_recovery_question(*this, input);
-  if (error_message && draw_error_dialog(*error_message, dialog_input(Dialog::Error, input), fonts, palette))
-    error_message.reset();
-  draw_statistics(*this, input);
-  draw_preferences(*this, input);
-  if (show_about && draw_about_dialog(dialog_input(Dialog::About, input), fonts, palette)) show_about = false;
 }
 
 bool EditorApp::dialog_shown(Dialog dialog) const {

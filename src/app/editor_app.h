@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialog_stack.h"
 #include "app/find_session.h"
 #include "app/markdown_colours.h"
 #include "app/focus_regions.h"
@@ -78,9 +79,7 @@ class EditorApp final : public App {
   std::uint64_t document_revision() const { return buffer.revision() + gone_changes_; }
   // The dialogs, in the order they are drawn: each one stacks above those
   // before it.
-  enum class Dialog {
-    Unsaved, ChangedFile, SaveOverChanged, ReplaceFile, OpenLink, Recover, Error, Statistics, Preferences, About
-  };
+  using Dialog = DialogKind;
   bool dialog_shown(Dialog dialog) const;
   bool dialog_open() const;
   // What `dialog` reads from the frame: Escape, and the navigation keys when
@@ -125,6 +124,9 @@ class EditorApp final : public App {
     bool open = false;
   } top_menu;
   bool close_confirmed = false;
+  // The questions open at the end of the last frame's dialogs, bottom first,
+  // as values built from the fields above and below (app/dialog_stack.h).
+  DialogStack dialogs;
   DiskState disk;  // the file on disk as we last saw it (outside_changes.h)
   std::optional<LinkQuestion> link_question;
   std::optional<ReplaceQuestion> replace_question;
@@ -154,7 +156,6 @@ class EditorApp final : public App {
  private:
   // The caret at the start of a text just loaded, the view at its top.
   void show_new_text();
-  void draw_dialogs(const FrameInput& input);
   void update_title();
 
   // What the status bar and the title show, from the buffer's counts; the

@@ -1,7 +1,8 @@
 #pragma once
 // The window icon, carried inside the program: 64 x 64 pixels, 4 bytes each
 // (red, green, blue, alpha; alpha not premultiplied), rows from the top.
-// Drawn by scripts/gen-icon, which also writes assets/tintaleaf.png.
+// Drawn by scripts/gen-icon, which also writes the same picture as the
+// desktop's icons (data/icons/).
 namespace tl {
 
 inline constexpr int kIconSize = 64;

@@ -9,7 +9,6 @@
 #include "app/guard.h"
 #include "files/read_text.h"
 #include "files/resolve_link.h"
-#include "ui/outside_change_dialogs.h"
 
 namespace tl {
 namespace {
@@ -144,47 +143,24 @@ bool save_waits_for_answer(EditorApp& app) {
   return true;
 }
 
-void draw_outside_change_dialogs(EditorApp& app, const FrameInput& input) {
-  const Palette& palette = app.looks.palette();
-  if (app.disk.question) {
-    switch (draw_changed_file_dialog(display_name(app.document), app.dialog_input(EditorApp::Dialog::ChangedFile, input), app.fonts,
-                                     palette)) {
-      case ChangedFileAnswer::Reload: {
-        DiskState::Change change = std::move(*app.disk.question);
-        reload(app, std::move(change.text), change.identity);
-        break;
-      }
-      case ChangedFileAnswer::KeepMine: {
-        // The text stays and stays unsaved; this change is not asked about again.
-        DiskState::Change change = std::move(*app.disk.question);
-        adopt(app, change.identity, change.text);
-        break;
-      }
-      case ChangedFileAnswer::None:
-        break;
-    }
-  }
-  if (app.disk.save_waiting) {
-    switch (draw_overwrite_dialog(display_name(app.document), app.dialog_input(EditorApp::Dialog::SaveOverChanged, input), app.fonts,
-                                  palette)) {
-      case OverwriteAnswer::SaveAnyway: {
-        const bool then_pending = std::exchange(app.disk.then_pending, false);
-        app.disk.save_waiting = false;
-        app.disk.save_confirmed = true;
-        const bool saved = save(app);
-        app.disk.save_confirmed = false;
-        if (saved && then_pending) perform_pending(app);
-        break;
-      }
-      case OverwriteAnswer::Cancel:
-        // A guarded action stays pending: its question is still open.
-        app.disk.save_waiting = false;
-        app.disk.then_pending = false;
-        break;
-      case OverwriteAnswer::None:
-        break;
-    }
-  }
+void answer_changed_file(EditorApp& app, DialogAction action) {
+  if (!app.disk.question) return;
+  DiskState::Change change = std::move(*app.disk.question);
+  if (action == DialogAction::ReloadFromDisk) return reload(app, std::move(change.text), change.identity);
+  // The text stays and stays unsaved; this change is not asked about again.
+  adopt(app, change.identity, change.text);
+}
+
+void answer_save_over_changed(EditorApp& app, DialogAction action) {
+  if (!app.disk.save_waiting) return;
+  const bool then_pending = std::exchange(app.disk.then_pending, false);
+  app.disk.save_waiting = false;
+  // "Cancelar": a guarded action stays pending; its question is still open.
+  if (action != DialogAction::SaveAnyway) return;
+  app.disk.save_confirmed = true;
+  const bool saved = save(app);
+  app.disk.save_confirmed = false;
+  if (saved && then_pending) perform_pending(app);
 }
 
 }  // namespace tl

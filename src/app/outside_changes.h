@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 
+#include "contracts/dialog_value.h"
 #include "files/file_identity.h"
 
 namespace tl {
 
 class EditorApp;
-struct FrameInput;
 
 struct DiskState {
   // The file at the document's path as last opened, saved or accepted;
@@ -50,7 +50,9 @@ void look_at_disk(EditorApp& app, bool focus_gained);
 // Called by save before it writes: true when the file changed since we read
 // or wrote it, in which case the save waits for the user's answer.
 bool save_waits_for_answer(EditorApp& app);
-// The questions, while they are open, and what their answers do.
-void draw_outside_change_dialogs(EditorApp& app, const FrameInput& input);
+// What the answers to the two questions do: ReloadFromDisk or KeepMine while
+// `question` is open, SaveAnyway or DontSave while a save waits.
+void answer_changed_file(EditorApp& app, DialogAction action);
+void answer_save_over_changed(EditorApp& app, DialogAction action);
 
 }  // namespace tl

@@ -2,14 +2,15 @@
 // Questions of the editor's own that wait over frames for the user's answer:
 // whether to hand a link to another program, and whether Save As or the
 // export may replace a file the save dialog did not ask about. Each is open while its field of
-// EditorApp is set; drawn after the questions about the file on disk, below the error and
-// About windows.
+// EditorApp is set (app/dialog_stack.h draws it); drawn after the questions about the file on
+// disk, below the error and About windows.
 #include <string>
+
+#include "contracts/dialog_value.h"
 
 namespace tl {
 
 class EditorApp;
-struct FrameInput;
 
 struct LinkQuestion {
   std::string shown;  // the destination as the user sees it
@@ -23,7 +24,9 @@ struct ReplaceQuestion {
   Writes writes = Writes::Document;
 };
 
-// Shows the open questions and carries out their answers.
-void draw_questions(EditorApp& app, const FrameInput& input);
+// The answers: OpenLink hands the link over, anything else closes the question.
+void answer_link_question(EditorApp& app, DialogAction action);
+// ReplaceFile writes the file, anything else closes the question.
+void answer_replace_question(EditorApp& app, DialogAction action);
 
 }  // namespace tl

@@ -4,8 +4,6 @@
 #include "files/file_error.h"
 #include "files/read_text.h"
 #include "recovery/journal_store.h"
-#include "recovery/written_time.h"
-#include "ui/recovery_dialog.h"
 
 namespace tl {
 namespace {
@@ -105,26 +103,16 @@ void look_beside_document(EditorApp& app, const std::string& path) {
   if (auto claimed = find_beside(path)) offer(r, std::move(*claimed), path);
 }
 
-void draw_recovery_question(EditorApp& app, const FrameInput& input) {
+void answer_recovery(EditorApp& app, DialogAction action) {
   RecoveryState& r = app.recovery;
   if (!r.offer) return;
-  ++r.offer_frames;
-  const Document named{.path = r.offer->contents.unsaved.path};
-  switch (draw_recovery_dialog(display_name(named), format_written_time(r.offer->contents.written_at),
-                               app.dialog_input(EditorApp::Dialog::Recover, input),
-                               app.fonts, app.looks.palette())) {
-    case RecoveryAnswer::Recover:
-      recover(app);
-      break;
-    case RecoveryAnswer::Discard:
-      remove_claimed(std::move(r.offer->claimed));
-      r.offer.reset();
-      break;
-    case RecoveryAnswer::Later:
-      r.offer.reset();  // the claim ends here; the journal waits for the next start
-      break;
-    case RecoveryAnswer::None:
-      break;
+  if (action == DialogAction::Recover) {
+    recover(app);
+  } else if (action == DialogAction::DiscardRecovered) {
+    remove_claimed(std::move(r.offer->claimed));
+    r.offer.reset();
+  } else {
+    r.offer.reset();  // the claim ends here; the journal waits for the next start
   }
   next_offer(r);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "contracts/dialog_value.h"
 #include "contracts/services.h"
 #include "recovery/journal_files.h"
 #include "recovery/journal_keeper.h"
@@ -13,7 +14,6 @@
 namespace tl {
 
 class EditorApp;
-struct FrameInput;
 
 // The file dialogs, with the current text handed to the journal before each
 // one blocks the frame: a termination signal that comes while a dialog is open
@@ -62,8 +62,9 @@ void note_new_text(EditorApp& app);
 // `path` was just opened: a text of it kept beside it (".{name}.recuperar",
 // written when no journal folder could take it) is offered.
 void look_beside_document(EditorApp& app, const std::string& path);
-// The recovery question while there is one, and what its answer does.
-void draw_recovery_question(EditorApp& app, const FrameInput& input);
+// What the answer to the recovery question does: Recover, DiscardRecovered,
+// or anything else for later; then the next text left behind is offered.
+void answer_recovery(EditorApp& app, DialogAction action);
 // The frame's end: hands the unsaved text to the journal, or drops it; a
 // journal that could not be written is said in the status bar, once.
 void keep_journal(EditorApp& app);

@@ -2,6 +2,8 @@
 // The window a file dialog belongs to, as the window system names it. The
 // dialog is shown as that window's own (transient for it), so a window
 // manager keeps it above the editor and a click on the editor cannot bury it.
+#include <string>
+
 namespace tl {
 
 struct DialogParent {
@@ -11,8 +13,9 @@ struct DialogParent {
   System system = System::Unknown;
   // The X11 window (an XID); 0 when not on X11.
   unsigned long x11_window = 0;
-  // Wayland would need the editor's surface exported through xdg-foreign,
-  // which SDL does not do: a dialog there opens without a parent.
+  // On Wayland, the handle the compositor gave for the editor's window when
+  // it was exported (xdg-foreign); empty when it exports none.
+  std::string wayland_handle;
 };
 
 }  // namespace tl

@@ -42,6 +42,7 @@ FileDialogs* LazyFileDialogs::load() {
 
 void LazyFileDialogs::try_load() {
   std::vector<std::string> errors;
+  if (parent_source_) parent_ = parent_source_();
   for (const std::string& path : paths_) {
     if (::access(path.c_str(), R_OK) != 0) continue;
     handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

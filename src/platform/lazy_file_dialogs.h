@@ -4,6 +4,7 @@
 // 7 MB of memory; the dialogs live in a module of their own
 // (tintaleaf-gtk.so, beside the executable or in ../lib/tintaleaf/) that is
 // loaded the first time a dialog is asked for.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,11 +18,17 @@ namespace tl {
 
 class LazyFileDialogs final : public FileDialogs {
  public:
-  // Every dialog is shown as `parent`'s own.
+  // Every dialog is shown as the window `parent` names when the module is
+  // loaded (asked then, not before: naming a Wayland window costs a round
+  // trip to the compositor).
+  using ParentSource = std::function<DialogParent()>;
+  explicit LazyFileDialogs(ParentSource parent) : LazyFileDialogs(module_paths(), std::move(parent)) {}
   explicit LazyFileDialogs(DialogParent parent = {}) : LazyFileDialogs(module_paths(), parent) {}
   // Looks for the module at `paths`, in order (tests).
   explicit LazyFileDialogs(std::vector<std::string> paths, DialogParent parent = {})
-      : paths_(std::move(paths)), parent_(parent) {}
+      : LazyFileDialogs(std::move(paths), ParentSource([parent] { return parent; })) {}
+  LazyFileDialogs(std::vector<std::string> paths, ParentSource parent)
+      : paths_(std::move(paths)), parent_source_(std::move(parent)) {}
   ~LazyFileDialogs() override;
   LazyFileDialogs(const LazyFileDialogs&) = delete;
   LazyFileDialogs& operator=(const LazyFileDialogs&) = delete;
@@ -41,6 +48,7 @@ class LazyFileDialogs final : public FileDialogs {
   void try_load();
 
   std::vector<std::string> paths_;
+  ParentSource parent_source_;
   DialogParent parent_;
   enum class State { NotLoaded, Loaded, Unavailable };
   State state_ = State::NotLoaded;

@@ -20,6 +20,7 @@
 #include "platform/gio_url_opener.h"
 #include "platform/lazy_file_dialogs.h"
 #include "platform/portal_system_theme.h"
+#include "platform/program_name.h"
 #include "shell/clipboard_choice.h"
 #include "shell/config_storage.h"
 #include "shell/font_texture.h"
@@ -237,7 +238,8 @@ class ShellLoop {
   ConfigStorage storage_;
   SdlWindowCommands commands_;
   std::unique_ptr<Clipboard> clipboard_;
-  LazyFileDialogs desktop_dialogs_{dialog_parent_of(window_)};
+  SdlDialogParent dialog_parent_{window_};
+  LazyFileDialogs desktop_dialogs_{LazyFileDialogs::ParentSource([this] { return dialog_parent_.get(); })};
   ModalFileDialogs dialogs_{desktop_dialogs_};
   GioUrlOpener urls_;
   LazyCodeHighlighter code_highlighter_;
@@ -267,6 +269,7 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
                                    const Creator& creator) {
   set_env_default("SDL_VIDEO_X11_WMCLASS", description.app_id);
   set_env_default("SDL_VIDEO_WAYLAND_WMCLASS", description.app_id);
+  set_program_name(description.app_id);
   SDL_SetHint(SDL_HINT_APP_NAME, description.title.c_str());
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");

@@ -3,6 +3,13 @@
 #include <SDL_syswm.h>
 
 namespace tl {
+namespace {
+
+// A compositor that is slower than this to hand out a handle is not waited
+// for: the dialog opens without a parent rather than late.
+constexpr std::chrono::milliseconds kExportTimeout{250};
+
+}  // namespace
 
 DialogParent dialog_parent_of(SDL_Window* window) {
   DialogParent parent;
@@ -24,6 +31,23 @@ DialogParent dialog_parent_of(SDL_Window* window) {
     default:
       break;
   }
+  return parent;
+}
+
+DialogParent SdlDialogParent::get() {
+  DialogParent parent = dialog_parent_of(window_);
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (parent.system == DialogParent::System::Wayland) {
+    if (!export_) {
+      SDL_SysWMinfo info;
+      SDL_VERSION(&info.version);
+      if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_WAYLAND)
+        export_ = std::make_unique<WaylandToplevelExport>(info.info.wl.display, info.info.wl.surface,
+                                                          kExportTimeout);
+    }
+    if (export_) parent.wayland_handle = export_->handle();
+  }
+#endif
   return parent;
 }
 

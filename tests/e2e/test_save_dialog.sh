@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Saving an untitled document goes through the desktop's save dialog, which
+# Saving an untitled document goes through the desktop's save dialog (named
+# after the editor's application id), which
 # suggests "sem-titulo.md"; "Salvar como…" writes where a typed path says; and
 # closing the window with unsaved changes asks first, "Descartar" then closes.
 source "$(dirname "$0")/lib.sh"
@@ -18,6 +19,9 @@ wait_for_title "* Sem título — Tintaleaf"
 # suggested name in the dialog's start folder.
 send_keys ctrl+s
 wait_dialog
+# GTK names the dialog after the editor's application id, as the editor's window.
+xprop -id "$E2E_DIALOG" WM_CLASS | grep -q '"tintaleaf"' ||
+  fail "the dialog's WM_CLASS is $(xprop -id "$E2E_DIALOG" WM_CLASS)"
 xdotool key Return
 wait_dialog_gone
 wait_for_title "sem-titulo.md — Tintaleaf"

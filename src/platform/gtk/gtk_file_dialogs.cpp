@@ -4,6 +4,9 @@
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 
 #include <algorithm>
 #include <clocale>
@@ -58,46 +61,67 @@ const char* backends_for(DialogParent::System system) {
   return nullptr;
 }
 
-// The editor's window as GTK sees it, when GTK can name it; null otherwise
-// (another window system, or the window is gone).
-GdkWindow* foreign_parent(const DialogParent& parent) {
-#ifdef GDK_WINDOWING_X11
+// The editor's window as GTK can name it: an X11 window, or the handle of a
+// Wayland window the compositor exported. Neither, for another window
+// system or when the window is gone.
+struct ParentLink {
+  GObjectPtr<GdkWindow> x11_window;
+  std::string wayland_handle;
+  bool empty() const { return !x11_window && wayland_handle.empty(); }
+};
+
+ParentLink parent_link(const DialogParent& parent) {
+  ParentLink link;
   GdkDisplay* display = gdk_display_get_default();
-  if (parent.system == DialogParent::System::X11 && parent.x11_window != 0 && display && GDK_IS_X11_DISPLAY(display))
-    return gdk_x11_window_foreign_new_for_display(display, static_cast<Window>(parent.x11_window));
+  if (!display) return link;
+#ifdef GDK_WINDOWING_X11
+  if (parent.system == DialogParent::System::X11 && parent.x11_window != 0 && GDK_IS_X11_DISPLAY(display))
+    link.x11_window.reset(gdk_x11_window_foreign_new_for_display(display, static_cast<Window>(parent.x11_window)));
 #endif
-  (void)parent;
-  return nullptr;
+#ifdef GDK_WINDOWING_WAYLAND
+  if (parent.system == DialogParent::System::Wayland && !parent.wayland_handle.empty() &&
+      GDK_IS_WAYLAND_DISPLAY(display))
+    link.wayland_handle = parent.wayland_handle;
+#endif
+  return link;
 }
 
 // GtkFileChooserNative makes its dialog window out of sight, inside
 // gtk_native_dialog_show: the dialog is made the parent's own when it is
 // realized, before it is mapped, so that a window manager places and stacks
 // it as a dialog of the editor from its first appearance.
-gboolean set_parent_on_realize(GSignalInvocationHint*, guint n_values, const GValue* values, gpointer parent) {
+gboolean set_parent_on_realize(GSignalInvocationHint*, guint n_values, const GValue* values, gpointer data) {
   if (n_values < 1) return TRUE;
   GObject* object = static_cast<GObject*>(g_value_peek_pointer(&values[0]));
   if (!GTK_IS_DIALOG(object)) return TRUE;
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(object));
-  if (window) gdk_window_set_transient_for(window, static_cast<GdkWindow*>(parent));
+  if (!window) return TRUE;
+  const auto* link = static_cast<const ParentLink*>(data);
+  if (link->x11_window) gdk_window_set_transient_for(window, link->x11_window.get());
+#ifdef GDK_WINDOWING_WAYLAND
+  if (!link->wayland_handle.empty() && GDK_IS_WAYLAND_WINDOW(window) &&
+      !gdk_wayland_window_set_transient_for_exported(window, const_cast<char*>(link->wayland_handle.c_str())))
+    log_line("o compositor não aceitou o diálogo como da janela do editor");
+#endif
   return TRUE;
 }
 
-// Shows `dialog` with `parent` (may be null) as its parent window.
-void show_with_parent(GtkNativeDialog* dialog, GdkWindow* parent) {
-  if (!parent) {
+// Shows `dialog` as the window of `parent` (which may name none).
+void show_with_parent(GtkNativeDialog* dialog, const ParentLink& parent) {
+  if (parent.empty()) {
     gtk_native_dialog_show(dialog);
     return;
   }
   const guint realize = g_signal_lookup("realize", GTK_TYPE_WIDGET);
-  const gulong hook = g_signal_add_emission_hook(realize, 0, set_parent_on_realize, parent, nullptr);
+  const gulong hook = g_signal_add_emission_hook(realize, 0, set_parent_on_realize,
+                                                 const_cast<ParentLink*>(&parent), nullptr);
   gtk_native_dialog_show(dialog);
   g_signal_remove_emission_hook(realize, hook);
 }
 
 // gtk_native_dialog_run, with the dialog shown as the parent's own. Like it,
 // this waits for an answer or for the dialog to be hidden some other way.
-gint run_dialog(GtkNativeDialog* dialog, GdkWindow* parent) {
+gint run_dialog(GtkNativeDialog* dialog, const ParentLink& parent) {
   struct Wait {
     GMainLoop* loop;
     gint response = GTK_RESPONSE_NONE;
@@ -238,8 +262,8 @@ std::optional<std::string> GtkFileDialogs::run(const FileDialogRequest& request,
   }
 
   std::optional<std::string> chosen;
-  GObjectPtr<GdkWindow> parent(foreign_parent(parent_));
-  if (run_dialog(GTK_NATIVE_DIALOG(dialog.get()), parent.get()) == GTK_RESPONSE_ACCEPT) {
+  ParentLink parent = parent_link(parent_);
+  if (run_dialog(GTK_NATIVE_DIALOG(dialog.get()), parent) == GTK_RESPONSE_ACCEPT) {
     // The file name in the platform's bytes; absent for a choice that is not
     // a local file.
     const GCharPtr file_name(gtk_file_chooser_get_filename(chooser));
@@ -247,7 +271,7 @@ std::optional<std::string> GtkFileDialogs::run(const FileDialogRequest& request,
   }
   gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(dialog.get()));
   dialog.reset();
-  parent.reset();
+  parent.x11_window.reset();
   let_gtk_settle();
   return chosen;
 }
