@@ -201,15 +201,16 @@ PrintOutcome GtkFileDialogs::print(const PrintRequest& request) {
                    }),
                    const_cast<PrintRequest*>(&request));
 
-  GObjectPtr<GdkWindow> parent(foreign_parent(parent_));
+  // The print dialog is made the editor's own as the file dialogs are.
+  const ParentLink parent = parent_link(parent_);
   const guint realize = g_signal_lookup("realize", GTK_TYPE_WIDGET);
-  const gulong hook =
-      parent ? g_signal_add_emission_hook(realize, 0, set_parent_on_realize, parent.get(), nullptr) : 0;
+  const gulong hook = parent.empty() ? 0
+                                     : g_signal_add_emission_hook(realize, 0, set_parent_on_realize,
+                                                                  const_cast<ParentLink*>(&parent), nullptr);
   GError* error = nullptr;
   const GtkPrintOperationResult result =
       gtk_print_operation_run(op, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, nullptr, &error);
   if (hook) g_signal_remove_emission_hook(realize, hook);
-  parent.reset();
   let_gtk_settle();
   PrintOutcome outcome;
   switch (result) {
