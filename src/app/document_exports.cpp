@@ -1,5 +1,7 @@
 #include "app/document_exports.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,7 +51,7 @@ std::string export_fallback_title(const std::optional<std::string>& path) {
 }
 
 std::optional<FileError> write_pdf(const ExportSource& source, const std::string& target,
-                                   const ExportProgress& progress) {
+                                   const ExportProgress& progress, const std::function<bool()>& stopped) {
   pages::PageSetOptions options;
   options.paper = pages::paper_from_environment();
   options.features = source.features;
@@ -61,21 +63,30 @@ std::optional<FileError> write_pdf(const ExportSource& source, const std::string
         std::filesystem::absolute(folder && !folder->empty() ? *folder : std::string("."), error);
     if (!error) options.document_folder = absolute.lexically_normal().string();
   }
-  if (progress) options.progress = [&](std::size_t done, std::size_t total) { progress(done, total * 2); };
+  bool stopped_early = false;
+  options.progress = [&](std::size_t done, std::size_t total) {
+    if (progress) progress(done, total * 2);
+    if (stopped && stopped()) stopped_early = true;
+  };
   pages::PageSet set(source.text, options);
+  if (stopped_early) return FileError{"a exportação foi interrompida"};
   pages::PdfDetails details;
   details.title = first_heading_text(source.text).value_or(export_fallback_title(source.path));
   details.creator = std::string("Tintaleaf ") + kTintaleafVersion;
   if (progress) details.progress = [&](std::size_t done, std::size_t total) { progress(total + done, total * 2); };
+  details.stopped = [&] { return stopped_early || (stopped && stopped() && (stopped_early = true)); };
   // The pages go to the temporary file as they are made: a long document's
   // PDF is never held in memory whole.
   WriteResult written = write_atomically_from(target, [&](int fd) -> std::optional<FileError> {
     int write_error = 0;
+    // After a failed write or a stop the rest is taken and dropped: cairo
+    // would abort on a write refused halfway through a page.
     const bool done = pages::write_pdf(set, details, [&](const char* data, std::size_t size) {
-      write_error = write_all(fd, std::string_view(data, size));
-      return write_error == 0;
+      if (write_error == 0 && !stopped_early) write_error = write_all(fd, std::string_view(data, size));
+      return true;
     });
     if (write_error) return os_error(write_error);
+    if (stopped_early) return FileError{"a exportação foi interrompida"};
     if (!done) return FileError{"as páginas não puderam ser compostas"};
     return std::nullopt;
   });
@@ -123,9 +134,28 @@ ExportProgress progress_reporter() {
   };
 }
 
+// The termination signals an export holds back, to stop at the next write
+// rather than in the middle of one.
+sigset_t termination_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, s);
+  return set;
+}
+
+bool termination_pending() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return false;
+  for (int s : {SIGTERM, SIGINT, SIGHUP})
+    if (sigismember(&pending, s) == 1) return true;
+  return false;
+}
+
 }  // namespace
 
 int export_without_window(ExportKind kind, const std::string& source, const std::string& target) {
+  const sigset_t held = termination_signals();
+  pthread_sigmask(SIG_BLOCK, &held, nullptr);
   const bool from_input = source == "-";
   ReadResult read = from_input ? read_standard_input() : read_text_file(source);
   if (auto* error = std::get_if<FileError>(&read)) {
@@ -141,8 +171,9 @@ int export_without_window(ExportKind kind, const std::string& source, const std:
     from.folder = ".";
   else
     from.path = source;
-  const std::optional<FileError> error = kind == ExportKind::Pdf ? write_pdf(from, target, progress_reporter())
-                                                                 : write_html(from, light_page_look(), target);
+  const std::optional<FileError> error = kind == ExportKind::Pdf
+                                             ? write_pdf(from, target, progress_reporter(), termination_pending)
+                                             : write_html(from, light_page_look(), target);
   if (error) {
     std::fprintf(stderr, "tintaleaf: não foi possível exportar para “%s”: %s\n", path::display(target).c_str(),
                  error->text.c_str());

@@ -26,8 +26,10 @@ struct ExportSource {
 
 using ExportProgress = std::function<void(std::size_t done, std::size_t total)>;
 
+// `stopped`, when it answers true, ends the export early as a failure
+// (nothing is left at the target, no temporary file beside it).
 std::optional<FileError> write_pdf(const ExportSource& source, const std::string& target,
-                                   const ExportProgress& progress = {});
+                                   const ExportProgress& progress = {}, const std::function<bool()>& stopped = {});
 std::optional<FileError> write_html(const ExportSource& source, const PageLook& look, const std::string& target);
 
 // The light look of HTML pages written without a window.
@@ -38,8 +40,10 @@ std::string export_fallback_title(const std::optional<std::string>& path);
 
 enum class ExportKind { Pdf, Html };
 
-// Reads `source`, writes `target`; says on standard error what failed, in
-// Portuguese. The exit status: 0 written, 1 not.
+// Reads `source` ("-": standard input), writes `target`; says on standard
+// error what failed, in Portuguese. The exit status: 0 written, 1 not. A
+// termination signal (SIGTERM, SIGINT, SIGHUP) stops a PDF between two of
+// its writes and leaves no temporary file behind.
 int export_without_window(ExportKind kind, const std::string& source, const std::string& target);
 
 }  // namespace tl

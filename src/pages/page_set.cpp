@@ -213,7 +213,7 @@ struct PageSet::State {
           headings.push_back({first + i, plain_text(h->runs), h->level});
       }
       if (pictures) ask_for_pixels();
-      if (options.progress) options.progress(stretches[s + 1], 2 * text.size());
+      if (options.progress) options.progress(stretches[s + 1], text.size());
     }
     const Paper& paper = options.paper;
     pages = break_pages(described, paper.height - 2 * paper.margin);

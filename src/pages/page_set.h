@@ -31,7 +31,7 @@ struct PageSetOptions {
   MarkdownFeatures features = MarkdownFeatures::all();
   // Where relative picture paths start; absent: pictures stay their placeholders.
   std::optional<std::string> document_folder;
-  // Called now and then while the pages are set: done out of total.
+  // Called after each stretch of the text is laid out: bytes done out of all.
   std::function<void(std::size_t done, std::size_t total)> progress;
 };
 

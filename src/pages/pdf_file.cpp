@@ -73,7 +73,7 @@ bool write_pdf(PageSet& pages, const PdfDetails& details, const PdfSink& sink) {
     pages.draw_page(i, cr);
     cairo_show_page(cr);
     if (details.progress) details.progress(i + 1, n);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || (details.stopped && details.stopped())) break;
   }
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);

@@ -14,9 +14,13 @@ struct PdfDetails {
   std::string creator;  // the program and its version
   // Called after each page: pages done out of the total.
   std::function<void(std::size_t done, std::size_t total)> progress;
+  // Asked after each page: true ends the PDF there.
+  std::function<bool()> stopped;
 };
 
-// Takes the PDF's bytes as they are made, in order; false stops the PDF.
+// Takes the PDF's bytes as they are made, in order. False is a failure
+// (cairo 1.16 aborts on some write failures, so a sink that cannot write
+// had better take the rest and say so afterwards).
 using PdfSink = std::function<bool(const char* data, std::size_t size)>;
 
 // Writes the PDF page by page into `sink`; false when cairo failed or the

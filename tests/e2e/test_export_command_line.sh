@@ -146,4 +146,20 @@ run --export-pdf figura.md figura.pdf
 [ "$status" = 0 ] || fail "a 100-megapixel picture: status $status, said: $err"
 pdftotext figura.pdf - | grep -q "Depois da figura" || fail "the text after the picture is missing"
 pdfimages -list figura.pdf | awk 'NR > 2' | grep -q . || fail "the picture is not in the PDF"
+# A termination signal while the pages are set or written: status 1, the
+# old file as it was, no temporary file left.
+python3 "$E2E_DIR/../../bench/gen_markdown.py" 20M longo.md
+printf 'antigo' >longo.pdf
+for delay in 0.5 4; do
+  status=0
+  "$E2E_BIN" --export-pdf longo.md longo.pdf 2>"$E2E_WORK/err" &
+  pid=$!
+  sleep "$delay"
+  kill -TERM "$pid"
+  wait "$pid" || status=$?
+  [ "$status" = 1 ] || fail "SIGTERM after $delay s: status $status, said: $(cat "$E2E_WORK/err")"
+  grep -q "a exportação foi interrompida" "$E2E_WORK/err" || fail "SIGTERM after $delay s said: $(cat "$E2E_WORK/err")"
+  [ "$(cat longo.pdf)" = antigo ] || fail "SIGTERM after $delay s changed the old file"
+  ls -A | grep -q '\.tmp$' && fail "SIGTERM after $delay s left $(ls -A | grep '\.tmp$')"
+done
 echo "export command line: ok"
