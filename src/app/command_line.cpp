@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/document_exports.h"
 #include "tintaleaf_version.h"
 
 namespace tl {
@@ -16,6 +17,11 @@ CommandLine parse_command_line(std::span<const char* const> args) {
     }
     if (arg == "--help" || arg == "-h") return {.request = CommandLine::Request::ShowHelp};
     if (arg == "--version") return {.request = CommandLine::Request::ShowVersion};
+    if (arg == "--export-pdf" || arg == "--export-html") {
+      const auto request = arg == "--export-pdf" ? CommandLine::Request::ExportPdf : CommandLine::Request::ExportHtml;
+      if (i + 2 >= args.size()) return {.request = CommandLine::Request::MissingArgument, .bad_option = std::string(arg)};
+      return {.request = request, .file = std::string(args[i + 1]), .target = std::string(args[i + 2])};
+    }
     // A lone "-" (standard input, for many programs) names no file here.
     if (arg == "-") continue;
     return {.request = CommandLine::Request::BadOption, .bad_option = std::string(arg)};
@@ -38,6 +44,10 @@ std::string usage_text() {
          "Opções:\n"
          "  -h, --help   mostra esta ajuda e sai\n"
          "  --version    mostra a versão e sai\n"
+         "  --export-pdf NOTAS.md SAIDA.pdf\n"
+         "               exporta o documento em PDF, sem abrir janela\n"
+         "  --export-html NOTAS.md SAIDA.html\n"
+         "               exporta o documento em HTML, sem abrir janela\n"
          "  --           termina as opções: o argumento seguinte é o arquivo,\n"
          "               mesmo que comece com \"-\" (tintaleaf -- -rascunho.md)\n";
 }
@@ -65,6 +75,14 @@ std::optional<int> answer_without_window(const CommandLine& command_line) {
       return write_all(stdout, usage_text()) ? 0 : 1;
     case CommandLine::Request::ShowVersion:
       return write_all(stdout, version_text()) ? 0 : 1;
+    case CommandLine::Request::ExportPdf:
+      return export_without_window(ExportKind::Pdf, command_line.file.value_or(""), command_line.target);
+    case CommandLine::Request::ExportHtml:
+      return export_without_window(ExportKind::Html, command_line.file.value_or(""), command_line.target);
+    case CommandLine::Request::MissingArgument:
+      write_all(stderr, "tintaleaf: “" + command_line.bad_option + "” pede o documento e o arquivo a escrever\n" +
+                            usage_text());
+      return 2;
     case CommandLine::Request::BadOption:
       write_all(stderr, bad_option_text(command_line.bad_option) + usage_text());
       return 2;

@@ -2,6 +2,8 @@
 
 #include "app/editor_app.h"
 #include "app/export_html.h"
+#include "app/export_pdf.h"
+#include "app/print_document.h"
 #include "app/file_operations.h"
 #include "app/find_session.h"
 #include "app/guard.h"
@@ -96,6 +98,8 @@ void dispatch(EditorApp& app, const CommandQueue& queue) {
                    [&](const cmd::FindNext& c) { find_step(app, c.backwards); },
                    [&](const cmd::GoToLine&) { open_go_to_line(app); },
                    [&](const cmd::ExportHtml&) { export_html(app); },
+                   [&](const cmd::ExportPdf&) { export_pdf(app); },
+                   [&](const cmd::Print&) { print_document(app); },
                    [&](const cmd::ShowOutline&) { open_outline(app); },
                    [&](const cmd::ToggleSpelling&) { toggle_spelling(app); },
                    [&](const cmd::ToggleFollow&) { toggle_follow(app); },

@@ -1,4 +1,5 @@
 #include "app/editor_app.h"
+
 #include "app/picture_drop.h"
 
 #include <limits.h>
@@ -9,6 +10,7 @@
 
 #include "app/access_keys.h"
 #include "app/clipboard_news.h"
+#include "app/export_pdf.h"
 #include "app/dispatch.h"
 #include "app/file_operations.h"
 #include "app/guard.h"
@@ -195,6 +197,7 @@ void EditorApp::draw_phase(FrameInput& input) {
   draw_outline(*this, input);
   draw_dialogs(*this, input);
   update_title();
+  update_pdf_export(*this);
   keep_journal(*this);
   end_access_frame(*this);
 }
@@ -260,7 +263,8 @@ void EditorApp::save_hook(KeyValueStorage& storage) {
 double EditorApp::next_wake_time() const {
   if (find_busy(*this) || spelling.menu_waiting) return now;  // a search goes on in slices; a menu opens
   const double colours = markdown_colours ? markdown_colours->next_wake_time() : std::numeric_limits<double>::infinity();
-  return std::min({editor.next_wake_time(), recovery_wake_time(recovery), replace_wake_time(*this), colours});
+  return std::min({editor.next_wake_time(), recovery_wake_time(recovery), replace_wake_time(*this), colours,
+                   pdf_export_wake_time(*this)});
 }
 
 void EditorApp::keep_unsaved_text() { keep_journal_before_exit(*this); }

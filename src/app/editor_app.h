@@ -20,6 +20,7 @@
 #include "app/markdown_colours.h"
 #include "app/focus_regions.h"
 #include "app/outline_session.h"
+#include "app/pdf_export_job.h"
 #include "app/outside_changes.h"
 #include "app/pending_action.h"
 #include "app/questions.h"
@@ -138,6 +139,7 @@ class EditorApp final : public App {
   TextZoom zoom;           // the document's text size (Ctrl+= / Ctrl+- / Ctrl+0)
   StatisticsSession statistics;  // the counts window
   AccessSession access;          // what assistive technologies read, while one listens
+  PdfExportJob pdf_export;       // a PDF being written by a process of its own
 
   // Services from the shell, and what the app keeps for drawing.
   FontSet& fonts;

@@ -28,6 +28,8 @@ std::vector<Shortcut> shortcut_table(ViewMode view) {
       {true, false, Key::H, cmd::Find{.replace = true}},
       {true, false, Key::G, cmd::GoToLine{}},
       {true, true, Key::X, cmd::ExportHtml{}},
+      {true, true, Key::P, cmd::ExportPdf{}},
+      {true, false, Key::P, cmd::Print{}},
       {true, false, Key::R, cmd::ShowOutline{}},
       {true, false, Key::J, cmd::ToggleFollow{}},
       {false, true, Key::F3, cmd::FindNext{.backwards = true}},

@@ -31,6 +31,10 @@ class DialogsKeepingText final : public FileDialogs {
     return inner->choose_file_to_save(request);
   }
   std::optional<std::string> take_failure() override { return inner->take_failure(); }
+  PrintOutcome print(const PrintRequest& request) override {
+    before();
+    return inner->print(request);
+  }
 };
 
 struct RecoveryOffer {

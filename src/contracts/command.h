@@ -28,6 +28,8 @@ struct Find { bool replace = false; };         // opens the find bar, with the r
 struct FindNext { bool backwards = false; };   // the next (or previous) match
 struct GoToLine {};
 struct ExportHtml {};
+struct ExportPdf {};
+struct Print {};
 struct ShowOutline {};  // the list of the document's headings
 struct ToggleSpelling {};
 struct ToggleFollow {};  // the panes of Split following each other, or not
@@ -50,7 +52,7 @@ struct ToggleTask {
 
 using Command = std::variant<cmd::New, cmd::Open, cmd::OpenPath, cmd::Save, cmd::SaveAs, cmd::Quit, cmd::Format,
                              cmd::SetView, cmd::CycleTheme, cmd::ShowAbout, cmd::OpenLink, cmd::Find, cmd::FindNext,
-                             cmd::GoToLine, cmd::ExportHtml, cmd::ShowOutline, cmd::ToggleSpelling,
+                             cmd::GoToLine, cmd::ExportHtml, cmd::ExportPdf, cmd::Print, cmd::ShowOutline, cmd::ToggleSpelling,
                              cmd::ToggleFollow, cmd::ToggleFullscreen, cmd::Zoom, cmd::ToggleFocusMode,
                              cmd::ToggleTypewriter, cmd::ShowStatistics, cmd::ShowPreferences, cmd::OpenMenu, cmd::ToggleTask>;
 

@@ -1,8 +1,13 @@
 #pragma once
-// The desktop's file chooser, as the editor asks for it.
+// The desktop's file chooser, as the editor asks for it, and its print
+// dialog (the same toolkit shows both).
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+typedef struct _cairo cairo_t;
 
 namespace tl {
 
@@ -18,6 +23,22 @@ struct FileDialogRequest {
   std::optional<std::string> suggested_name;  // save dialogs only
 };
 
+// Pages to print: how many, the paper they were set on (points), and what
+// draws page `index` (from 0) with its top left corner at the context's
+// origin, in points.
+struct PrintRequest {
+  std::string title;  // the job's name
+  std::size_t pages = 0;
+  double width = 0, height = 0;
+  std::function<void(std::size_t index, cairo_t* cr)> draw_page;
+};
+
+struct PrintOutcome {
+  enum class Result { Printed, Cancelled, Failed };
+  Result result = Result::Cancelled;
+  std::string error;  // Failed: why
+};
+
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
@@ -28,6 +49,11 @@ class FileDialogs {
   // started), as text for the error window; absent when the user answered or
   // cancelled. Taken once.
   virtual std::optional<std::string> take_failure() { return std::nullopt; }
+  // Modal and synchronous: the print dialog, then the pages printed (or
+  // written to a file) as the user chose there.
+  virtual PrintOutcome print(const PrintRequest&) {
+    return {PrintOutcome::Result::Failed, "Não há diálogo de impressão."};
+  }
 };
 
 }  // namespace tl

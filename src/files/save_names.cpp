@@ -13,14 +13,14 @@ std::string save_name_bytes(const std::optional<std::string>& path) {
   return "documento.md";
 }
 
-std::string export_name_bytes(const std::optional<std::string>& path) {
-  if (!path) return "sem-titulo.html";
+std::string export_name_bytes(const std::optional<std::string>& path, std::string_view extension) {
+  if (!path) return "sem-titulo" + std::string(extension);
   auto name = path::file_name(*path);
-  if (!name) return "documento.html";
+  if (!name) return "documento" + std::string(extension);
   // Leading full stops start a hidden name, not an extension.
   std::string_view stem = name->substr(0, name->rfind('.'));
   if (stem.find_first_not_of('.') == std::string_view::npos) stem = *name;
-  return std::string(stem) + ".html";
+  return std::string(stem) + std::string(extension);
 }
 
 // `chosen` with its file name replaced by `name_bytes` when it is the
@@ -38,16 +38,17 @@ std::string suggested_save_name(const std::optional<std::string>& path) {
   return path::display(save_name_bytes(path));
 }
 
-std::string suggested_export_name(const std::optional<std::string>& path) {
-  return path::display(export_name_bytes(path));
+std::string suggested_export_name(const std::optional<std::string>& path, std::string_view extension) {
+  return path::display(export_name_bytes(path, extension));
 }
 
 std::string with_suggested_save_bytes(const std::string& chosen, const std::optional<std::string>& path) {
   return with_name_bytes(chosen, save_name_bytes(path));
 }
 
-std::string with_suggested_export_bytes(const std::string& chosen, const std::optional<std::string>& path) {
-  return with_name_bytes(chosen, export_name_bytes(path));
+std::string with_suggested_export_bytes(const std::string& chosen, const std::optional<std::string>& path,
+                                        std::string_view extension) {
+  return with_name_bytes(chosen, export_name_bytes(path, extension));
 }
 
 std::string with_default_extension(const std::string& chosen) {

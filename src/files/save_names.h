@@ -2,6 +2,7 @@
 // The file names the save dialog proposes and accepts.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tl {
 
@@ -14,7 +15,7 @@ std::string suggested_save_name(const std::optional<std::string>& path);
 // place of its extension ("notas.md" gives "notas.html"), "sem-titulo.html"
 // for a document never saved, "documento.html" for a path that ends in no
 // ordinary name.
-std::string suggested_export_name(const std::optional<std::string>& path);
+std::string suggested_export_name(const std::optional<std::string>& path, std::string_view extension = ".html");
 
 // The path the save (or export) dialog gave back, with the suggested name
 // put back into the document's own bytes when it was accepted as shown. A
@@ -23,7 +24,8 @@ std::string suggested_export_name(const std::optional<std::string>& path);
 // folder, it means the document's own name ("a\xE7\xE3o.md"), not a new file
 // named with replacement characters. Any other name comes back as chosen.
 std::string with_suggested_save_bytes(const std::string& chosen, const std::optional<std::string>& path);
-std::string with_suggested_export_bytes(const std::string& chosen, const std::optional<std::string>& path);
+std::string with_suggested_export_bytes(const std::string& chosen, const std::optional<std::string>& path,
+                                        std::string_view extension = ".html");
 
 // The path the user chose, with ".md" appended to its file name when that
 // name has no extension. A name has an extension when it holds a full stop

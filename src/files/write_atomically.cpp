@@ -62,15 +62,15 @@ int set_attributes(int fd, const std::optional<struct stat>& old_file, const std
 
 // Everything from the open temporary file to the closed one, flushed to the
 // disk: what it then is, or an errno value.
-std::variant<FileIdentity, int> fill_temporary(UniqueFd& fd, std::string_view bytes,
-                                               const std::optional<struct stat>& old_file,
-                                               const std::string& target) {
-  if (int error = set_attributes(fd.get(), old_file, target)) return error;
-  if (int error = write_all(fd.get(), bytes)) return error;
-  if (int error = sync_fd(fd.get())) return error;
+std::variant<FileIdentity, FileError> fill_temporary(UniqueFd& fd, const ByteWriter& write,
+                                                     const std::optional<struct stat>& old_file,
+                                                     const std::string& target) {
+  if (int error = set_attributes(fd.get(), old_file, target)) return os_error(error);
+  if (auto failed = write(fd.get())) return *failed;
+  if (int error = sync_fd(fd.get())) return os_error(error);
   struct stat written {};
-  if (::fstat(fd.get(), &written) != 0) return errno;
-  if (int error = fd.close_checked()) return error;
+  if (::fstat(fd.get(), &written) != 0) return os_error(errno);
+  if (int error = fd.close_checked()) return os_error(error);
   return identity_of(written);
 }
 
@@ -146,6 +146,13 @@ void sync_folder(const Folder& folder, const std::string& target) {
 }  // namespace
 
 WriteResult write_atomically_identified(const std::string& target, std::string_view bytes) {
+  return write_atomically_from(target, [bytes](int fd) -> std::optional<FileError> {
+    if (int error = write_all(fd, bytes)) return os_error(error);
+    return std::nullopt;
+  });
+}
+
+WriteResult write_atomically_from(const std::string& target, const ByteWriter& write) {
   // Writing through a link means replacing the file the link leads to; the
   // temporary file must sit beside that file, on its file system.
   auto resolved = resolve_link_chain(target);
@@ -172,8 +179,8 @@ WriteResult write_atomically_identified(const std::string& target, std::string_v
   // From here on, every return before the rename removes the temporary file.
   TemporaryFile& temp = std::get<TemporaryFile>(created);
 
-  auto filled = fill_temporary(temp.fd(), bytes, old_file, destination);
-  if (auto* error = std::get_if<int>(&filled)) return os_error(*error);
+  auto filled = fill_temporary(temp.fd(), write, old_file, destination);
+  if (auto* failed = std::get_if<FileError>(&filled)) return *failed;
 
   // The name is ours alone, so what this renames is the file just written.
   if (auto failed = rename_into_place(folder, temp, name, destination, through_link)) return *failed;

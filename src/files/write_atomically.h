@@ -1,6 +1,7 @@
 #pragma once
 // Saving a document so that the file on disk is always either the old content
 // or the new one, whole.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,5 +50,11 @@ std::optional<FileError> write_atomically(const std::string& target, std::string
 // look at the target can tell whether it is still the file this save wrote.
 using WriteResult = std::variant<FileIdentity, FileError>;
 WriteResult write_atomically_identified(const std::string& target, std::string_view bytes);
+
+// The same with the bytes written by `write` into the temporary file's
+// descriptor as they are made, for output too large to hold in memory. What
+// it returns fails the save as a failed write does.
+using ByteWriter = std::function<std::optional<FileError>(int fd)>;
+WriteResult write_atomically_from(const std::string& target, const ByteWriter& write);
 
 }  // namespace tl

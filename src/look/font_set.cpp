@@ -13,6 +13,7 @@
 #include "imgui.h"
 #include "imgui_freetype.h"
 #include "look/font_files.h"
+#include "look/outline_advances.h"
 
 namespace tl {
 namespace {
@@ -329,6 +330,8 @@ void FontSet::adopt(Bake& bake) {
     baked_[key] = font;
   }
   baked_scale_ = bake.scale;
+  if (outline_advances_)
+    for (const auto& [key, font] : bake.baked) use_outline_advances(*font);
   glyphs_.paint(atlas_);  // before the input data (and the rectangles) go
   paint_wave(bake.wave_rect);
   // ImGui would copy a font file for every face it is not told it owns, and

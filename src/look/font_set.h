@@ -110,6 +110,10 @@ class FontSet {
   bool adopt_background_rebuild();
   bool background_rebuild_running() const;
 
+  // Glyphs advance by their outlines' own widths, unrounded: for text that
+  // is set on pages, not drawn from the atlas. Takes effect with the next bake.
+  void set_outline_advances(bool on) { outline_advances_ = on; }
+
   // Bytes held by the atlas texture (for the benchmark report).
   std::size_t atlas_bytes() const;
 
@@ -144,6 +148,7 @@ class FontSet {
   std::optional<WaveTile> wave_;
   bool glyphs_sized_ = false;  // told the face the glyphs match
   bool dirty_ = false;
+  bool outline_advances_ = false;
 };
 
 // Sizes of the interface's text styles.

@@ -84,6 +84,13 @@ std::optional<std::string> LazyFileDialogs::choose_file_to_save(const FileDialog
   return dialogs ? dialogs->choose_file_to_save(request) : std::nullopt;
 }
 
+PrintOutcome LazyFileDialogs::print(const PrintRequest& request) {
+  failure_.reset();
+  FileDialogs* dialogs = load();
+  if (!dialogs) return {PrintOutcome::Result::Failed, std::exchange(failure_, std::nullopt).value_or(std::string())};
+  return dialogs->print(request);
+}
+
 std::optional<std::string> LazyFileDialogs::take_failure() {
   if (dialogs_) return dialogs_->take_failure();
   return std::exchange(failure_, std::nullopt);

@@ -38,6 +38,7 @@ class LazyFileDialogs final : public FileDialogs {
   std::optional<std::string> choose_file_to_open(const FileDialogRequest& request) override;
   std::optional<std::string> choose_file_to_save(const FileDialogRequest& request) override;
   std::optional<std::string> take_failure() override;
+  PrintOutcome print(const PrintRequest& request) override;
 
   // Where the module is looked for, in order.
   static std::vector<std::string> module_paths();

@@ -16,6 +16,12 @@ std::optional<std::string> ModalFileDialogs::choose_file_to_save(const FileDialo
   return chosen;
 }
 
+PrintOutcome ModalFileDialogs::print(const PrintRequest& request) {
+  PrintOutcome outcome = dialogs_.print(request);
+  drop_queued_input();
+  return outcome;
+}
+
 void drop_queued_input() {
   // The input sent while the loop was blocked is still with the window
   // system; it reaches SDL's queue only when SDL reads it.

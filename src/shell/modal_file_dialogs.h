@@ -20,6 +20,7 @@ class ModalFileDialogs final : public FileDialogs {
   std::optional<std::string> choose_file_to_open(const FileDialogRequest& request) override;
   std::optional<std::string> choose_file_to_save(const FileDialogRequest& request) override;
   std::optional<std::string> take_failure() override { return dialogs_.take_failure(); }
+  PrintOutcome print(const PrintRequest& request) override;
 
  private:
   FileDialogs& dialogs_;

@@ -43,6 +43,7 @@ constexpr Shortcut kShortcuts[] = {
     {"Ctrl+G", "Ir para a linha"},
     {"Ctrl+R", "Ir para um título"},
     {"Ctrl+Shift+X", "Exportar HTML"},
+    {"Ctrl+P / Ctrl+Shift+P", "Imprimir / exportar PDF"},
     {"F7", "Verificação ortográfica"},
     {"F8", "Modo foco (só o parágrafo do cursor em destaque)"},
     {"F9", "Máquina de escrever (a linha do cursor no meio)"},

@@ -24,6 +24,8 @@ std::vector<TopMenuEntry> top_menu_entries(const TopMenuState& s) {
       {"Títulos", "Ctrl+R", cmd::ShowOutline{}},
       {"Estatísticas", "Ctrl+Shift+T", cmd::ShowStatistics{}},
       {"Exportar HTML…", "Ctrl+Shift+X", cmd::ExportHtml{}},
+      {"Exportar PDF…", "Ctrl+Shift+P", cmd::ExportPdf{}},
+      {"Imprimir…", "Ctrl+P", cmd::Print{}},
       {"Modo foco", "F8", cmd::ToggleFocusMode{}, s.focus_mode, true},
       {"Modo máquina de escrever", "F9", cmd::ToggleTypewriter{}, s.typewriter},
       {"Verificação ortográfica", "F7", cmd::ToggleSpelling{}, s.spelling},

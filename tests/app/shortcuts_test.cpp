@@ -43,6 +43,8 @@ TEST(Shortcuts, EachRowProducesItsCommand) {
       {press(Key::F1, false), cmd::ShowAbout{}},
       {press(Key::F1, false, true), cmd::ShowAbout{}},
       {press(Key::X, true, true), cmd::ExportHtml{}},
+      {press(Key::P, true, true), cmd::ExportPdf{}},
+      {press(Key::P, true), cmd::Print{}},
       {press(Key::R, true), cmd::ShowOutline{}},
       {press(Key::R, true, true), cmd::ShowOutline{}},
       {press(Key::F7, false), cmd::ToggleSpelling{}},

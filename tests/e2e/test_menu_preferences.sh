@@ -14,8 +14,8 @@ send_keys F10
 sleep 0.5
 window_shot "$E2E_WORK/menu.png"
 keep_shot "$E2E_WORK/menu.png" menu
-# "Preferências…" is the fifteenth entry.
-for _ in $(seq 1 14); do send_keys Down; done
+# "Preferências…" is the seventeenth entry.
+for _ in $(seq 1 16); do send_keys Down; done
 send_keys Return
 wait_until 10 question_shown || fail "the menu did not open Preferências"
 keep_shot "$E2E_WORK/question.png" preferences

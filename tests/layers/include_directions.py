@@ -39,12 +39,13 @@ MAY_INCLUDE = {
     "highlight": ["contracts"],  # listings coloured by language, on a worker
     "pictures": ["contracts", "files", "threads"],
     "preview/layout": ["contracts", "document", "highlight", "look", "pictures", "preview/blocks", "threads"],
+    "pages": ["contracts", "document", "look", "pictures", "preview/blocks", "preview/layout"],  # PDF and print
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
     "platform/syntax": ["contracts"],
     "platform/atk": ["contracts", "document", "platform", "text"],
     "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/access", "ui/editor"],
-    "app": ["contracts", "document", "export", "files", "highlight", "look", "pictures", "preview/blocks", "preview/layout", "recovery", "search",
+    "app": ["contracts", "document", "export", "files", "highlight", "look", "pages", "pictures", "preview/blocks", "preview/layout", "recovery", "search",
             "settings", "spelling", "text", "threads", "ui", "ui/access", "ui/editor"],
     "shell": ["contracts", "files", "log", "look", "platform", "recovery"],
     "main.cpp": ["app", "log", "platform", "recovery", "shell"],

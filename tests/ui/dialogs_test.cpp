@@ -165,7 +165,7 @@ TEST_F(DialogsTest, AboutShowsTheShortcutGrid) {
                   "Ctrl+1/2/3", "Títulos", "Ctrl+Shift+L", "Lista com marcadores", "Ctrl+E", "Alternar visualização",
                   "Ctrl+D", "Tema: Sistema · Claro · Escuro", "Ctrl+F / Ctrl+H", "Localizar / substituir",
                   "F3 / Shift+F3", "Próximo / anterior resultado", "Ctrl+G", "Ir para a linha", "Ctrl+R", "Ir para um título",
-                  "Ctrl+Shift+X", "Exportar HTML", "F7", "Verificação ortográfica", "F8",
+                  "Ctrl+Shift+X", "Exportar HTML", "Ctrl+P / Ctrl+Shift+P", "Imprimir / exportar PDF", "F7", "Verificação ortográfica", "F8",
                   "Modo foco (só o parágrafo do cursor em destaque)", "F9",
                   "Máquina de escrever (a linha do cursor no meio)", "Ctrl+J",
                   "Rolagem sincronizada no modo dividido", "Ctrl++ / Ctrl+-",
@@ -176,7 +176,7 @@ TEST_F(DialogsTest, AboutShowsTheShortcutGrid) {
   EXPECT_EQ(ui.find("Um editor de Markdown leve para Windows e Linux.")->color, looks_.palette().weak_text);
 
   // Two columns: keys left-aligned, descriptions 24 px right of the widest key.
-  const WidgetRecord* widest = ui.find("Ctrl+B / Ctrl+I");
+  const WidgetRecord* widest = ui.find("Ctrl+P / Ctrl+Shift+P");
   const WidgetRecord* first_key = ui.find("Ctrl+N");
   const WidgetRecord* f1 = ui.find("F1");
   const WidgetRecord* first_description = ui.find("Novo documento");

@@ -47,6 +47,8 @@ TEST_F(TopMenuTest, EachEntryClickedQueuesItsCommandAndClosesTheMenu) {
       {"Títulos", "ShowOutline"},
       {"Estatísticas", "ShowStatistics"},
       {"Exportar HTML…", "ExportHtml"},
+      {"Exportar PDF…", "ExportPdf"},
+      {"Imprimir…", "Print"},
       {"Modo foco", "ToggleFocusMode"},
       {"Modo máquina de escrever", "ToggleTypewriter"},
       {"Verificação ortográfica", "ToggleSpelling"},

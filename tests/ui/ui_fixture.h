@@ -36,6 +36,8 @@ inline std::string describe(const Command& command) {
     std::string operator()(const cmd::FindNext& c) const { return c.backwards ? "FindPrevious" : "FindNext"; }
     std::string operator()(const cmd::GoToLine&) const { return "GoToLine"; }
     std::string operator()(const cmd::ExportHtml&) const { return "ExportHtml"; }
+    std::string operator()(const cmd::ExportPdf&) const { return "ExportPdf"; }
+    std::string operator()(const cmd::Print&) const { return "Print"; }
     std::string operator()(const cmd::ShowOutline&) const { return "ShowOutline"; }
     std::string operator()(const cmd::ToggleSpelling&) const { return "ToggleSpelling"; }
     std::string operator()(const cmd::ToggleFollow&) const { return "ToggleFollow"; }

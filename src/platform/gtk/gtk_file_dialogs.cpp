@@ -8,6 +8,7 @@
 #include <gdk/gdkwayland.h>
 #endif
 
+#include <algorithm>
 #include <clocale>
 #include <string_view>
 #include <utility>
@@ -92,7 +93,7 @@ ParentLink parent_link(const DialogParent& parent) {
 gboolean set_parent_on_realize(GSignalInvocationHint*, guint n_values, const GValue* values, gpointer data) {
   if (n_values < 1) return TRUE;
   GObject* object = static_cast<GObject*>(g_value_peek_pointer(&values[0]));
-  if (!GTK_IS_FILE_CHOOSER_DIALOG(object)) return TRUE;
+  if (!GTK_IS_DIALOG(object)) return TRUE;
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(object));
   if (!window) return TRUE;
   const auto* link = static_cast<const ParentLink*>(data);
@@ -177,6 +178,56 @@ std::optional<std::string> GtkFileDialogs::choose_file_to_open(const FileDialogR
 
 std::optional<std::string> GtkFileDialogs::choose_file_to_save(const FileDialogRequest& request) {
   return run(request, Purpose::Save);
+}
+
+PrintOutcome GtkFileDialogs::print(const PrintRequest& request) {
+  if (!ensure_gtk()) return {PrintOutcome::Result::Failed, std::exchange(failure_, std::nullopt).value_or("")};
+  if (request.pages == 0 || !request.draw_page) return {PrintOutcome::Result::Failed, "Não há páginas a imprimir."};
+  GObjectPtr<GtkPrintOperation> operation(gtk_print_operation_new());
+  GtkPrintOperation* op = operation.get();
+  gtk_print_operation_set_job_name(op, valid_utf8(request.title).c_str());
+  gtk_print_operation_set_n_pages(op, static_cast<gint>(std::min<std::size_t>(request.pages, G_MAXINT)));
+  // The pages are drawn in points from the paper's corner, as they were set.
+  gtk_print_operation_set_unit(op, GTK_UNIT_POINTS);
+  gtk_print_operation_set_use_full_page(op, TRUE);
+  GObjectPtr<GtkPageSetup> setup(gtk_page_setup_new());
+  GtkPaperSize* paper = gtk_paper_size_new_custom("tintaleaf", "Tintaleaf", request.width, request.height, GTK_UNIT_POINTS);
+  gtk_page_setup_set_paper_size(setup.get(), paper);
+  gtk_paper_size_free(paper);
+  gtk_print_operation_set_default_page_setup(op, setup.get());
+  g_signal_connect(op, "draw-page", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext* context, gint page, gpointer data) {
+                     const auto* r = static_cast<const PrintRequest*>(data);
+                     if (page >= 0) r->draw_page(static_cast<std::size_t>(page), gtk_print_context_get_cairo_context(context));
+                   }),
+                   const_cast<PrintRequest*>(&request));
+
+  // The print dialog is made the editor's own as the file dialogs are.
+  const ParentLink parent = parent_link(parent_);
+  const guint realize = g_signal_lookup("realize", GTK_TYPE_WIDGET);
+  const gulong hook = parent.empty() ? 0
+                                     : g_signal_add_emission_hook(realize, 0, set_parent_on_realize,
+                                                                  const_cast<ParentLink*>(&parent), nullptr);
+  GError* error = nullptr;
+  const GtkPrintOperationResult result =
+      gtk_print_operation_run(op, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, nullptr, &error);
+  if (hook) g_signal_remove_emission_hook(realize, hook);
+  let_gtk_settle();
+  PrintOutcome outcome;
+  switch (result) {
+    case GTK_PRINT_OPERATION_RESULT_APPLY:
+    case GTK_PRINT_OPERATION_RESULT_IN_PROGRESS:
+      outcome.result = PrintOutcome::Result::Printed;
+      break;
+    case GTK_PRINT_OPERATION_RESULT_CANCEL:
+      outcome.result = PrintOutcome::Result::Cancelled;
+      break;
+    case GTK_PRINT_OPERATION_RESULT_ERROR:
+      outcome.result = PrintOutcome::Result::Failed;
+      outcome.error = error && error->message ? valid_utf8(error->message) : std::string("erro desconhecido");
+      break;
+  }
+  if (error) g_error_free(error);
+  return outcome;
 }
 
 std::optional<std::string> GtkFileDialogs::run(const FileDialogRequest& request, Purpose purpose) {

@@ -24,6 +24,8 @@ class GtkFileDialogs final : public FileDialogs {
   std::optional<std::string> choose_file_to_open(const FileDialogRequest& request) override;
   std::optional<std::string> choose_file_to_save(const FileDialogRequest& request) override;
   std::optional<std::string> take_failure() override;
+  // GtkPrintOperation: its dialog, then the pages drawn for what it chose.
+  PrintOutcome print(const PrintRequest& request) override;
 
  private:
   enum class Purpose { Open, Save };

@@ -238,6 +238,28 @@ void splice_spans(std::vector<SourceSpan>& spans, BlockSplice where, std::vector
   settle_textless(spans, where.first, where.first + where.inserted);
 }
 
+std::vector<std::size_t> stretch_starts(std::string_view text, std::size_t bytes, MarkdownFeatures features) {
+  std::vector<std::size_t> starts{0};
+  if (text.size() >= (std::size_t{1} << 31) || uses_features(text, features) || may_define(text)) return starts;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t want = start + std::max<std::size_t>(bytes, 1);
+    while (true) {
+      const std::size_t end = next_restart_point(text, want);
+      const bool last = end >= text.size();
+      if (last) return starts;
+      // Clean there when md4c closed everything before it (as build() checks).
+      if (parse_stretch(text.substr(start, end - start), Surroundings{}, false)) {
+        starts.push_back(end);
+        start = end;
+        break;
+      }
+      want = start + 2 * (end - start);
+    }
+  }
+  return starts;
+}
+
 ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_bytes, const std::atomic<bool>* stop,
                                    MarkdownFeatures features) {
   ChunkedBlocks result;

@@ -58,6 +58,14 @@ void splice(std::vector<Block>& blocks, BlockSplice where, std::vector<Block> fr
 // Nothing when the splice does not fit.
 void splice_spans(std::vector<SourceSpan>& spans, BlockSplice where, std::vector<SourceSpan> fresh);
 
+// Where `text` may be cut into stretches of at least `bytes` (the last may
+// be shorter) whose blocks, each parsed alone, are those of the whole text
+// there: the starts of the stretches, 0 first. Only 0 when the text cannot
+// be cut so: it holds link definitions (which reach across it) or uses
+// `features` (footnotes are numbered across the whole text). For work on a
+// text too long to hold all its blocks at once.
+std::vector<std::size_t> stretch_starts(std::string_view text, std::size_t bytes, MarkdownFeatures features);
+
 class ChunkedBlocks {
  public:
   // Chunks reach at least `chunk_bytes` past their start where the text

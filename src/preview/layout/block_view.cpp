@@ -15,9 +15,9 @@ ImU32 heading_colour(unsigned level, const Palette& palette) { return level <= 2
 
 float heading_gap_before(unsigned level) { return level == 1 ? kHeadingGapBeforeTop : kHeadingGapBefore; }
 
-void draw_separator(float x, float y, float width) {
-  ImGui::GetWindowDrawList()->AddLine(ImVec2(x, y + 0.5f), ImVec2(x + width, y + 0.5f),
-                                      ImGui::GetColorU32(ImGuiCol_Separator), kSeparatorThickness);
+void draw_separator(float x, float y, float width, Canvas& canvas) {
+  canvas.line(ImVec2(x, y + 0.5f), ImVec2(x + width, y + 0.5f), ImGui::GetColorU32(ImGuiCol_Separator),
+              kSeparatorThickness);
 }
 
 // The thin rule that opens the footnotes, and its gaps.
@@ -66,7 +66,7 @@ float draw_block(ImVec2 pos, float width, const Block& block, float code_width, 
           y += sp;
           if (b.level == 1) {
             y += kHeadingRuleGap;
-            draw_separator(pos.x, y, width);
+            draw_separator(pos.x, y, width, env.text.canvas());
             y += kSeparatorThickness + sp;
           }
           y += kHeadingGapAfter;
@@ -79,14 +79,14 @@ float draw_block(ImVec2 pos, float width, const Block& block, float code_width, 
           y += sp + kListingGapAfter;
         } else if constexpr (std::is_same_v<T, RuleBlock>) {
           y += kRuleGap;
-          draw_separator(pos.x, y, width);
+          draw_separator(pos.x, y, width, env.text.canvas());
           y += kSeparatorThickness + sp + kRuleGap;
         } else if constexpr (std::is_same_v<T, FrontMatterBlock>) {
           y += draw_front_matter(ImVec2(pos.x, y), width, b, env.text) + sp + kFrontMatterGapAfter;
         } else if constexpr (std::is_same_v<T, FootnoteBlock>) {
           if (b.first) {
             y += kFootnotesGapBefore;
-            draw_separator(pos.x, y, width * kFootnotesRuleWidth);
+            draw_separator(pos.x, y, width * kFootnotesRuleWidth, env.text.canvas());
             y += kSeparatorThickness + sp + kRuleGap;
           }
           RichTextEnv note_env = env.text;

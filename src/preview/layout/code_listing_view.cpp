@@ -112,7 +112,7 @@ void handle_selection(ImGuiID id, const CodeListing& listing, std::uint32_t ordi
 
 void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 origin, const ImFont* font,
                      const CodeSelection& sel, const ListingEnv& env) {
-  ImDrawList* list = ImGui::GetWindowDrawList();
+  const ImDrawList* list = ImGui::GetWindowDrawList();
   GlyphTable& glyphs = env.text.fonts.glyphs();
   const float listing_size = kCodeListingSize * env.text.zoom;
   const float lh = line_height(listing_size);
@@ -142,8 +142,8 @@ void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 o
       float x1 = text_width(glyphs, font, listing_size, line.substr(0, e));
       if (sel_e > span.end) x1 += space;  // the line feed is selected too
       if (x1 > x0)
-        list->AddRectFilled(ImVec2(origin.x + x0, top), ImVec2(origin.x + x1, top + lh),
-                            env.text.palette.selection_fill);
+        env.text.canvas().fill_rect(ImVec2(origin.x + x0, top), ImVec2(origin.x + x1, top + lh),
+                                    env.text.palette.selection_fill);
     }
     Slice slice = visible_slice(line, glyphs, font, listing_size, clip_min.x - origin.x, clip_max.x - origin.x);
     if (slice.end > slice.begin) {
@@ -155,7 +155,7 @@ void draw_code_lines(const CodeListing& listing, std::uint32_t ordinal, ImVec2 o
         if (e <= b) return;
         std::string_view shown = line.substr(b, e - b);
         const float w = text_width(glyphs, font, listing_size, shown);
-        draw_text(list, glyphs, font, listing_size, pos, c, shown);
+        env.text.canvas().text(pos, Face::Mono, listing_size, c, shown);
         if (env.text.trace)
           env.text.trace->texts.push_back({std::string(shown), ImVec2(pos.x, top), ImVec2(pos.x + w, top + lh), pos,
                                            Face::Mono, listing_size, c, RunKind::PlainText, false, std::nullopt,
@@ -205,6 +205,11 @@ float code_width(const CodeListing& listing, FontSet& fonts, float zoom) {
   return widest;
 }
 
+float code_lines_top(const CodeListing& listing, float item_spacing, float zoom) {
+  const float label_size = kLanguageLabelSize * zoom;
+  return kListingMarginTop + (listing.language ? line_height(label_size) + item_spacing : 0.0f);
+}
+
 float code_listing_height(const CodeListing& listing, float width, float widest_line, float item_spacing, float zoom) {
   const float listing_size = kCodeListingSize * zoom, label_size = kLanguageLabelSize * zoom;
   float h = kListingMarginTop + kListingMarginBottom;
@@ -218,11 +223,11 @@ float draw_code_listing(ImVec2 pos, float width, const CodeListing& listing, std
   const float listing_size = kCodeListingSize * env.text.zoom, label_size = kLanguageLabelSize * env.text.zoom;
   const float height = code_listing_height(listing, width, widest_line, env.item_spacing, env.text.zoom);
   const float inner_w = std::max(1.0f, width - 2 * kListingMarginX);
-  ImDrawList* list = ImGui::GetWindowDrawList();
+  Canvas& canvas = env.text.canvas();
   GlyphTable& glyphs = env.text.fonts.glyphs();
   ImVec2 frame_max(pos.x + width, pos.y + height);
-  list->AddRectFilled(pos, frame_max, env.text.palette.code_background, kListingRounding);
-  list->AddRect(pos, frame_max, env.text.palette.pane_border, kListingRounding, 0, kListingBorder);
+  canvas.fill_rect(pos, frame_max, env.text.palette.code_background, kListingRounding);
+  canvas.stroke_rect(pos, frame_max, env.text.palette.pane_border, kListingRounding, kListingBorder);
 
   float y = pos.y + kListingMarginTop;
   if (listing.language) {
@@ -230,9 +235,9 @@ float draw_code_listing(ImVec2 pos, float width, const CodeListing& listing, std
     ImFont* font = env.text.fonts.font(Face::Regular, label_size);
     env.text.fonts.require(label);
     ImVec2 text_pos(pos.x + kListingMarginX, y + (line_height(label_size) - label_size) * 0.5f);
-    list->PushClipRect(ImVec2(pos.x + kListingMarginX, y), ImVec2(pos.x + width - kListingMarginX, frame_max.y), true);
-    draw_text(list, glyphs, font, label_size, text_pos, env.text.palette.weak_text, label);
-    list->PopClipRect();
+    canvas.push_clip(ImVec2(pos.x + kListingMarginX, y), ImVec2(pos.x + width - kListingMarginX, frame_max.y));
+    canvas.text(text_pos, Face::Regular, label_size, env.text.palette.weak_text, label);
+    canvas.pop_clip();
     if (env.text.trace)
       env.text.trace->texts.push_back(
           {label, ImVec2(text_pos.x, y),
@@ -263,7 +268,10 @@ float draw_code_listing(ImVec2 pos, float width, const CodeListing& listing, std
     ImVec2 origin = ImGui::GetCursorScreenPos();
     ImFont* font = env.text.fonts.font(Face::Mono, listing_size);
     handle_selection(id, listing, ordinal, origin, window->InnerClipRect, font, selection, env);
+    // The child window clips the screen already; other surfaces learn it here.
+    canvas.push_clip(window->InnerClipRect.Min, window->InnerClipRect.Max);
     draw_code_lines(listing, ordinal, origin, font, selection, env);
+    canvas.pop_clip();
   }
   ImGui::EndChild();
   return height;

@@ -28,6 +28,9 @@ struct ListingEnv {
 float code_width(const CodeListing& listing, FontSet& fonts, float zoom = 1.0f);
 
 // Height of the frame (gaps around it not included) at `width`.
+// Where the listing's first line starts, from the top of its frame; its
+// lines follow each line_height(kCodeListingSize × zoom).
+float code_lines_top(const CodeListing& listing, float item_spacing, float zoom = 1.0f);
 float code_listing_height(const CodeListing& listing, float width, float widest_line, float item_spacing,
                           float zoom = 1.0f);
 

@@ -55,9 +55,9 @@ float front_matter_height(const FrontMatterBlock& block, float width, FontSet& f
 float draw_front_matter(ImVec2 pos, float width, const FrontMatterBlock& block, const RichTextEnv& env) {
   const float size = kFrontMatterSize * env.zoom;
   const float h = front_matter_height(block, width, env.fonts, env.zoom);
-  ImDrawList* list = ImGui::GetWindowDrawList();
-  list->AddRectFilled(pos, ImVec2(pos.x + width, pos.y + h), env.palette.row_stripe, 6.0f);
-  list->AddRect(pos, ImVec2(pos.x + width, pos.y + h), env.palette.pane_border, 6.0f);
+  const ImDrawList* list = ImGui::GetWindowDrawList();
+  env.canvas().fill_rect(pos, ImVec2(pos.x + width, pos.y + h), env.palette.row_stripe, 6.0f);
+  env.canvas().stroke_rect(pos, ImVec2(pos.x + width, pos.y + h), env.palette.pane_border, 6.0f, 1.0f);
   const Columns c = columns_of(block, width, env.fonts, size);
   const float clip_top = list->GetClipRectMin().y, clip_bottom = list->GetClipRectMax().y;
   float y = pos.y + kFrontMatterPad;

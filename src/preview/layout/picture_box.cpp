@@ -44,21 +44,22 @@ float draw_sized_picture(ImVec2 pos, float width, const TextRun& run, const Pict
                          const RichTextEnv& env) {
   const PointSize box = picture_box(view.natural, width);
   const ImVec2 min = pos, max(pos.x + box.width, pos.y + box.height);
-  ImDrawList* list = ImGui::GetWindowDrawList();
+  const ImDrawList* list = ImGui::GetWindowDrawList();
+  Canvas& canvas = env.canvas();
   const bool visible = max.y >= list->GetClipRectMin().y && min.y <= list->GetClipRectMax().y;
   if (visible) {
     if (view.texture) {
-      list->AddImage(reinterpret_cast<ImTextureID>(view.texture), min, max);
+      canvas.picture(min, max, view.texture);
     } else {
       // The description stands in the box until the pixels come.
-      list->AddRectFilled(min, max, env.palette.code_background, 3.0f);
+      canvas.fill_rect(min, max, env.palette.code_background, 3.0f);
       const float size = kBodySize * env.zoom;
       const std::string text = run.content;
-      ImGui::PushClipRect(min, max, true);
+      canvas.push_clip(min, max);
       const TextRun shown{text, std::nullopt, false, false, false, RunKind::PlainText};
       draw_runs(ImVec2(min.x + 8, min.y + 6), std::max(1.0f, box.width - 16), std::span(&shown, 1), false,
                 env.palette.weak_text, size, env);
-      ImGui::PopClipRect();
+      canvas.pop_clip();
     }
     if (env.trace)
       env.trace->pictures.push_back({run.link_url.value_or(std::string()), min, max, view.texture,
@@ -67,6 +68,7 @@ float draw_sized_picture(ImVec2 pos, float width, const TextRun& run, const Pict
   // A click on the picture does what a click on its placeholder does.
   const bool hovered = visible && ImGui::ItemHoverable(ImRect(min, max), id);
   handle_link(id, hovered, run, env);
+  if (visible && run.link_url) canvas.link(min, max, *run.link_url);
 
   float y = max.y + kCaptionGap;
   if (run.picture && !run.picture->empty()) {

@@ -123,7 +123,7 @@ void draw_label(ImVec2 pos, std::string_view text, Face face, float size, ImU32 
   env.fonts.require(text);
   float lh = line_height(size);
   ImVec2 text_pos(pos.x, pos.y + (lh - size) * 0.5f);
-  draw_text(ImGui::GetWindowDrawList(), env.fonts.glyphs(), font, size, text_pos, colour, text);
+  env.canvas().text(text_pos, face, size, colour, text);
   trace_text(env, text, pos, ImVec2(pos.x + text_width(env.fonts.glyphs(), font, size, text), pos.y + lh), text_pos, face, size, colour);
 }
 
@@ -243,11 +243,10 @@ std::span<const FlowFragment> fragments_on(const FlowLayout& layout, LineRange l
 void draw_inline_picture(ImVec2 min, PointSize box, const TextRun& run, const RichTextEnv& env) {
   const ImVec2 max(min.x + box.width, min.y + box.height);
   const PictureView view = env.pictures->show(*run.link_url, pixels_for(box, env.fonts.pixels_per_point().value));
-  ImDrawList* list = ImGui::GetWindowDrawList();
   if (view.texture)
-    list->AddImage(reinterpret_cast<ImTextureID>(view.texture), min, max);
+    env.canvas().picture(min, max, view.texture);
   else
-    list->AddRectFilled(min, max, env.palette.code_background, 2.0f);
+    env.canvas().fill_rect(min, max, env.palette.code_background, 2.0f);
   if (env.trace)
     env.trace->pictures.push_back({*run.link_url, min, max, view.texture, env.trace->current_block});
 }
@@ -259,7 +258,7 @@ void draw_inline_picture(ImVec2 min, PointSize box, const TextRun& run, const Ri
 void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun> runs, std::size_t first, bool bold,
                std::optional<ImU32> colour, float size, const RichTextEnv& env, bool pictures_in_line = false) {
   PictureStore* in_line_pictures = pictures_in_line ? env.pictures : nullptr;
-  ImDrawList* list = ImGui::GetWindowDrawList();
+  Canvas& canvas = env.canvas();
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const float lh = line_height(size);
   const float text_top = (lh - size) * 0.5f;
@@ -310,14 +309,15 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
     std::optional<ImVec4> background;
     if (look.code) {
       ImVec2 bg_min(box_min.x, top + 1), bg_max(box_max.x, top + lh - 1);
-      list->AddRectFilled(bg_min, bg_max, env.palette.code_background, 3.0f);
+      canvas.fill_rect(bg_min, bg_max, env.palette.code_background, 3.0f);
       background = ImVec4(bg_min.x, bg_min.y, bg_max.x, bg_max.y);
     }
     env.fonts.require(text);
-    draw_text(list, env.fonts.glyphs(), font, s, text_pos, look.colour, text);
+    canvas.text(text_pos, look.face, s, look.colour, text);
+    if (look.link && run.kind == RunKind::LinkText && run.link_url) canvas.link(box_min, box_max, *run.link_url);
     if (look.struck) {
       float y = std::floor(top + baseline - s * 0.3f) + 0.5f;
-      list->AddLine(ImVec2(box_min.x, y), ImVec2(box_max.x, y), look.colour, std::max(1.0f, s / 15.0f));
+      canvas.line(ImVec2(box_min.x, y), ImVec2(box_max.x, y), look.colour, std::max(1.0f, s / 15.0f));
     }
     trace_text(env, text, box_min, box_max, text_pos, look.face, s, look.colour, run.kind, look.struck,
                run.link_url, background);
@@ -334,7 +334,7 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
     const float s = size_of(run, size);
     for (const FlowFragment& f : fragments.subspan(link.begin, link.end - link.begin)) {
       float y = std::floor(origin.y + static_cast<float>(f.line) * lh + baseline + std::max(1.0f, s * 0.08f)) + 0.5f;
-      list->AddLine(ImVec2(origin.x + f.x, y), ImVec2(origin.x + f.x + f.width, y), env.palette.link_color, 1.0f);
+      canvas.line(ImVec2(origin.x + f.x, y), ImVec2(origin.x + f.x + f.width, y), env.palette.link_color, 1.0f);
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "look/font_set.h"
 #include "look/palette.h"
 #include "preview/blocks/block.h"
+#include "preview/layout/imgui_canvas.h"
 #include "preview/layout/preview_trace.h"
 #include "preview/layout/view_cache.h"
 
@@ -56,6 +57,10 @@ struct RichTextEnv {
   // Where pictures come from; absent: an image stays its placeholder and is
   // never read.
   PictureStore* pictures = nullptr;
+  // Where the strokes go; absent: the current ImGui window (the screen).
+  Canvas* target = nullptr;
+  mutable ImGuiCanvas screen{fonts};
+  Canvas& canvas() const { return target ? *target : screen; }
 };
 
 // The tooltips of a task box.

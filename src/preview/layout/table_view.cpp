@@ -71,7 +71,7 @@ float scroll_bar_height(const TableGrid& grid, float width) {
 // the row tops, so a table of thousands of rows and cells costs only what
 // shows. Returns the grid's height.
 float draw_rows(ImVec2 origin, const TableBlock& table, const TableGrid& grid, const RichTextEnv& env) {
-  ImDrawList* list = ImGui::GetWindowDrawList();
+  const ImDrawList* list = ImGui::GetWindowDrawList();
   const ImVec2 clip_min = list->GetClipRectMin();
   const ImVec2 clip_max = list->GetClipRectMax();
   const std::vector<double>& tops = grid.row_tops;
@@ -90,7 +90,7 @@ float draw_rows(ImVec2 origin, const TableBlock& table, const TableGrid& grid, c
     const std::vector<Cell>& row = header ? table.header : table.rows[r - 1];
     // Odd grid rows are shaded, the header row counting as row 0.
     if (r % 2 == 1)
-      list->AddRectFilled(ImVec2(origin.x, y), ImVec2(origin.x + grid.width, y + h), env.palette.row_stripe);
+      env.canvas().fill_rect(ImVec2(origin.x, y), ImVec2(origin.x + grid.width, y + h), env.palette.row_stripe);
     ImGui::PushID(static_cast<int>(r));
     for (std::size_t c = 0; c < row.size() && c < grid.widths.size(); ++c) {
       const float left = origin.x + grid.lefts[c];
@@ -131,6 +131,10 @@ float table_height(const TableBlock& table, float width, FontSet& fonts, float z
   return rows_height(grid) + scroll_bar_height(grid, width);
 }
 
+std::vector<double> table_row_tops(const TableBlock& table, float width, FontSet& fonts, float zoom) {
+  return grid_of(table, width, fonts, zoom).row_tops;
+}
+
 float draw_table(ImVec2 pos, float width, const TableBlock& table, std::uint32_t ordinal, const RichTextEnv& env) {
   TableGrid scratch;
   const TableGrid& grid = grid_at(table, width, env, scratch);
@@ -151,7 +155,13 @@ float draw_table(ImVec2 pos, float width, const TableBlock& table, std::uint32_t
                                   ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoNav);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
-    if (open) draw_rows(ImGui::GetCursorScreenPos(), table, grid, env);
+    if (open) {
+      // The child window clips the screen already; other surfaces learn it here.
+      const ImRect clip = ImGui::GetCurrentWindow()->InnerClipRect;
+      env.canvas().push_clip(clip.Min, clip.Max);
+      draw_rows(ImGui::GetCursorScreenPos(), table, grid, env);
+      env.canvas().pop_clip();
+    }
     ImGui::EndChild();
   }
   ImGui::PopID();

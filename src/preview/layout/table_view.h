@@ -21,6 +21,9 @@ std::vector<float> table_columns(const TableBlock& table, float width, FontSet& 
 
 // Height of the table (gaps around it not included) at `width`.
 float table_height(const TableBlock& table, float width, FontSet& fonts, float zoom = 1.0f);
+// The top of every row from the table's top (the header row first), and the
+// bottom of the last: where a page may cut the table.
+std::vector<double> table_row_tops(const TableBlock& table, float width, FontSet& fonts, float zoom = 1.0f);
 
 // Draws the table with its top left at `pos`; returns the height it took,
 // which is table_height().
