@@ -153,7 +153,14 @@ struct FontSet::Bake {
     bool mono = false;
   };
   std::vector<Face_> faces;
+  // Faces covering extra characters: those known when the bake was made,
+  // and those the bake finds for `lookups`, characters that no face was
+  // looked up for yet. Fontconfig reads its whole configuration on its
+  // first use (tens of milliseconds), so it is asked here, where a bake in
+  // the background keeps that off the window's thread.
   std::vector<std::string> fallback_files;
+  std::vector<char32_t> lookups;
+  std::string main_file;
   // ImWchar ranges, zero-terminated; they must live until the atlas is built.
   std::vector<std::uint16_t> ranges, mono_ranges, extra_ranges;
   ImFontAtlas atlas;
@@ -262,7 +269,13 @@ std::unique_ptr<FontSet::Bake> FontSet::prepare_bake() {
   bake->mono_ranges.insert(bake->mono_ranges.end(), {kReplacementCharacter, kReplacementCharacter, 0});
   bake->ranges.push_back(0);
   bake->extra_ranges.push_back(0);
-  if (bake->extra_ranges.size() > 1) bake->fallback_files = fallback_files_;
+  bake->fallback_files = fallback_files_;
+  bake->lookups.assign(unresolved_chars_.begin(), unresolved_chars_.end());
+  unresolved_chars_.clear();
+  {
+    int index = 0;
+    if (const std::string* main = face_file(Face::Regular, &index)) bake->main_file = *main;
+  }
 
   for (const Key& key : keys) {
     int index = 0;
@@ -289,6 +302,14 @@ std::unique_ptr<FontSet::Bake> FontSet::prepare_bake() {
 
 // Touches nothing but the bake itself, so it may run on any thread.
 void FontSet::run_bake(Bake& bake) {
+  for (char32_t cp : bake.lookups) {
+    // The interface faces may lack the character; remember a face that has it.
+    auto file = find_file_for_char(cp);
+    if (file && file->path != bake.main_file &&
+        std::find(bake.fallback_files.begin(), bake.fallback_files.end(), file->path) == bake.fallback_files.end())
+      bake.fallback_files.push_back(file->path);
+  }
+  const bool merge_fallbacks = bake.extra_ranges.size() > 1;
   ImFontAtlas& atlas = bake.atlas;
   for (const Bake::Face_& face : bake.faces) {
     const std::vector<char>* bytes = bake.files.load(face.path);
@@ -303,6 +324,7 @@ void FontSet::run_bake(Bake& bake) {
     if (!f) continue;
     bake.any = true;
     for (const std::string& path : bake.fallback_files) {
+      if (!merge_fallbacks) break;
       const std::vector<char>* fb = bake.files.load(path);
       if (!fb) continue;
       ImFontConfig merge;
@@ -329,6 +351,7 @@ void FontSet::adopt(Bake& bake) {
     baked_[key] = font;
   }
   baked_scale_ = bake.scale;
+  fallback_files_ = bake.fallback_files;
   glyphs_.paint(atlas_);  // before the input data (and the rectangles) go
   paint_wave(bake.wave_rect);
   // ImGui would copy a font file for every face it is not told it owns, and
@@ -435,15 +458,8 @@ void FontSet::require(char32_t cp) {
   if (cp < 0x20 || in_start_ranges(cp) || cp > 0xFFFF) return;
   if (extra_chars_.size() >= kMaxExtraChars || extra_chars_.count(cp)) return;
   extra_chars_.insert(cp);
+  unresolved_chars_.insert(cp);  // its face is looked up by the next bake
   dirty_ = true;
-  // The interface faces may lack the character; remember a face that has it.
-  if (auto file = find_file_for_char(cp)) {
-    int index = 0;
-    const std::string* main = face_file(Face::Regular, &index);
-    if ((!main || *main != file->path) &&
-        std::find(fallback_files_.begin(), fallback_files_.end(), file->path) == fallback_files_.end())
-      fallback_files_.push_back(file->path);
-  }
 }
 
 void FontSet::require(std::string_view text) {

@@ -138,6 +138,7 @@ class FontSet {
   std::unique_ptr<Background> background_;
   std::set<char32_t> extra_chars_;        // beyond the start ranges
   std::vector<std::string> fallback_files_;  // faces covering extra characters
+  std::set<char32_t> unresolved_chars_;     // extra characters no face was looked up for yet
   std::map<Face, std::pair<std::string, int>> face_files_;  // fontconfig answers, looked up once
   void paint_wave(int rect_index);
   GlyphTable glyphs_;

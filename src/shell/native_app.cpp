@@ -106,8 +106,9 @@ class ShellLoop {
     // does not answer quickly is not waited for.
     theme_.wait_for_first_answer(std::chrono::milliseconds(200));
     std::unique_ptr<App> app = creator(ctx);
-    // Hidden until the app has put it back where the last run left it.
-    SDL_ShowWindow(window_);
+    // Hidden until the app has put it back where the last run left it, and
+    // until its first frame is drawn: it maps with that frame.
+    presenter_.on_first_swap([this] { SDL_ShowWindow(window_); });
     double next_save = seconds_now() + kSaveInterval;
     double next_theme_poll = seconds_now() + kThemePollInterval;
     SystemTheme last_theme = theme_.current();
