@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "document/text_pieces.h"
 #include "preview/blocks/heading_list.h"
 
 namespace tl {
@@ -29,6 +31,11 @@ class HeadingJob {
   // Lists the headings of `text` (revision `revision`), dropping any job
   // under way; `done` is called on the job's thread when they are ready.
   void start(std::string text, std::uint64_t revision, std::function<void()> done);
+  // The same from the text buffer's shared pieces, joined on the job's own
+  // thread: handing the text over costs the frame nothing, whatever its size.
+  void start(std::shared_ptr<const TextPieces> text, std::uint64_t revision, std::function<void()> done);
+  // A job is under way and has not finished.
+  bool busy() const { return started_ && !finished_.load(std::memory_order_acquire); }
   // The job under way, or finished and not taken, is for this revision.
   bool started_for(std::uint64_t revision) const { return started_ && revision_ == revision; }
   // The finished job's headings, once.
@@ -38,6 +45,7 @@ class HeadingJob {
 
  private:
   void cancel();
+  void run(std::function<std::string()> text, std::uint64_t revision, std::function<void()> done);
 
   std::thread thread_;
   std::atomic<bool> stop_{false}, finished_{false};

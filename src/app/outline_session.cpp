@@ -14,7 +14,13 @@ void list_if_stale(EditorApp& app) {
   const std::uint64_t revision = app.buffer.revision();
   if (s.have_listed && s.listed.revision == revision) return;
   if (s.job.started_for(revision)) return;
-  s.job.start(std::string(app.buffer.text()), revision, app.services.request_frame);
+  // While the user types, a listing under way finishes (and is shown) before
+  // the next one starts: each key does not start the document over.
+  if (s.job.busy()) return;
+  if (app.buffer.pieces())
+    s.job.start(app.buffer.pieces(), revision, app.services.request_frame);
+  else
+    s.job.start(std::string(app.buffer.text()), revision, app.services.request_frame);
 }
 
 void take_listed(EditorApp& app) {
