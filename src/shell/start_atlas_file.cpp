@@ -1,5 +1,8 @@
 #include "shell/start_atlas_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -28,14 +31,21 @@ StartAtlasFile::StartAtlasFile() {
   const std::optional<std::string> dir = cache_directory(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
   if (!dir) return;
   path_ = *dir + "/" + std::string(kFileName);
-  // Missing, unreadable, not a regular file or too large: baked afresh.
-  BytesResult read = read_regular_file(*path_, kMaxBytes);
-  if (std::string* bytes = std::get_if<std::string>(&read)) cache_.bytes = std::move(*bytes);
+  // Missing, unreadable, a link, not a regular file or too large: baked afresh.
+  struct stat st {};
+  if (::lstat(path_->c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    BytesResult read = read_regular_file(*path_, kMaxBytes);
+    if (std::string* bytes = std::get_if<std::string>(&read)) cache_.bytes = std::move(*bytes);
+  }
   cache_.store = [this, dir = *dir](std::string bytes) {
     if (writer_.joinable()) return;  // one write a run
     writer_ = std::thread([dir, path = *path_, bytes = std::move(bytes)] {
       // A cache that cannot be written is only a slower next start.
       if (create_directories(dir)) return;
+      // The cache is written at its own name, never through a link planted
+      // there (a save follows links to the file they name; a cache must not).
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && ::unlink(path.c_str()) != 0) return;
       (void)write_atomically(path, bytes);
     });
   };
