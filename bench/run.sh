@@ -278,7 +278,7 @@ cp "$RESULTS" "$BUILD/bench-results.txt"
 "$PYTHON" "$ROOT/bench/write_report.py" --results "$RESULTS" --build-dir "$BUILD" --output "$WORK/REPORT.md" \
   --doc "${docs[0]}" --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --idle empty --idle 10MB \
   --latency-doc 1MB --latency-doc 10MB --large-latency-doc "$real_label" --scale-2 --large-doc "$LARGE=$large_file" --large-doc "$real_label=$real_file" --one-line-doc "10MB-line=$line_file" \
-  --started "$STARTED" --load "$LOAD" \
+  --started "$STARTED" --load "$LOAD" --notes "$ROOT/bench/profile_notes.md" \
   --appendix "Editor widget alone (bench/editor_frames, raw output)=$WORK/editor_frames.txt" \
   --appendix "Preview alone (bench/preview_frames, raw output)=$WORK/preview_frames.txt"
 mv "$WORK/REPORT.md" "$REPORT"

@@ -637,6 +637,7 @@ def main(argv):
     parser.add_argument("--started")
     parser.add_argument("--load")
     parser.add_argument("--appendix", action="append", default=[], metavar="TITLE=FILE")
+    parser.add_argument("--notes", metavar="FILE", help="Markdown written by hand, put right after the targets")
     args = parser.parse_args(argv)
 
     r = Results(args.results)
@@ -668,6 +669,9 @@ def main(argv):
             parts.insert(-2, large_section(r, label, large_bytes[label]))
         parts.insert(1, round_targets_section(r, docs, args.latency_doc, [d.split("=", 1)[0] for d in args.large_doc],
                                               args.typed_doc, doc_bytes, large_bytes))
+        if args.notes:
+            with open(args.notes) as f:
+                parts.insert(2, f.read().rstrip() + "\n")
         if args.one_line_doc:
             label, path = args.one_line_doc.split("=", 1)
             parts.insert(-2, one_line_section(r, label, os.path.getsize(path)))
