@@ -24,6 +24,8 @@ TYPED_CHARS=${TYPED_CHARS:-1000}
 IDLE_SECONDS=${IDLE_SECONDS:-30}
 LATENCY_KEYS_1MB=${LATENCY_KEYS_1MB:-40}
 LATENCY_KEYS_10MB=${LATENCY_KEYS_10MB:-20}
+LATENCY_KEYS_LARGE=${LATENCY_KEYS_LARGE:-10}
+ANSWER_RUNS=${ANSWER_RUNS:-5}
 
 WORK=""
 XVFB_PID=""
@@ -95,7 +97,7 @@ start_xvfb() {
 }
 
 step "checking tools"
-for tool in "$PYTHON" Xvfb xdotool xdpyinfo timeout cmake; do
+for tool in "$PYTHON" Xvfb xdotool xdpyinfo timeout cmake dbus-daemon; do
   command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps installs it)"
 done
 [ -f "$BUILD/CMakeCache.txt" ] || die "$BUILD is not a configured build directory"
@@ -117,7 +119,8 @@ EDITOR="$BUILD/tintaleaf"
 FLOOR="$BENCH_BIN/floor_window"
 PROBE="$BENCH_BIN/libfirst_swap_probe.so"
 KEY_LATENCY="$BENCH_BIN/key_latency"
-for f in "$EDITOR" "$FLOOR" "$PROBE" "$KEY_LATENCY" "$BENCH_BIN/parse_speed" "$BENCH_BIN/frame_costs" \
+TIME_TO_ANSWER="$BENCH_BIN/time_to_answer"
+for f in "$EDITOR" "$FLOOR" "$PROBE" "$KEY_LATENCY" "$TIME_TO_ANSWER" "$BENCH_BIN/parse_speed" "$BENCH_BIN/frame_costs" \
   "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames" "$BENCH_BIN/search_speed" "$BENCH_BIN/spelling_speed" \
   "$BENCH_BIN/many_pictures"; do
   [ -e "$f" ] || die "$f was not built"
@@ -144,6 +147,16 @@ if [ ! -s "$large_file" ] || [ "$ROOT/bench/gen_markdown.py" -nt "$large_file" ]
   mv "$large_file.tmp" "$large_file"
 fi
 
+# Real Markdown (the documentation the installed packages ship, repeated):
+# not regenerated once made, since the installed packages may change.
+REAL_LARGE=${REAL_LARGE_DOC:-100MB}
+real_file="$DATA/real-$REAL_LARGE.md"
+if [ ! -s "$real_file" ] || [ "$ROOT/bench/real_markdown.py" -nt "$real_file" ]; then
+  "$PYTHON" "$ROOT/bench/real_markdown.py" "${REAL_LARGE%B}" "$real_file.tmp"
+  mv "$real_file.tmp" "$real_file"
+fi
+real_label="$REAL_LARGE-real"
+
 # The 10 MB document as one line (its line breaks made spaces): the editor
 # wraps the whole text as one paragraph.
 line_file="$DATA/doc-10MB-line.md"
@@ -160,6 +173,9 @@ step "frame costs (headless harness)"
 run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 300 --seconds 4 "${docs[@]}"
 step "frame costs, $LARGE document"
 run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 100 --seconds 3 "$LARGE=$large_file"
+
+step "frame costs, $REAL_LARGE of real Markdown"
+run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 100 --seconds 3 "$real_label=$real_file"
 
 step "frame costs, a 10 MB one-line document"
 run_step 420 "$RESULTS" "$BENCH_BIN/frame_costs" --frames 100 --seconds 3 "10MB-line=$line_file"
@@ -223,13 +239,31 @@ mkdir -p "$settings_dir"
 printf 'tintaleaf.settings\t(theme_choice:None,view:Split,recent:[],last_dir:None)\n' >"$settings_dir/storage.txt"
 run_step 300 "$RESULTS" "$KEY_LATENCY" --label split_1MB_front_end --keys "$LATENCY_KEYS_1MB" --timer-period-ms 500 \
   --caret-end -- "$EDITOR" "$front_file"
+# CPU per key at 100 MB: fewer keys, the real Markdown.
+for view in Editor Split; do
+  rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
+  mkdir -p "$settings_dir"
+  printf 'tintaleaf.settings\t(theme_choice:None,view:%s,recent:[],last_dir:None)\n' "$view" >"$settings_dir/storage.txt"
+  run_step 600 "$RESULTS" "$KEY_LATENCY" --label "${view,,}_$real_label" --keys "$LATENCY_KEYS_LARGE" --timer-period-ms 500 \
+    -- "$EDITOR" "$real_file"
+done
 # The steps below run the editor with its default settings.
+rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
+
+step "time to answer under Xvfb ($DISPLAY)"
+# How long the event loop does not answer once the window maps: pings as a
+# window manager sends them, from the map on.
+run_step 120 "$RESULTS" "$TIME_TO_ANSWER" --label floor --runs "$ANSWER_RUNS" -- "$FLOOR"
+run_step 120 "$RESULTS" "$TIME_TO_ANSWER" --label empty --runs "$ANSWER_RUNS" -- "$EDITOR"
+for size in 1MB 10MB; do
+  run_step 180 "$RESULTS" "$TIME_TO_ANSWER" --label "$size" --runs "$ANSWER_RUNS" -- "$EDITOR" "$DATA/doc-$size.md"
+done
 rm -rf "$settings_dir" "$XDG_STATE_HOME/tintaleaf"
 
 step "start-up, memory and idle CPU under Xvfb ($DISPLAY)"
 run_step 480 "$RESULTS" "$PYTHON" "$ROOT/bench/window_bench.py" --editor "$EDITOR" --floor "$FLOOR" --probe "$PROBE" \
   --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --typed-chars "$TYPED_CHARS" --idle-doc 10MB \
-  --large-doc "$LARGE=$large_file" \
+  --large-doc "$LARGE=$large_file" --large-doc "$real_label=$real_file" \
   --runs "$STARTUP_RUNS" --idle-seconds "$IDLE_SECONDS" --work "$WORK/window"
 
 step "at scale 2: a screen of twice the size at 192 dpi"
@@ -260,8 +294,8 @@ step "writing the report"
 cp "$RESULTS" "$BUILD/bench-results.txt"
 "$PYTHON" "$ROOT/bench/write_report.py" --results "$RESULTS" --build-dir "$BUILD" --output "$WORK/REPORT.md" \
   --doc "${docs[0]}" --doc "${docs[1]}" --doc "${docs[2]}" --typed-doc 10MB --idle empty --idle 10MB \
-  --latency-doc 1MB --latency-doc 10MB --scale-2 --large-doc "$LARGE=$large_file" --one-line-doc "10MB-line=$line_file" \
-  --started "$STARTED" --load "$LOAD" \
+  --latency-doc 1MB --latency-doc 10MB --large-latency-doc "$real_label" --scale-2 --large-doc "$LARGE=$large_file" --large-doc "$real_label=$real_file" --one-line-doc "10MB-line=$line_file" \
+  --started "$STARTED" --load "$LOAD" --notes "$ROOT/bench/profile_notes.md" \
   --appendix "Editor widget alone (bench/editor_frames, raw output)=$WORK/editor_frames.txt" \
   --appendix "Preview alone (bench/preview_frames, raw output)=$WORK/preview_frames.txt" \
   --appendix "2,000 pictures of 8 MB (bench/many_pictures, raw output)=$WORK/many_pictures.txt"

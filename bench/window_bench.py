@@ -290,6 +290,78 @@ class Bench:
         log("  typed %d characters into %s in %.1f s (caught up after %.1f s): VmHWM %.1f MiB (%.1f before), VmRSS %.1f MiB"
             % (count, doc_key, typed, caught_up, hwm / 1024, at_start / 1024, rss / 1024))
 
+    @staticmethod
+    def descendants(pid):
+        """The processes below `pid`, as (pid, name, VmRSS in KiB)."""
+        children = {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            name = stat[stat.index("(") + 1:stat.rindex(")")]
+            ppid = int(stat[stat.rindex(")") + 2:].split()[1])
+            children.setdefault(ppid, []).append((int(entry), name))
+        found, todo = [], [pid]
+        while todo:
+            for child, name in children.get(todo.pop(), []):
+                try:
+                    rss = Bench.status_kib(child, "VmRSS")
+                except (OSError, BenchError):
+                    continue
+                found.append((child, name, rss))
+                todo.append(child)
+        return found
+
+    def desktop_services(self, argv):
+        """What the editor's first D-Bus calls start on a bare session: a session bus of its own (no desktop
+        running), the editor started on it as a desktop would start it (no settings overrides), and, once it
+        has settled, the processes the bus started for it (activated services are the bus's children)."""
+        result = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                                capture_output=True, text=True, timeout=30)
+        lines = result.stdout.split()
+        if result.returncode != 0 or len(lines) < 2:
+            raise BenchError("could not start a session bus: %s" % result.stderr.strip())
+        address, bus_pid = lines[0], int(lines[1])
+        saved = {k: os.environ.get(k) for k in ("DBUS_SESSION_BUS_ADDRESS", "GSETTINGS_BACKEND", "NO_AT_BRIDGE")}
+        proc = None
+        try:
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+            os.environ.pop("GSETTINGS_BACKEND", None)
+            os.environ.pop("NO_AT_BRIDGE", None)
+            proc, _, probe_out = self.spawn(argv, "desktop-services", exit_after_first_frame=False)
+            self.wait_for_probe(proc, probe_out, "desktop-services")
+            self.wait_until_idle(proc.pid)
+            services = [(pid, name, rss) for pid, name, rss in self.descendants(bus_pid)]
+            bus_rss = self.status_kib(bus_pid, "VmRSS")
+        finally:
+            for k, v in saved.items():
+                if v is None:
+                    os.environ.pop(k, None)
+                else:
+                    os.environ[k] = v
+            if proc is not None:
+                self.stop(proc)
+            for pid, _, _ in self.descendants(bus_pid):
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except OSError:
+                    pass
+            try:
+                os.kill(bus_pid, signal.SIGTERM)
+            except OSError:
+                pass
+        emit("services.count", len(services))
+        emit("services.rss_kib", sum(rss for _, _, rss in services))
+        emit("services.bus_rss_kib", bus_rss)
+        emit("services.names", ",".join(sorted(set(name for _, name, _ in services))) or "-")
+        log("  desktop services started on a bare session: %d (%s), %.1f MiB; the bus itself %.1f MiB"
+            % (len(services), ", ".join(name for _, name, _ in services) or "none",
+               sum(rss for _, _, rss in services) / 1024, bus_rss / 1024))
+
     def idle_cpu(self, key, argv):
         """CPU time of a window left alone, after the caret stopped blinking."""
         name = "idle-" + key
@@ -362,6 +434,8 @@ def main(argv):
         if args.typed_doc:
             log("typing")
             bench.typing(args.typed_doc, docs[args.typed_doc], args.typed_chars)
+        log("desktop services")
+        bench.desktop_services([args.editor, docs[args.typed_doc]] if args.typed_doc else [args.editor])
         log("idle CPU (%.0f s settling, %.0f s measured)" % (args.settle, args.idle_seconds))
         bench.idle_cpu("empty", [args.editor])
         for label in args.idle_doc:

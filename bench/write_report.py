@@ -386,7 +386,13 @@ def frame_section(r, docs):
     return text
 
 
+def large_limit_kib(r, size):
+    """Resident target of a document: floor + 25 MiB + 3 × the document."""
+    return r.num("memory.floor.vmhwm_kib") + 25 * 1024 + 3 * size / 1024
+
+
 def large_section(r, label, size):
+    real = label.endswith("-real")
     rows = [
         ("opening: exec to the first frame with the document", ms(r.num("large.%s.first_frame_ms" % label)),
          "≤ 3 s", verdict(r.num("large.%s.first_frame_ms" % label) <= 3000)),
@@ -399,14 +405,150 @@ def large_section(r, label, size):
     hwm = r.num("large.%s.vmhwm_kib" % label)
     rows.append(("peak resident, until the preview has parsed and measured everything (%.1f s)"
                  % r.num("large.%s.settled_s" % label), mib(hwm), "≤ 1 GiB", verdict(hwm <= 1024 * 1024)))
+    limit = large_limit_kib(r, size)
+    rows.append(("peak resident against the floor", mib(hwm),
+                 "≤ floor + 25 MiB + 3 × %.1f MiB (%s)" % (size / MIB, mib(limit)), verdict(hwm <= limit)))
     rows.append(("resident when settled", mib(r.num("large.%s.vmrss_kib" % label)), "—", "—"))
     rows.append(("the preview shows the document (headless, from loading)",
                  ms(r.num("frame.split.%s.preview_ready_ms" % label)), "—", "—"))
-    return ("## A %s document\n\n"
-            "%s bytes of the same generated Markdown. Opening and memory: the real window under Xvfb, one run, "
+    source = ("real Markdown: the Markdown files the installed packages ship under /usr/share/doc, in path order, "
+              "repeated (`bench/real_markdown.py`)" if real else "the same generated Markdown")
+    return ("## A %s document%s\n\n"
+            "%s bytes of %s. Opening and memory: the real window under Xvfb, one run, "
             "default settings (Split view), left until it has settled (under 2 %% of a core for 1.5 s). Typing "
-            "frames: the headless harness as above (100 frames).\n\n" % (pretty(label), format(size, ","))
+            "frames: the headless harness as above (100 frames).\n\n"
+            % (pretty(label.replace("-real", "")), " of real Markdown" if real else "", format(size, ","), source)
             + table(["case", "figure", "target", "result"], rows))
+
+
+def cpu_per_key_section(r, docs, large_docs):
+    """CPU of all threads per key, from the key press until the program is idle again (key_latency)."""
+    targets = {("split", "1MB"): 3.0, ("split", "10MB"): 4.0}
+    rows = []
+    if r.has("latency.floor.cpu_median_ms"):
+        rows.append(("floor (bare SDL2 + GL window, one repaint per key)",
+                     ms(r.num("latency.floor.cpu_median_ms")), "—", "—"))
+    for doc in list(docs) + list(large_docs):
+        for view in ("editor", "split"):
+            key = "latency.%s_%s.cpu_median_ms" % (view, doc)
+            if not r.has(key):
+                continue
+            cpu = r.num(key)
+            limit = 5.0 if doc in large_docs else targets.get((view, doc))
+            size = pretty(doc.replace("-real", "")) + (" of real Markdown" if doc.endswith("-real") else "")
+            rows.append(("editor, %s, %s view" % (size, view.capitalize()), ms(cpu),
+                         "≤ %s" % ms(limit) if limit else "—", verdict(cpu <= limit) if limit else "—"))
+    return ("## CPU per key\n\n"
+            "The CPU time of all the program's threads (the scheduler's clock of every thread in /proc) from each "
+            "key press of the key-to-pixels runs above until the program is idle again: the frames, the preview's "
+            "worker, the spelling worker, the recovery journal's writer. Median over the keys.\n\n"
+            + table(["program / case", "CPU per key (median)", "target", "result"], rows))
+
+
+def answer_section(r, docs):
+    """The longest time the event loop does not answer once the window is mapped."""
+    if not r.has("answer.floor.longest_median_ms"):
+        return ""
+    floor_first = r.num("startup.floor.median_ms")
+    rows = []
+    for key, label in [("floor", "floor (bare SDL2 + GL window)"), ("empty", "editor, empty")] + \
+            [(d, "editor, %s document" % pretty(d)) for d in docs]:
+        base = "answer.%s." % key
+        if not r.has(base + "longest_median_ms"):
+            continue
+        longest = r.num(base + "longest_median_ms")
+        target, result = ("—", "—") if key == "floor" else ("≤ 30 ms", verdict(longest <= 30))
+        rows.append((label, ms(longest), "%s – %s" % (ms(r.num(base + "longest_min_ms")), ms(r.num(base + "longest_max_ms"))),
+                     ms(r.num(base + "map_median_ms")), ms(r.num(base + "first_frame_median_ms")), target, result))
+    runs = int(r.num("answer.floor.runs"))
+    text = ("### Time to answer\n\n"
+            "From the window's map on (`bench/time_to_answer`, median of %d runs after a warm-up run): the window "
+            "is pinged as a window manager pings it (`_NET_WM_PING`, answered by SDL's event pump), one ping at a "
+            "time, each sent as soon as the previous one came back, for 1.5 s. The longest round trip is the "
+            "longest time the event loop did not answer. Map and first frame are counted from exec; the first "
+            "frame is the first change of the window's pixels (XDamage).\n\n" % runs
+            + table(["program", "longest without answer", "min – max", "exec to map", "exec to first frame",
+                     "target", "result"], rows))
+    if r.has("startup.empty.median_ms"):
+        t = r.num("startup.empty.median_ms")
+        text += ("\nThe first frame with content (exec to the first swap, empty editor, from the start-up table "
+                 "above): %s against the floor's %s, %+.0f ms; target ≤ floor + 60 ms (%s): %s.\n"
+                 % (ms(t), ms(floor_first), t - floor_first, ms(floor_first + 60), verdict(t <= floor_first + 60)))
+    return text
+
+
+def services_section(r):
+    if not r.has("services.count"):
+        return ""
+    names = r.text("services.names")
+    count = int(r.num("services.count"))
+    return ("\n### Desktop services\n\n"
+            "The editor started on a session bus of its own with nothing else running on it (a bare session, no "
+            "settings overrides), left until idle: the bus started %d process%s for it (%s), %s resident in all, "
+            "counted apart from the editor; the bus itself took %s. On a desktop session the settings portal "
+            "(xdg-desktop-portal and its back end), dconf and the accessibility bus already run for every program, "
+            "so the editor adds none of them there.\n"
+            % (count, "" if count == 1 else "es", names if names != "-" else "none",
+               mib(r.num("services.rss_kib")), mib(r.num("services.bus_rss_kib"))))
+
+
+def round_targets_section(r, docs, latency_docs, large_docs, typed_doc, doc_bytes, large_bytes):
+    """Every target of the per-key and start-up work, with its figure, in one table."""
+    rows = []
+
+    def add(what, figure, target, ok):
+        rows.append((what, figure, target, verdict(ok) if ok is not None else "—"))
+
+    for view, doc, limit in [("split", "1MB", 3.0), ("split", "10MB", 4.0)]:
+        key = "latency.%s_%s.cpu_median_ms" % (view, doc)
+        if r.has(key):
+            add("CPU per key, %s view, %s" % (view.capitalize(), pretty(doc)), ms(r.num(key)), "≤ %s" % ms(limit),
+                r.num(key) <= limit)
+    for key, label in [("empty", "empty editor"), ("1MB", "1 MB document")]:
+        if r.has("answer.%s.longest_median_ms" % key):
+            v = r.num("answer.%s.longest_median_ms" % key)
+            add("longest time without answer after the map, %s" % label, ms(v), "≤ 30 ms", v <= 30)
+    if r.has("startup.empty.median_ms"):
+        f, t = r.num("startup.floor.median_ms"), r.num("startup.empty.median_ms")
+        add("first frame with content, exec to first swap, empty editor", "%s (%+.0f ms)" % (ms(t), t - f),
+            "≤ floor + 60 ms (%s)" % ms(f + 60), t <= f + 60)
+    floor_latency = r.num("latency.floor.median_ms")
+    for doc in latency_docs:
+        for view in ("editor", "split"):
+            key = "latency.%s_%s.median_ms" % (view, doc)
+            if r.has(key):
+                v = r.num(key)
+                add("key to pixels, %s view, %s (median)" % (view.capitalize(), pretty(doc)),
+                    "%s (%.2f × floor)" % (ms(v), v / floor_latency), "≤ 1.25 × floor (%s)" % ms(1.25 * floor_latency),
+                    v <= 1.25 * floor_latency)
+    for label in large_docs:
+        name = pretty(label.replace("-real", "")) + (" of real Markdown" if label.endswith("-real") else " (generated)")
+        for mode in ("editor", "split"):
+            key = "frame.%s.%s.type.p99_ms" % (mode, label)
+            if r.has(key):
+                add("%s: typing frames p99, %s view" % (name, mode.capitalize()), ms(r.num(key)), "≤ 4 ms",
+                    r.num(key) <= 4)
+            key = "latency.%s_%s.cpu_median_ms" % (mode, label)
+            if r.has(key):
+                add("%s: CPU per key, %s view" % (name, mode.capitalize()), ms(r.num(key)), "≤ 5 ms", r.num(key) <= 5)
+        if r.has("large.%s.vmhwm_kib" % label):
+            hwm, limit = r.num("large.%s.vmhwm_kib" % label), large_limit_kib(r, large_bytes[label])
+            add("%s: peak resident" % name, mib(hwm), "≤ floor + 25 MiB + 3 × the document (%s)" % mib(limit),
+                hwm <= limit)
+    floor_mem = r.num("memory.floor.vmhwm_kib")
+    if r.has("memory.empty.vmhwm_kib"):
+        v = r.num("memory.empty.vmhwm_kib")
+        add("empty editor, peak resident", "%s (%+.1f MiB)" % (mib(v), (v - floor_mem) / 1024),
+            "≤ floor + 25 MiB (%s)" % mib(floor_mem + 25 * 1024), v <= floor_mem + 25 * 1024)
+    if typed_doc and r.has("memory.typed_%s.vmhwm_kib" % typed_doc):
+        v = r.num("memory.typed_%s.vmhwm_kib" % typed_doc)
+        limit = floor_mem + 25 * 1024 + 3 * doc_bytes[typed_doc] / 1024
+        add("%s after typing, peak resident" % pretty(typed_doc), "%s (%+.1f MiB)" % (mib(v), (v - floor_mem) / 1024),
+            "≤ floor + 25 MiB + 3 × the document (%s)" % mib(limit), v <= limit)
+    return ("## Per key and at start: the targets\n\n"
+            "Each target of the work on what a key and a start cost, with its figure from the sections below "
+            "(each measured against the floor in this run).\n\n"
+            + table(["target", "figure", "target value", "result"], rows))
 
 
 def one_line_section(r, label, size):
@@ -521,11 +663,14 @@ def main(argv):
     parser.add_argument("--scale-2", action="store_true", help="add the section comparing scale 2 with scale 1")
     parser.add_argument("--latency-doc", action="append", default=[], metavar="LABEL",
                         help="a document the key-to-pixels step typed into")
-    parser.add_argument("--large-doc", metavar="LABEL=FILE")
+    parser.add_argument("--large-doc", action="append", default=[], metavar="LABEL=FILE")
+    parser.add_argument("--large-latency-doc", action="append", default=[], metavar="LABEL",
+                        help="a large document the key-to-pixels step typed into (CPU per key)")
     parser.add_argument("--one-line-doc", metavar="LABEL=FILE")
     parser.add_argument("--started")
     parser.add_argument("--load")
     parser.add_argument("--appendix", action="append", default=[], metavar="TITLE=FILE")
+    parser.add_argument("--notes", metavar="FILE", help="Markdown written by hand, put right after the targets")
     args = parser.parse_args(argv)
 
     r = Results(args.results)
@@ -542,17 +687,25 @@ def main(argv):
             cpu_per_key_section(r, args.latency_doc),
             scale_section(r) if args.scale_2 else "",
             "## Machine\n\n" + table(["", "value"], machine_rows(args, r)),
-            startup_section(r, window_docs),
-            memory_section(r, window_docs, doc_bytes, args.typed_doc),
+            startup_section(r, window_docs) + "\n" + answer_section(r, window_docs),
+            memory_section(r, window_docs, doc_bytes, args.typed_doc) + services_section(r),
+            cpu_per_key_section(r, args.latency_doc, args.large_latency_doc),
             idle_section(r, args.idle),
             frame_section(r, docs),
             parse_section(r, docs),
             search_section(r),
             spelling_section(r),
         ]
-        if args.large_doc:
-            label, path = args.large_doc.split("=", 1)
-            parts.insert(-2, large_section(r, label, os.path.getsize(path)))
+        large_bytes = {}
+        for item in args.large_doc:
+            label, path = item.split("=", 1)
+            large_bytes[label] = os.path.getsize(path)
+            parts.insert(-2, large_section(r, label, large_bytes[label]))
+        parts.insert(1, round_targets_section(r, docs, args.latency_doc, [d.split("=", 1)[0] for d in args.large_doc],
+                                              args.typed_doc, doc_bytes, large_bytes))
+        if args.notes:
+            with open(args.notes) as f:
+                parts.insert(2, f.read().rstrip() + "\n")
         if args.one_line_doc:
             label, path = args.one_line_doc.split("=", 1)
             parts.insert(-2, one_line_section(r, label, os.path.getsize(path)))

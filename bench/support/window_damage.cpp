@@ -13,6 +13,8 @@ namespace {
 // a window manager would put them one or two levels further down.
 constexpr int kMaxDepth = 3;
 
+}  // namespace
+
 long window_pid(Display* display, Window window) {
   Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
   if (pid_atom == None) return 0;
@@ -28,6 +30,8 @@ long window_pid(Display* display, Window window) {
   if (data) XFree(data);
   return pid;
 }
+
+namespace {
 
 bool class_matches(Display* display, Window window, const std::string& name) {
   XClassHint hint{};

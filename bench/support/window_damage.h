@@ -22,6 +22,9 @@ struct WindowMatch {
   std::string wm_class;
 };
 
+// The window's owner's process id from _NET_WM_PID, or 0.
+long window_pid(Display* display, Window window);
+
 // The first viewable window below the root that matches, or 0 (None).
 Window find_window(Display* display, const WindowMatch& match);
 

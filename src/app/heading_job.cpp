@@ -16,11 +16,24 @@ void HeadingJob::cancel() {
 }
 
 void HeadingJob::start(std::string text, std::uint64_t revision, std::function<void()> done, bool front_matter) {
+  run([text = std::move(text)]() mutable { return std::move(text); }, revision, std::move(done), front_matter);
+}
+
+void HeadingJob::start(std::shared_ptr<const TextPieces> text, std::uint64_t revision, std::function<void()> done,
+                       bool front_matter) {
+  run([text = std::move(text)] { return text ? text->joined() : std::string(); }, revision, std::move(done),
+      front_matter);
+}
+
+void HeadingJob::run(std::function<std::string()> text_of, std::uint64_t revision, std::function<void()> done,
+                     bool front_matter) {
   cancel();
   revision_ = revision;
   started_ = true;
-  thread_ = std::thread([this, text = std::move(text), revision, done = std::move(done), front_matter] {
+  thread_ = std::thread([this, text_of = std::move(text_of), revision, done = std::move(done), front_matter] {
     lower_own_priority();
+    const std::string text = text_of();
+    if (stop_) return;
     ListedHeadings listed;
     listed.revision = revision;
     listed.headings = list_headings(text, &stop_, front_matter);

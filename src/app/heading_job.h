@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "document/text_pieces.h"
 #include "preview/blocks/heading_list.h"
 
 namespace tl {
@@ -31,6 +33,12 @@ class HeadingJob {
   // `front_matter`: the text is read as the preview reads it with that
   // feature on (heading_list.h).
   void start(std::string text, std::uint64_t revision, std::function<void()> done, bool front_matter = false);
+  // The same from the text buffer's shared pieces, joined on the job's own
+  // thread: handing the text over costs the frame nothing, whatever its size.
+  void start(std::shared_ptr<const TextPieces> text, std::uint64_t revision, std::function<void()> done,
+             bool front_matter = false);
+  // A job is under way and has not finished.
+  bool busy() const { return started_ && !finished_.load(std::memory_order_acquire); }
   // The job under way, or finished and not taken, is for this revision.
   bool started_for(std::uint64_t revision) const { return started_ && revision_ == revision; }
   // The finished job's headings, once.
@@ -40,6 +48,7 @@ class HeadingJob {
 
  private:
   void cancel();
+  void run(std::function<std::string()> text, std::uint64_t revision, std::function<void()> done, bool front_matter);
 
   std::thread thread_;
   std::atomic<bool> stop_{false}, finished_{false};

@@ -14,8 +14,15 @@ void list_if_stale(EditorApp& app) {
   const std::uint64_t revision = app.buffer.revision();
   if (s.have_listed && s.listed.revision == revision) return;
   if (s.job.started_for(revision)) return;
+  // While the user types, a listing under way finishes (and is shown) before
+  // the next one starts: each key does not start the document over.
+  if (s.job.busy()) return;
   // The preview reads front matter and footnotes under one preference.
-  s.job.start(std::string(app.buffer.text()), revision, app.services.request_frame, app.preferences.footnotes);
+  const bool front_matter = app.preferences.footnotes;
+  if (app.buffer.pieces())
+    s.job.start(app.buffer.pieces(), revision, app.services.request_frame, front_matter);
+  else
+    s.job.start(std::string(app.buffer.text()), revision, app.services.request_frame, front_matter);
 }
 
 void take_listed(EditorApp& app) {

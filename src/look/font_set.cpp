@@ -9,9 +9,15 @@
 #include <thread>
 #include <utility>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
 #include "document/utf8.h"
 #include "imgui.h"
 #include "imgui_freetype.h"
+#include "look/atlas_cache.h"
 #include "look/font_files.h"
 #include "look/outline_advances.h"
 
@@ -154,7 +160,14 @@ struct FontSet::Bake {
     bool mono = false;
   };
   std::vector<Face_> faces;
+  // Faces covering extra characters: those known when the bake was made,
+  // and those the bake finds for `lookups`, characters that no face was
+  // looked up for yet. Fontconfig reads its whole configuration on its
+  // first use (tens of milliseconds), so it is asked here, where a bake in
+  // the background keeps that off the window's thread.
   std::vector<std::string> fallback_files;
+  std::vector<char32_t> lookups;
+  std::string main_file;
   // ImWchar ranges, zero-terminated; they must live until the atlas is built.
   std::vector<std::uint16_t> ranges, mono_ranges, extra_ranges;
   ImFontAtlas atlas;
@@ -189,9 +202,183 @@ FontSet::FontSet() {
 // A bake still running finishes first; nothing of it is kept.
 FontSet::~FontSet() { background_.reset(); }
 
-bool FontSet::build(ImFontAtlas* atlas) {
+bool FontSet::build(ImFontAtlas* atlas, StartAtlasCache* cache) {
   atlas_ = atlas;
-  return bake_now();
+  if (!cache || background_) return bake_now();
+  std::unique_ptr<Bake> bake = prepare_bake();
+  const std::string recipe = recipe_of(*bake);
+  std::optional<AtlasSnapshot> cached;
+  if (cache->bytes) cached = read_atlas_cache(*cache->bytes, recipe);
+  if (!cached || !restore(*bake, *cached)) {
+    run_bake(*bake);
+    if (cache->store)
+      if (auto snapshot = snapshot_of(*bake)) cache->store(write_atlas_cache(*snapshot, recipe));
+  }
+  adopt(*bake);
+  return bake->any;
+}
+
+namespace {
+
+// A file as the recipe knows it: its path, size and time of change, so that
+// an updated font package makes the cache stale.
+std::string file_line(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return path + " missing\n";
+  char line[96];
+  std::snprintf(line, sizeof line, " %lld %lld.%09ld\n", static_cast<long long>(st.st_size),
+                static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+  return path + line;
+}
+
+void ranges_line(std::string& out, const char* name, const std::vector<std::uint16_t>& ranges) {
+  out += name;
+  char hex[8];
+  for (std::uint16_t r : ranges) {
+    std::snprintf(hex, sizeof hex, " %x", r);
+    out += hex;
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+std::string FontSet::recipe_of(const Bake& bake) {
+  const ImFontAtlas& atlas = bake.atlas;
+  char line[160];
+  std::snprintf(line, sizeof line, "imgui %d builder %u flags %d width %d padding %d scale %a\n", IMGUI_VERSION_NUM,
+                atlas.FontBuilderFlags, atlas.Flags, atlas.TexDesiredWidth, atlas.TexGlyphPadding,
+                static_cast<double>(bake.scale.value));
+  std::string out = line;
+  for (const Bake::Face_& f : bake.faces) {
+    std::snprintf(line, sizeof line, "face %d %d index %d pixels %a mono %d ", static_cast<int>(f.key.face),
+                  f.key.size, f.index, static_cast<double>(f.pixels), f.mono ? 1 : 0);
+    out += line + file_line(f.path);
+  }
+  ranges_line(out, "ranges", bake.ranges);
+  ranges_line(out, "mono", bake.mono_ranges);
+  ranges_line(out, "extra", bake.extra_ranges);
+  for (const std::string& path : bake.fallback_files) out += "fallback " + file_line(path);
+  for (char32_t cp : bake.lookups) out += "lookup " + std::to_string(static_cast<std::uint32_t>(cp)) + '\n';
+  for (const ImFontAtlasCustomRect& r : atlas.CustomRects) {
+    std::snprintf(line, sizeof line, "rect %u %u\n", r.Width, r.Height);
+    out += line;
+  }
+  return out;
+}
+
+std::optional<AtlasSnapshot> FontSet::snapshot_of(const Bake& bake) {
+  const ImFontAtlas& atlas = bake.atlas;
+  // Only what restore() can put back: one-channel pixels, one font per face
+  // baked, no rectangle that belongs to a font.
+  if (!bake.any || !atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32 || atlas.TexWidth > kMaxAtlasWidth ||
+      atlas.TexHeight > kMaxAtlasHeight || static_cast<std::size_t>(atlas.Fonts.Size) != bake.baked.size() ||
+      bake.baked.size() != bake.faces.size() || static_cast<std::size_t>(atlas.CustomRects.Size) > kMaxAtlasRects)
+    return std::nullopt;
+  AtlasSnapshot s;
+  s.width = atlas.TexWidth;
+  s.height = atlas.TexHeight;
+  s.uv_scale[0] = atlas.TexUvScale.x, s.uv_scale[1] = atlas.TexUvScale.y;
+  s.white_uv[0] = atlas.TexUvWhitePixel.x, s.white_uv[1] = atlas.TexUvWhitePixel.y;
+  for (int i = 0; i < AtlasSnapshot::kLineUvs; ++i) {
+    const ImVec4& uv = atlas.TexUvLines[i];
+    s.line_uvs[static_cast<std::size_t>(i) * 4 + 0] = uv.x;
+    s.line_uvs[static_cast<std::size_t>(i) * 4 + 1] = uv.y;
+    s.line_uvs[static_cast<std::size_t>(i) * 4 + 2] = uv.z;
+    s.line_uvs[static_cast<std::size_t>(i) * 4 + 3] = uv.w;
+  }
+  for (const ImFontAtlasCustomRect& r : atlas.CustomRects) {
+    if (r.Font || !r.IsPacked()) return std::nullopt;
+    s.rects.push_back({r.Width, r.Height, r.X, r.Y});
+  }
+  s.cursors_rect = atlas.PackIdMouseCursors;
+  s.lines_rect = atlas.PackIdLines;
+  for (std::size_t i = 0; i < bake.baked.size(); ++i) {
+    const auto& [key, font] = bake.baked[i];
+    if (!(key == bake.faces[i].key) || font->Glyphs.Size > static_cast<int>(kMaxAtlasGlyphs)) return std::nullopt;
+    AtlasFont f;
+    f.face = static_cast<int>(key.face);
+    f.size = key.size;
+    f.font_size = font->FontSize;
+    f.ascent = font->Ascent;
+    f.descent = font->Descent;
+    f.fallback_char = font->FallbackChar;
+    f.ellipsis_char = font->EllipsisChar;
+    f.dot_char = font->DotChar;
+    for (const ImFontGlyph& g : font->Glyphs)
+      f.glyphs.push_back({g.Codepoint, g.Visible != 0, g.Colored != 0, g.AdvanceX, g.X0, g.Y0, g.X1, g.Y1, g.U0, g.V0,
+                          g.U1, g.V1});
+    s.fonts.push_back(std::move(f));
+  }
+  s.pixels.assign(atlas.TexPixelsAlpha8,
+                  atlas.TexPixelsAlpha8 + static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height));
+  return s;
+}
+
+bool FontSet::restore(Bake& bake, const AtlasSnapshot& s) {
+  ImFontAtlas& atlas = bake.atlas;
+  // The recipe matched; still, nothing is put in place unless the snapshot
+  // has exactly the fonts and rectangles this bake asked for.
+  if (s.fonts.size() != bake.faces.size() || s.rects.size() < static_cast<std::size_t>(atlas.CustomRects.Size) ||
+      s.pixels.size() != static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) ||
+      atlas.Fonts.Size != 0)
+    return false;
+  for (std::size_t i = 0; i < s.fonts.size(); ++i)
+    if (s.fonts[i].face != static_cast<int>(bake.faces[i].key.face) || s.fonts[i].size != bake.faces[i].key.size)
+      return false;
+  for (int i = 0; i < atlas.CustomRects.Size; ++i)
+    if (atlas.CustomRects[i].Width != s.rects[static_cast<std::size_t>(i)].width ||
+        atlas.CustomRects[i].Height != s.rects[static_cast<std::size_t>(i)].height)
+      return false;
+
+  atlas.CustomRects.clear();
+  for (const AtlasRect& r : s.rects) {
+    ImFontAtlasCustomRect rect;
+    rect.Width = r.width, rect.Height = r.height, rect.X = r.x, rect.Y = r.y;
+    atlas.CustomRects.push_back(rect);
+  }
+  atlas.PackIdMouseCursors = s.cursors_rect;
+  atlas.PackIdLines = s.lines_rect;
+  atlas.TexWidth = s.width;
+  atlas.TexHeight = s.height;
+  atlas.TexUvScale = ImVec2(s.uv_scale[0], s.uv_scale[1]);
+  atlas.TexUvWhitePixel = ImVec2(s.white_uv[0], s.white_uv[1]);
+  for (int i = 0; i < AtlasSnapshot::kLineUvs; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i) * 4;
+    atlas.TexUvLines[i] = ImVec4(s.line_uvs[at], s.line_uvs[at + 1], s.line_uvs[at + 2], s.line_uvs[at + 3]);
+  }
+  atlas.TexPixelsAlpha8 = static_cast<unsigned char*>(IM_ALLOC(s.pixels.size()));
+  std::memcpy(atlas.TexPixelsAlpha8, s.pixels.data(), s.pixels.size());
+  atlas.TexPixelsUseColors = false;
+  for (std::size_t i = 0; i < s.fonts.size(); ++i) {
+    const AtlasFont& f = s.fonts[i];
+    ImFont* font = IM_NEW(ImFont);
+    atlas.Fonts.push_back(font);
+    font->ContainerAtlas = &atlas;
+    font->FontSize = f.font_size;
+    font->Ascent = f.ascent;
+    font->Descent = f.descent;
+    font->FallbackChar = f.fallback_char;
+    font->EllipsisChar = f.ellipsis_char;
+    font->DotChar = f.dot_char;
+    font->Glyphs.reserve(static_cast<int>(f.glyphs.size()));
+    for (const AtlasGlyph& g : f.glyphs) {
+      ImFontGlyph glyph{};
+      glyph.Codepoint = g.codepoint;
+      glyph.Visible = g.visible ? 1 : 0;
+      glyph.Colored = g.coloured ? 1 : 0;
+      glyph.AdvanceX = g.advance;
+      glyph.X0 = g.x0, glyph.Y0 = g.y0, glyph.X1 = g.x1, glyph.Y1 = g.y1;
+      glyph.U0 = g.u0, glyph.V0 = g.v0, glyph.U1 = g.u1, glyph.V1 = g.v1;
+      font->Glyphs.push_back(glyph);
+    }
+    font->DirtyLookupTables = true;
+    font->BuildLookupTable();
+    bake.baked.emplace_back(bake.faces[i].key, font);
+  }
+  atlas.TexReady = true;
+  bake.any = !s.fonts.empty();
+  return true;
 }
 
 void FontSet::set_pixels_per_point(PixelsPerPoint scale) {
@@ -263,7 +450,13 @@ std::unique_ptr<FontSet::Bake> FontSet::prepare_bake() {
   bake->mono_ranges.insert(bake->mono_ranges.end(), {kReplacementCharacter, kReplacementCharacter, 0});
   bake->ranges.push_back(0);
   bake->extra_ranges.push_back(0);
-  if (bake->extra_ranges.size() > 1) bake->fallback_files = fallback_files_;
+  bake->fallback_files = fallback_files_;
+  bake->lookups.assign(unresolved_chars_.begin(), unresolved_chars_.end());
+  unresolved_chars_.clear();
+  {
+    int index = 0;
+    if (const std::string* main = face_file(Face::Regular, &index)) bake->main_file = *main;
+  }
 
   for (const Key& key : keys) {
     int index = 0;
@@ -290,6 +483,14 @@ std::unique_ptr<FontSet::Bake> FontSet::prepare_bake() {
 
 // Touches nothing but the bake itself, so it may run on any thread.
 void FontSet::run_bake(Bake& bake) {
+  for (char32_t cp : bake.lookups) {
+    // The interface faces may lack the character; remember a face that has it.
+    auto file = find_file_for_char(cp);
+    if (file && file->path != bake.main_file &&
+        std::find(bake.fallback_files.begin(), bake.fallback_files.end(), file->path) == bake.fallback_files.end())
+      bake.fallback_files.push_back(file->path);
+  }
+  const bool merge_fallbacks = bake.extra_ranges.size() > 1;
   ImFontAtlas& atlas = bake.atlas;
   for (const Bake::Face_& face : bake.faces) {
     const std::vector<char>* bytes = bake.files.load(face.path);
@@ -304,6 +505,7 @@ void FontSet::run_bake(Bake& bake) {
     if (!f) continue;
     bake.any = true;
     for (const std::string& path : bake.fallback_files) {
+      if (!merge_fallbacks) break;
       const std::vector<char>* fb = bake.files.load(path);
       if (!fb) continue;
       ImFontConfig merge;
@@ -330,6 +532,7 @@ void FontSet::adopt(Bake& bake) {
     baked_[key] = font;
   }
   baked_scale_ = bake.scale;
+  fallback_files_ = bake.fallback_files;
   if (outline_advances_)
     for (const auto& [key, font] : bake.baked) use_outline_advances(*font);
   glyphs_.paint(atlas_);  // before the input data (and the rectangles) go
@@ -438,15 +641,8 @@ void FontSet::require(char32_t cp) {
   if (cp < 0x20 || in_start_ranges(cp) || cp > 0xFFFF) return;
   if (extra_chars_.size() >= kMaxExtraChars || extra_chars_.count(cp)) return;
   extra_chars_.insert(cp);
+  unresolved_chars_.insert(cp);  // its face is looked up by the next bake
   dirty_ = true;
-  // The interface faces may lack the character; remember a face that has it.
-  if (auto file = find_file_for_char(cp)) {
-    int index = 0;
-    const std::string* main = face_file(Face::Regular, &index);
-    if ((!main || *main != file->path) &&
-        std::find(fallback_files_.begin(), fallback_files_.end(), file->path) == fallback_files_.end())
-      fallback_files_.push_back(file->path);
-  }
 }
 
 void FontSet::require(std::string_view text) {

@@ -47,6 +47,15 @@ constexpr bool is_italic(Face f) {
   return f == Face::Italic || f == Face::BoldItalic || f == Face::MonoItalic || f == Face::MonoBoldItalic;
 }
 
+struct AtlasSnapshot;
+
+// The start atlas's cache (look/atlas_cache.h): what its file held, if
+// anything, and where a freshly baked atlas goes.
+struct StartAtlasCache {
+  std::optional<std::string> bytes;
+  std::function<void(std::string bytes)> store;
+};
+
 class FontSet {
  public:
   FontSet();
@@ -55,8 +64,10 @@ class FontSet {
   FontSet& operator=(const FontSet&) = delete;
 
   // Bakes the start set into `atlas` (the ImGui context's atlas). Returns false
-  // when no font file could be found at all.
-  bool build(ImFontAtlas* atlas);
+  // when no font file could be found at all. With a cache, an atlas it holds
+  // for the same font files, faces, sizes and scale is taken instead of
+  // baking; when it holds none (or a damaged one), the new bake is stored.
+  bool build(ImFontAtlas* atlas, StartAtlasCache* cache = nullptr);
 
   // A font to draw `face` at `size` points: a face baked at the size or up
   // to one point larger (drawn scaled down), else the pair is baked on demand
@@ -126,6 +137,9 @@ class FontSet {
   struct Bake;
   std::unique_ptr<Bake> prepare_bake();
   static void run_bake(Bake& bake);
+  static std::string recipe_of(const Bake& bake);
+  static bool restore(Bake& bake, const AtlasSnapshot& snapshot);
+  static std::optional<AtlasSnapshot> snapshot_of(const Bake& bake);
   void adopt(Bake& bake);
   bool bake_now();
   ImFont* nearest(Face face, float size) const;
@@ -142,6 +156,7 @@ class FontSet {
   std::unique_ptr<Background> background_;
   std::set<char32_t> extra_chars_;        // beyond the start ranges
   std::vector<std::string> fallback_files_;  // faces covering extra characters
+  std::set<char32_t> unresolved_chars_;     // extra characters no face was looked up for yet
   std::map<Face, std::pair<std::string, int>> face_files_;  // fontconfig answers, looked up once
   void paint_wave(int rect_index);
   GlyphTable glyphs_;

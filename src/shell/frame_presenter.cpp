@@ -84,6 +84,12 @@ FramePresenter::Shown FramePresenter::show(ImDrawData& data) {
   Shown shown;
   if (plan.kind == PresentKind::Swap) {
     draw(data, whole, h);
+    if (show_window_) {
+      // The frame is drawn: the window goes on screen for as long as the
+      // swap takes, not for the whole first frame.
+      glFlush();
+      std::exchange(show_window_, nullptr)();
+    }
     SDL_GL_SwapWindow(window_);
     // A frame drawn into a buffer of the old size shows shifted or cut off:
     // the next one, drawn into a buffer sized anew, must reach the screen.

@@ -4,6 +4,7 @@
 // after an input usually do), only the changed rectangles where the driver
 // can present parts of a frame, and the whole frame otherwise.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,10 @@ class FramePresenter {
   // it. The first frame is always swapped whole (the start-up benchmark
   // waits for that swap).
   Shown show(ImDrawData& data);
+  // Called once, right before the first frame is put on screen: the window
+  // is shown then (it is created hidden), so that it maps with its first
+  // frame ready instead of waiting for it, blank and deaf to input.
+  void on_first_swap(std::function<void()> show_window) { show_window_ = std::move(show_window); }
   // The window's pixels were lost (uncovered, shown again, resized): the
   // next frame is presented whole, even when it draws what was shown.
   void invalidate() { lost_ = true; }
@@ -51,6 +56,7 @@ class FramePresenter {
   std::uint64_t errors_seen_ = 0;         // X errors counted when the last frame was shown
   bool back_buffer_whole_ = false;  // the back buffer holds the frame on screen
   bool first_ = true;
+  std::function<void()> show_window_;
   bool lost_ = false;
   std::vector<ImVec4> saved_clips_;  // the commands' own clips during a clipped pass, kept to reuse
   Counts counts_;

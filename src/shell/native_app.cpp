@@ -32,6 +32,7 @@
 #include "shell/sdl_input.h"
 #include "shell/gl_picture_textures.h"
 #include "shell/sdl_services.h"
+#include "shell/start_atlas_file.h"
 #include "shell/termination_event.h"
 #include "shell/video_init.h"
 #include "shell/window_scale.h"
@@ -111,8 +112,9 @@ class ShellLoop {
     // does not answer quickly is not waited for.
     theme_.wait_for_first_answer(std::chrono::milliseconds(200));
     std::unique_ptr<App> app = creator(ctx);
-    // Hidden until the app has put it back where the last run left it.
-    SDL_ShowWindow(window_);
+    // Hidden until the app has put it back where the last run left it, and
+    // until its first frame is drawn: it maps with that frame.
+    presenter_.on_first_swap([this] { SDL_ShowWindow(window_); });
     double next_save = seconds_now() + kSaveInterval;
     double next_theme_poll = seconds_now() + kThemePollInterval;
     SystemTheme last_theme = theme_.current();
@@ -357,7 +359,11 @@ std::optional<RunError> run_native(const std::string& app_name, const WindowDesc
   FontSet fonts;
   scale.refresh(window, 0, std::nullopt);  // on Wayland the drawable tells the rest
   fonts.set_pixels_per_point(scale.current().pixels_per_point);
-  fonts.build(io.Fonts);
+  // The start atlas from its cache when the font files are as they were;
+  // baked (and the cache written in the background) otherwise.
+  StartAtlasFile atlas_file;
+  fonts.build(io.Fonts, &atlas_file.cache());
+  atlas_file.cache().bytes.reset();
   io.FontDefault = fonts.font(Face::Regular, kBodySize);
   FontTexture texture;
   texture.upload(io.Fonts);

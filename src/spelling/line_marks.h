@@ -14,6 +14,7 @@
 // dropped).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,12 +100,40 @@ class LineMarks {
 
  private:
   enum class State : std::uint8_t { Unchecked, Out, Done };
+  // A line's misspelled words behind one pointer, none for most lines: a
+  // text of a hundred megabytes has a million and a half lines, and each
+  // byte of a line's record is a megabyte and a half of memory.
+  class WrongWords {
+   public:
+    WrongWords() = default;
+    WrongWords(const WrongWords& other) : words_(copy(other)) {}
+    WrongWords& operator=(const WrongWords& other) {
+      if (this != &other) words_ = copy(other);
+      return *this;
+    }
+    WrongWords(WrongWords&&) noexcept = default;
+    WrongWords& operator=(WrongWords&&) noexcept = default;
+    WrongWords& operator=(std::vector<WordSpan> words) {
+      words_ = words.empty() ? nullptr : std::make_unique<std::vector<WordSpan>>(std::move(words));
+      return *this;
+    }
+    bool empty() const { return !words_ || words_->empty(); }
+    void clear() { words_.reset(); }
+    const WordSpan* begin() const { return words_ ? words_->data() : nullptr; }
+    const WordSpan* end() const { return words_ ? words_->data() + words_->size() : nullptr; }
+
+   private:
+    static std::unique_ptr<std::vector<WordSpan>> copy(const WrongWords& w) {
+      return w.words_ ? std::make_unique<std::vector<WordSpan>>(*w.words_) : nullptr;
+    }
+    std::unique_ptr<std::vector<WordSpan>> words_;
+  };
   struct Line {
     std::uint64_t stamp = 0;
+    WrongWords wrong;
     BlockState before;  // the state the lines above leave
     bool code = false;  // or nothing else to check (blank, overlong)
     State state = State::Unchecked;
-    std::vector<WordSpan> wrong;
   };
   struct Shift {
     std::uint64_t shape = 0;  // the shape this shift made

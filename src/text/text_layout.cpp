@@ -16,7 +16,12 @@ constexpr std::size_t kLongLine = 16 * 1024;
 
 bool TextLayout::configure(const TextMeasure& measure, float wrap_width) {
   if (wrap_width < 0) wrap_width = 0;
-  if (built_ && measure.same_as(measure_) && wrap_width == wrap_width_) return false;
+  if (built_ && measure.same_as(measure_) && wrap_width == wrap_width_) {
+    // The same widths, perhaps from a font of a new atlas: the rows stand,
+    // and the widths are read from the font that is alive now.
+    measure_ = measure;
+    return false;
+  }
   measure_ = measure;
   wrap_width_ = wrap_width;
   recount_ = true;

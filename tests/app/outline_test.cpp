@@ -107,6 +107,27 @@ TEST(Outline, SkipsTheFrontMatter) {
   EXPECT_EQ(o.app().preview_cache.layout.anchor_block, o.preview_block_of("Uso"));
 }
 
+// Text changed while the panel is open (typed in the editor, replaced):
+// however the listings in between go, the one shown in the end is the
+// newest text's.
+TEST(Outline, HeadingsWrittenWhileItIsOpenAreListed) {
+  OutlineHarness o(sections(kHeadings, 2));
+  o.open();
+  for (int i = 0; i < 5; ++i) {
+    const std::string heading = "\n# Novo " + std::to_string(i) + "\n";
+    o.app().buffer.replace(ByteOffset{o.app().buffer.size()}, 0, heading, editor::EditNote{});
+    o.h.frame();
+  }
+  for (int round = 0; round < 3; ++round) {
+    wait_for_outline(o.app());
+    o.h.frame();
+  }
+  o.h.frame();
+  const std::vector<std::string> rows = o.rows();
+  ASSERT_EQ(rows.size(), kHeadings.size() + 5);
+  EXPECT_EQ(rows.back(), "Novo 4");
+}
+
 TEST(Outline, FiltersIgnoringAccentsAndCase) {
   struct Case {
     const char* typed;

@@ -162,6 +162,31 @@ TEST_F(LayoutTest, NewWidthRecountsRows) {
   EXPECT_FALSE(layout.configure(fixed_pitch_measure(1), 100));
 }
 
+// A font of a new atlas with the same widths (the same key) counts nothing
+// again, and the widths are read from it from then on, not from the font
+// that was given before (which the old atlas took with it).
+TEST_F(LayoutTest, TheSameWidthsFromAnotherFontKeepTheRowsAndReadTheNewFont) {
+  text = "olá mundo de novo";
+  int old_reads = 0, new_reads = 0;
+  TextMeasure before = fixed_pitch_measure(1);
+  before.font_key = 7;
+  before.other = [&](char32_t) { return ++old_reads, 1.0f; };
+  TextMeasure after = before;
+  after.other = [&](char32_t) { return ++new_reads, 1.0f; };
+  layout.configure(before, 10);
+  layout.rebuild(text);
+  const std::size_t rows = layout.row_count();
+  EXPECT_FALSE(layout.configure(after, 10));
+  EXPECT_FALSE(layout.sync(text));
+  EXPECT_EQ(layout.row_count(), rows);
+  old_reads = new_reads = 0;
+  layout.forget_breaks();
+  (void)layout.row(text, 0);
+  (void)layout.place(text, text.find('m'), false);
+  EXPECT_EQ(old_reads, 0);
+  EXPECT_GT(new_reads, 0);
+}
+
 
 // ---------------------------------------------------------------------------
 // A long line wrapped again around an edit has the rows a whole wrap gives.

@@ -4,7 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "imgui.h"
 #include "look/font_set.h"
@@ -98,6 +102,104 @@ TEST(FontAtlas, SizesNoLongerDrawnAreLeftOutOfTheNextBake) {
   ctx.begin_frame(30);
   ctx.end_frame();
   for (ImFont* f : ctx.io().Fonts->Fonts) EXPECT_NE(static_cast<int>(f->FontSize), 20) << "an earlier zoom's size";
+}
+
+}  // namespace
+}  // namespace tl::test
+
+namespace tl::test {
+namespace {
+
+// What one start atlas draws with: its texture, and each font's glyphs,
+// metrics and the width it gives a line of Portuguese.
+struct AtlasLook {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  std::vector<std::vector<float>> fonts;
+  std::optional<FontSet::WaveTile> wave;
+};
+
+std::vector<float> font_figures(const ImFont& f) {
+  std::vector<float> out = {f.FontSize, f.Ascent, f.Descent, f.Scale, static_cast<float>(f.FallbackChar),
+                            static_cast<float>(f.EllipsisChar), f.FallbackAdvanceX,
+                            static_cast<float>(f.IndexAdvanceX.Size)};
+  for (const ImFontGlyph& g : f.Glyphs)
+    out.insert(out.end(), {static_cast<float>(g.Codepoint), static_cast<float>(g.Visible), g.AdvanceX, g.X0, g.Y0,
+                           g.X1, g.Y1, g.U0, g.V0, g.U1, g.V1});
+  const char* line = "Olá, coração… — “ação” ✓";
+  out.push_back(f.CalcTextSizeA(f.FontSize, 1e9f, 0, line).x);
+  return out;
+}
+
+// Builds the start atlas in a context of its own, from `cache` when given.
+AtlasLook start_atlas(StartAtlasCache* cache) {
+  ImGuiContext* context = ImGui::CreateContext();
+  AtlasLook look;
+  {
+    FontSet fonts;
+    fonts.build(ImGui::GetIO().Fonts, cache);
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    look.width = atlas.TexWidth;
+    look.height = atlas.TexHeight;
+    look.pixels.assign(atlas.TexPixelsAlpha8,
+                       atlas.TexPixelsAlpha8 + static_cast<std::size_t>(atlas.TexWidth) * atlas.TexHeight);
+    for (const ImFont* f : atlas.Fonts) look.fonts.push_back(font_figures(*f));
+    std::vector<float> uvs = {atlas.TexUvWhitePixel.x, atlas.TexUvWhitePixel.y, atlas.TexUvScale.x, atlas.TexUvScale.y};
+    for (const ImVec4& uv : atlas.TexUvLines) uvs.insert(uvs.end(), {uv.x, uv.y, uv.z, uv.w});
+    look.fonts.push_back(std::move(uvs));
+    look.wave = fonts.wave();
+  }
+  ImGui::DestroyContext(context);
+  return look;
+}
+
+void expect_same(const AtlasLook& a, const AtlasLook& b) {
+  EXPECT_EQ(a.width, b.width);
+  EXPECT_EQ(a.height, b.height);
+  EXPECT_TRUE(a.pixels == b.pixels);
+  EXPECT_EQ(a.fonts, b.fonts);
+  ASSERT_EQ(a.wave.has_value(), b.wave.has_value());
+  if (a.wave) EXPECT_EQ(std::tie(a.wave->u0, a.wave->v0, a.wave->u1, a.wave->v1),
+                        std::tie(b.wave->u0, b.wave->v0, b.wave->u1, b.wave->v1));
+}
+
+// The start atlas read back from its cache draws exactly as the one baked;
+// a cache that is damaged, or made for other fonts, is baked again and
+// written anew.
+TEST(FontAtlas, TheStartAtlasFromItsCacheIsTheOneBaked) {
+  int stores = 0;
+  std::string stored;
+  StartAtlasCache fresh{std::nullopt, [&](std::string bytes) { ++stores, stored = std::move(bytes); }};
+  const AtlasLook baked = start_atlas(&fresh);
+  ASSERT_EQ(stores, 1);
+  ASSERT_FALSE(stored.empty());
+  EXPECT_FALSE(baked.fonts.empty());
+
+  struct Row {
+    const char* name;
+    std::string bytes;
+    int stores;  // 0: taken from the cache; 1: baked and written again
+  };
+  std::string flipped = stored;
+  flipped[flipped.size() / 2] ^= 0x10;
+  std::string other_recipe = stored;
+  other_recipe[20] ^= 0x01;
+  const Row rows[] = {
+      {"intact", stored, 0},
+      {"a byte flipped", flipped, 1},
+      {"cut short", stored.substr(0, stored.size() / 3), 1},
+      {"a byte of the recipe flipped", other_recipe, 1},
+      {"not a cache at all", std::string(4096, 'x'), 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int again = 0;
+    std::string rewritten;
+    StartAtlasCache cache{row.bytes, [&](std::string bytes) { ++again, rewritten = std::move(bytes); }};
+    expect_same(start_atlas(&cache), baked);
+    EXPECT_EQ(again, row.stores);
+    if (row.stores) EXPECT_EQ(rewritten, stored);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/editor/font_measure.h"
 
+#include <xxhash.h>
+
 #include <algorithm>
 
 #include "imgui.h"
@@ -7,6 +9,17 @@
 #include "look/glyph_text.h"
 
 namespace tl::editor {
+
+namespace {
+
+std::uintptr_t advances_key(const ImFont& font, float scale, bool apart) {
+  const float head[] = {font.FontSize, scale, font.FallbackAdvanceX, apart ? 1.0f : 0.0f};
+  const XXH64_hash_t seed = XXH3_64bits(head, sizeof head);
+  return static_cast<std::uintptr_t>(XXH3_64bits_withSeed(
+      font.IndexAdvanceX.Data, static_cast<std::size_t>(font.IndexAdvanceX.Size) * sizeof(float), seed));
+}
+
+}  // namespace
 
 TextMeasure font_measure(ImFont* font, float size, GlyphTable* glyphs, int tab_columns) {
   if (!font || font->FontSize <= 0) return fixed_pitch_measure(size * 0.6f, tab_columns);
@@ -37,7 +50,10 @@ TextMeasure font_measure(ImFont* font, float size, GlyphTable* glyphs, int tab_c
     const ImWchar c = cp > 0xFFFF ? static_cast<ImWchar>(0xFFFD) : static_cast<ImWchar>(cp);
     return font->GetCharAdvance(c) * scale;
   };
-  m.font_key = reinterpret_cast<std::uintptr_t>(font);
+  // The widths themselves, not the font's address: a new atlas (new glyphs
+  // or sizes baked elsewhere in the window) gives the same face new ImFont
+  // objects, and rows counted with the old widths stay right.
+  m.font_key = advances_key(*font, scale, glyphs != nullptr);
   return m;
 }
 
