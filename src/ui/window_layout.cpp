@@ -119,6 +119,7 @@ void preview_pane(WindowPanels& panels, FrameInput& input, ImVec2 size, bool cap
   options.clipboard = panels.clipboard;
   options.events = &input.events;
   options.text_revision = panels.buffer.revision();
+  options.text_pieces = panels.buffer.pieces();
   options.edits_since = [&buffer = panels.buffer](std::uint64_t revision) -> std::optional<SourceEdit> {
     auto changes = buffer.changes_since(revision);
     if (!changes) return std::nullopt;

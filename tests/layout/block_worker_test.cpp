@@ -61,6 +61,24 @@ TEST(BlockWorker, GivesWhatBuildBlocksGivesForTheSameText) {
   }
 }
 
+// A text handed over as the buffer's shared pieces is joined on the worker
+// and read exactly as the same text handed over whole.
+TEST(BlockWorker, ATextInPiecesGivesWhatTheWholeTextGives) {
+  BlockWorker worker;
+  std::uint64_t sequence = 0;
+  for (const std::string& text : kTexts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    BlockJob job{++sequence, nullptr, std::nullopt};
+    job.pieces = std::make_shared<const TextPieces>(text);
+    worker.post(std::move(job));
+    worker.wait_idle();
+    std::optional<BuiltBlocks> built = worker.take();
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->text_hash, hash_of(text));
+    EXPECT_TRUE(built->blocks == build_blocks(text));
+  }
+}
+
 TEST(BlockWorker, ATextWithTheShownHashNeedsNoBlocks) {
   // The revision changes when the file is saved, the text does not.
   BlockWorker worker;

@@ -83,6 +83,8 @@ void BlockWorker::run() {
 
     BuiltBlocks built;
     built.sequence = job->sequence;
+    if (!job->text && job->pieces) job->text = std::make_shared<const std::string>(job->pieces->joined());
+    job->pieces.reset();
     const std::string_view text = job->text ? std::string_view(*job->text) : std::string_view();
     built.text_hash = XXH3_64bits(text.data(), text.size());
     built.unchanged = job->shown_hash == built.text_hash;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "document/text_pieces.h"
 #include "preview/blocks/block.h"
 #include "preview/blocks/chunked_blocks.h"
 
@@ -30,6 +31,9 @@ struct BlockJob {
   // needs no new blocks (the revision also changes when the file is saved).
   std::optional<std::uint64_t> shown_hash;
   MarkdownFeatures features;  // what the text is read with
+  // Or the text as shared pieces, joined on the worker: a large text then
+  // costs the frame that posts it nothing.
+  std::shared_ptr<const TextPieces> pieces;
 };
 
 struct BuiltBlocks {

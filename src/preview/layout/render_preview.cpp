@@ -277,8 +277,12 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
     if (!parsing.worker) parsing.worker = std::make_unique<preview::BlockWorker>(parsing.on_result);
     parsing.awaited = ++parsing.sequence;
     parsing.awaited_revision = revision;
-    parsing.worker->post(
-        {parsing.awaited, std::make_shared<const std::string>(text), cache.text_hash, cache.features});
+    preview::BlockJob job{parsing.awaited, nullptr, cache.text_hash, cache.features};
+    if (options.text_pieces && options.text_pieces->size() == text.size())
+      job.pieces = options.text_pieces;
+    else
+      job.text = std::make_shared<const std::string>(text);
+    parsing.worker->post(std::move(job));
     parsing.text_waiting = false;
   }
 }

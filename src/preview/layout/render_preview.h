@@ -13,6 +13,7 @@
 // around it are parsed again (chunked_blocks.h).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "contracts/clipboard.h"
 #include "contracts/code_highlighter.h"
 #include "contracts/frame_input.h"
+#include "document/text_pieces.h"
 #include "look/font_set.h"
 #include "look/palette.h"
 #include "preview/blocks/build_blocks.h"
@@ -42,6 +44,9 @@ struct PreviewOptions {
   // text is not hashed to find out whether it changed (a 10 MB text takes
   // most of a millisecond to hash).
   std::optional<std::uint64_t> text_revision;
+  // The same text as shared pieces, when its buffer keeps them: what goes to
+  // the parse worker instead of a copy made on the frame.
+  std::shared_ptr<const TextPieces> text_pieces;
   // One edit covering every change of the text since `revision` (an earlier
   // text_revision), or nothing when that is no longer known. Given with
   // text_revision, it lets a large text's local edits skip the worker.
