@@ -18,16 +18,19 @@ void draw_panels(EditorApp& app, FrameInput& input) {
   const RegionKeys& keys = app.region_keys;
   const bool in_top_bar = app.focus_region == FocusRegion::TopBar;
 
-  // The status bar shows the selection of the last frame, as the editor
-  // published it.
-  const auto& m = app.metrics();
-  StatusBarState status;
-  status.dirty = m.dirty;
-  status.display_name = display_name(app.document);
-  if (app.document.path) status.path = path::display(*app.document.path);
-  status.counts = m.stats_text;
-  if (app.selection) status.caret = m.caret;
-  if (app.status_text && app.now < app.status_until) status.message = app.status_text;
+  // The status bar shows the text and the selection as the editor left
+  // them in this frame.
+  auto status = [&app] {
+    const auto& m = app.metrics();
+    StatusBarState s;
+    s.dirty = m.dirty;
+    s.display_name = display_name(app.document);
+    if (app.document.path) s.path = path::display(*app.document.path);
+    s.counts = m.stats_text;
+    if (app.selection) s.caret = m.caret;
+    if (app.status_text && app.now < app.status_until) s.message = app.status_text;
+    return s;
+  };
 
   // The colours catch up with the text before the editor draws it.
   const bool coloured = app.preferences.colour_markdown;
@@ -71,7 +74,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .toolbar_keys = app.focus_region == FocusRegion::Toolbar ? keys.bar : std::nullopt,
       .bar_escape = keys.bar_escape,
       .text_has_keyboard = app.focus_region == FocusRegion::Text,
-      .status = std::move(status),
+      .status = status,
       .editor = app.editor,
       .editor_id = app.editor_id,
       .buffer = app.buffer,

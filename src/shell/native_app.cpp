@@ -29,6 +29,7 @@
 #include "shell/frame_presenter.h"
 #include "shell/modal_file_dialogs.h"
 #include "shell/sdl_dialog_parent.h"
+#include "shell/settle_state.h"
 #include "shell/sdl_input.h"
 #include "shell/gl_picture_textures.h"
 #include "shell/sdl_services.h"
@@ -119,6 +120,7 @@ class ShellLoop {
     double next_theme_poll = seconds_now() + kThemePollInterval;
     SystemTheme last_theme = theme_.current();
     int frames_pending = 1;
+    SettleState last_settle;
     bool running = true;
     bool terminating = false;  // a termination signal arrived: keep the text and leave
     while (running) {
@@ -204,7 +206,10 @@ class ShellLoop {
         throw;
       }
       ImGui::Render();
-      presenter_.show(*ImGui::GetDrawData());
+      const FramePresenter::Shown shown = presenter_.show(*ImGui::GetDrawData());
+      const SettleState settle = settle_state_of(*ImGui::GetCurrentContext());
+      if (has_settled(wants_frame, shown == FramePresenter::Shown::Nothing, settle, last_settle)) frames_pending = 0;
+      last_settle = settle;
       // The benchmark measures the time from exec to the first frame presented.
       if (exit_after_first_frame_) {
         glFinish();

@@ -177,12 +177,6 @@ void draw_window(WindowPanels& panels, FrameInput& input) {
   if (panels.bar_escape && !escape_used) panels.text_has_keyboard = true;
   end_bar(&panels.top_height);
 
-  // Bottom bar panel: the status bar. Its height is the last frame's.
-  float bottom_y = display.y - (panels.bottom_height > 0 ? panels.bottom_height : 28);
-  begin_bar("##bottom_panel", bottom_y, width, {10, 4}, palette.bar_background);
-  draw_status_bar(panels.status, panels.fonts, palette);
-  end_bar(&panels.bottom_height);
-
   // Central area.
   const float top = panels.top_height;
   const float height = std::max(0.0f, display.y - panels.bottom_height - top);
@@ -212,6 +206,13 @@ void draw_window(WindowPanels& panels, FrameInput& input) {
   ImGui::End();
   ImGui::PopStyleColor();
   ImGui::PopStyleVar(3);
+
+  // Bottom bar panel: the status bar, after the panes (it tells what their
+  // keys did). Its height is the last frame's.
+  float bottom_y = display.y - (panels.bottom_height > 0 ? panels.bottom_height : 28);
+  begin_bar("##bottom_panel", bottom_y, width, {10, 4}, palette.bar_background);
+  draw_status_bar(panels.status ? panels.status() : StatusBarState{}, panels.fonts, palette);
+  end_bar(&panels.bottom_height);
 }
 
 }  // namespace tl

@@ -44,7 +44,10 @@ struct WindowPanels {
   // In: the text holds the keyboard. Set when Escape in a bar was not used
   // there, which gives the keyboard back to the text.
   bool text_has_keyboard = true;
-  StatusBarState status;
+  // The status bar's contents, asked for once the panes are drawn, so that
+  // it shows what this frame's keys did rather than a frame late (a frame
+  // late, every key would cost one more frame to catch up).
+  std::function<StatusBarState()> status;
 
   // The editor pane.
   TextEditor& editor;

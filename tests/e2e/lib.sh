@@ -29,19 +29,32 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # start_xvfb: a private X server, 1400×900 unless E2E_SCREEN says otherwise
 # (as Xvfb's WxHxD).
 start_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  local n pid
+  for n in $(seq 90 400); do
+    # A display whose lock names a live server is taken; a stale lock (its
+    # server killed) is Xvfb's to clear.
+    if [ -e "/tmp/.X$n-lock" ]; then
+      pid=$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null || true)
+      [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && continue
+    fi
     # -noreset: the server keeps its state (keymap, atoms) while no client is
     # connected, as between the two runs of a restart.
     Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1400x900x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
     E2E_XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 1 100); do
-      xdpyinfo >/dev/null 2>&1 && return 0
+      # Another suite may have started a server on the same number a moment
+      # before: ours then ends at once, and the one answering is not ours.
+      kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+      if xdpyinfo >/dev/null 2>&1; then
+        pid=$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null || true)
+        [ "$pid" = "$E2E_XVFB_PID" ] && return 0
+        break
+      fi
       sleep 0.05
     done
     kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
   done
   fail "could not start Xvfb"
 }
