@@ -32,7 +32,8 @@ MAY_INCLUDE = {
     "recovery": ["document", "files", "log"],
     "spelling": ["document", "files", "text", "threads"],
     "preview/blocks": ["document"],
-    "export": ["preview/blocks"],
+    "math": [],  # formulas: parser, MathML, layout into boxes (pure but for HarfBuzz)
+    "export": ["math", "preview/blocks"],
     "look": ["contracts", "document"],
     "ui/editor": ["contracts", "document", "look", "text"],
     "highlight": ["contracts"],  # listings coloured by language, on a worker
