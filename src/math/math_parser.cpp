@@ -172,7 +172,8 @@ class Parser {
         }
         if (name == "limits" || name == "nolimits") {
           if (out.empty() || out.back().atom != AtomClass::Op || out.back().kind == NodeKind::Scripts)
-            return fail(at, "\\" + std::string(name) + " só vale logo depois de um operador como \\sum");
+            return fail(at, name == "limits" ? "\\limits só vale logo depois de um operador como \\sum"
+                                             : "\\nolimits só vale logo depois de um operador como \\sum");
           out.back().limits = name == "limits" ? Limits::Above : Limits::Beside;
           continue;
         }
@@ -326,7 +327,8 @@ class Parser {
     const std::size_t at = i_;
     const std::string_view name = read_command();
     if (name.empty()) return fail(at, "barra \\ sem comando depois");
-    const std::string shown = "\\" + std::string(name);
+    std::string shown(1, '\\');
+    shown.append(name);
     if (name.size() == 1 && !is_letter(name[0])) {
       if (const std::optional<int> mu = space_command(name)) {
         out.push_back(space_node(at, *mu));

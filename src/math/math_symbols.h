@@ -48,3 +48,10 @@ std::optional<char32_t> delimiter_for(std::string_view token, bool command);
 char32_t styled_character(char32_t c, Variant variant);
 
 }  // namespace tl::math
+
+namespace tl::math {
+
+// The UTF-8 character at `i`, moving `i` past it; U+FFFD for a bad byte.
+char32_t next_character(std::string_view text, std::size_t& i);
+
+}  // namespace tl::math
