@@ -37,7 +37,7 @@ enum class NodeKind : std::uint8_t {
 enum class FractionStyle : std::uint8_t { Inherit, Display, Text };
 
 // Where a big operator's limits go.
-enum class Limits : std::uint8_t { Default, Above, Beside };
+enum class Limits : std::uint8_t { Default, Stacked, Side };
 
 // The environments of tables.
 enum class TableKind : std::uint8_t { Matrix, Parens, Brackets, Cases, Aligned };

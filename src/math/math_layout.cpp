@@ -439,7 +439,7 @@ class Setter {
     const Node* op = nucleus_atoms.size() == 1 && nucleus_atoms[0].atom == AtomClass::Op ? &nucleus_atoms[0] : nullptr;
     Piece nucleus = list(nucleus_atoms, m);
     const bool limits =
-        op && (n.limits == Limits::Above || (n.limits == Limits::Default && op->limits_in_display && display(m)));
+        op && (n.limits == Limits::Stacked || (n.limits == Limits::Default && op->limits_in_display && display(m)));
     if (limits) return with_limits(n, std::move(nucleus), m);
     const bool primes = n.has_sup && is_prime_list(n.parts[2]);
     const Mode sup_mode = primes ? m : superscript_mode(m);

@@ -174,7 +174,7 @@ class Parser {
           if (out.empty() || out.back().atom != AtomClass::Op || out.back().kind == NodeKind::Scripts)
             return fail(at, name == "limits" ? "\\limits só vale logo depois de um operador como \\sum"
                                              : "\\nolimits só vale logo depois de um operador como \\sum");
-          out.back().limits = name == "limits" ? Limits::Above : Limits::Beside;
+          out.back().limits = name == "limits" ? Limits::Stacked : Limits::Side;
           continue;
         }
         i_ = save;

@@ -150,7 +150,7 @@ class Writer {
   void scripts(const Node& n) {
     const List& nucleus = n.parts[0];
     const Node* op = nucleus.size() == 1 && nucleus[0].atom == AtomClass::Op ? &nucleus[0] : nullptr;
-    const bool above = op && (n.limits == Limits::Above || (n.limits == Limits::Default && op->limits_in_display));
+    const bool above = op && (n.limits == Limits::Stacked || (n.limits == Limits::Default && op->limits_in_display));
     const char* tag = above ? (n.has_sub && n.has_sup ? "munderover" : n.has_sub ? "munder" : "mover")
                             : (n.has_sub && n.has_sup ? "msubsup" : n.has_sub ? "msub" : "msup");
     out += '<';
@@ -158,7 +158,7 @@ class Writer {
     out += '>';
     if (nucleus.empty()) {
       out += "<mrow></mrow>";
-    } else if (above && n.limits == Limits::Above && op->kind == NodeKind::Symbol) {
+    } else if (above && n.limits == Limits::Stacked && op->kind == NodeKind::Symbol) {
       // \limits keeps them above and below inline too.
       out += "<mo largeop=\"true\" movablelimits=\"false\">";
       append_character(out, op->symbol);

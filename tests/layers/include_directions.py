@@ -34,11 +34,11 @@ MAY_INCLUDE = {
     "preview/blocks": ["document"],
     "math": [],  # formulas: parser, MathML, layout into boxes (pure but for HarfBuzz)
     "export": ["math", "preview/blocks"],
-    "look": ["contracts", "document"],
+    "look": ["contracts", "document", "math"],
     "ui/editor": ["contracts", "document", "look", "text"],
     "highlight": ["contracts"],  # listings coloured by language, on a worker
     "pictures": ["contracts", "files", "threads"],
-    "preview/layout": ["contracts", "document", "highlight", "look", "pictures", "preview/blocks", "threads"],
+    "preview/layout": ["contracts", "document", "highlight", "look", "math", "pictures", "preview/blocks", "threads"],
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
     "platform/syntax": ["contracts"],

@@ -88,8 +88,8 @@ void write_node(std::string& out, const Node& n) {
       out += '(';
       write(out, n.parts[0]);
       out += ')';
-      if (n.limits == Limits::Above) out += "limits";
-      if (n.limits == Limits::Beside) out += "nolimits";
+      if (n.limits == Limits::Stacked) out += "limits";
+      if (n.limits == Limits::Side) out += "nolimits";
       if (n.has_sub) { out += "_("; write(out, n.parts[1]); out += ')'; }
       if (n.has_sup) { out += "^("; write(out, n.parts[2]); out += ')'; }
       break;
