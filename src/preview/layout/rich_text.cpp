@@ -280,7 +280,7 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
       const ImU32 ink = colour ? *colour : env.palette.text;
       draw_formula(list, env.fonts, *box, at, ink);
       trace_text(env, run.content, ImVec2(at.x, at.y - box->ascent), ImVec2(at.x + box->width, at.y + box->descent),
-                 ImVec2(at.x, at.y - box->ascent), look.face, size, ink, run.kind);
+                 ImVec2(at.x, at.y - box->ascent), Face::Regular, size, ink, run.kind);
       continue;
     }
     if (formula) {
@@ -439,6 +439,10 @@ float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, F
   PreparedRuns p = prepare(runs, bold, size, fonts);
   float widest = 0;
   for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (p.formula_widths[r] >= 0) {
+      widest = std::max(widest, p.formula_widths[r]);
+      continue;
+    }
     // Leading and trailing white space is dropped from lines, so it does not
     // count towards the width either.
     std::string_view text = runs[r].content;
