@@ -146,9 +146,9 @@ class Setter {
         before = item.atom;
       }
       place(out.box, item.piece.box, x, 0);
+      // A letter's italic correction goes only to its superscript: with an
+      // OpenType font, letters set side by side touch as the font spaced them.
       x += item.piece.box.width;
-      // A slanted letter followed by more keeps clear of it.
-      if (item.piece.character && !item.piece.large) x += item.piece.italic;
     }
     out.box.width = x;
     return out;

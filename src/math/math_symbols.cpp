@@ -32,8 +32,8 @@ constexpr Entry kSymbols[] = {
     {"downarrow", U'↓', R, U}, {"ell", U'ℓ', O, U},      {"emptyset", U'∅', O, U}, {"epsilon", U'ϵ', O, I},
     {"equiv", U'≡', R, U},     {"eta", U'η', O, I},      {"exists", U'∃', O, U},   {"forall", U'∀', O, U},
     {"gamma", U'γ', O, I},     {"ge", U'≥', R, U},       {"geq", U'≥', R, U},      {"gets", U'←', R, U},
-    {"gg", U'≫', R, U},        {"hbar", U'ℏ', O, U},     {"iff", U'⟺', R, U},      {"implies", U'⟹', R, U},
-    {"in", U'∈', R, U},        {"infty", U'∞', O, U},    {"iota", U'ι', O, I},     {"kappa", U'κ', O, I},
+    {"gg", U'≫', R, U},        {"hbar", U'ℏ', O, U},     {"iff", U'⟺', R, U},      {"imath", U'ı', O, I},    {"implies", U'⟹', R, U},
+    {"in", U'∈', R, U},        {"infty", U'∞', O, U},    {"iota", U'ι', O, I},     {"jmath", U'ȷ', O, I},    {"kappa", U'κ', O, I},
     {"lambda", U'λ', O, I},    {"land", U'∧', B, U},     {"langle", U'⟨', L, U},   {"lbrace", U'{', L, U},
     {"lceil", U'⌈', L, U},     {"ldots", U'…', O, U},    {"le", U'≤', R, U},       {"leftarrow", U'←', R, U},
     {"leftrightarrow", U'↔', R, U}, {"leq", U'≤', R, U}, {"lfloor", U'⌊', L, U},   {"ll", U'≪', R, U},
@@ -181,6 +181,8 @@ char32_t styled_character(char32_t c, Variant variant) {
       if (upper) return 0x1D434 + (c - 'A');
       if (lower) return 0x1D44E + (c - 'a');
       if (c >= 0x3B1 && c <= 0x3C9) return 0x1D6FC + (c - 0x3B1);
+      if (c == 0x131) return 0x1D6A4;  // dotless i and j, for accents
+      if (c == 0x237) return 0x1D6A5;
       switch (c) {
         case 0x3F5: return 0x1D716;
         case 0x3D1: return 0x1D717;

@@ -186,8 +186,7 @@ TEST_F(Layout, SpacesBetweenAtomsFollowTeXsTable) {
     const MathBox box = set(row.source, row.style);
     const BoxGlyph& first = box.glyphs[0];
     const BoxGlyph& second = box.glyphs[1];
-    const float italic = font_->metrics(first.glyph).italic * first.size;
-    EXPECT_NEAR(second.x - first.x - advance(first) - italic, row.mu * first.size / 18, 1e-3f) << row.source;
+    EXPECT_NEAR(second.x - first.x - advance(first), row.mu * first.size / 18, 1e-3f) << row.source;
   }
 }
 
