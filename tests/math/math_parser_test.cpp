@@ -175,3 +175,36 @@ TEST(HostileFormula, EveryPrefixOfAFormulaGivesAValue) {
 
 }  // namespace
 }  // namespace tl::math
+
+namespace tl::math {
+namespace {
+
+// Every symbol command is found (the tables are searched by halving, so an
+// entry out of order would hide its neighbours).
+TEST(SymbolCommands, EachNamesItsCharacterAndClass) {
+  const std::string all =
+      "\\Delta \\Gamma \\Lambda \\Leftarrow \\Leftrightarrow \\Longleftarrow \\Longrightarrow \\Omega \\Phi \\Pi "
+      "\\Psi \\Re \\Rightarrow \\Sigma \\Theta \\Upsilon \\Vert \\Xi \\aleph \\alpha \\angle \\approx \\ast "
+      "\\backslash \\beta \\bot \\bullet \\cap \\cdot \\cdots \\chi \\circ \\colon \\cong \\cup \\ddots \\delta \\div "
+      "\\dots \\downarrow \\ell \\emptyset \\epsilon \\equiv \\eta \\exists \\forall \\gamma \\ge \\geq \\gets \\gg "
+      "\\hbar \\iff \\imath \\implies \\in \\infty \\iota \\jmath \\kappa \\lambda \\land \\langle \\lbrace \\lceil "
+      "\\ldots \\le \\leftarrow \\leftrightarrow \\leq \\lfloor \\ll \\lnot \\longleftarrow \\longmapsto "
+      "\\longrightarrow \\lor \\mapsto \\mid \\models \\mp \\mu \\nabla \\ne \\nearrow \\neg \\neq \\ni \\notin \\nu "
+      "\\nwarrow \\odot \\omega \\ominus \\oplus \\otimes \\parallel \\partial \\perp \\phi \\pi \\pm \\prec \\prime "
+      "\\propto \\psi \\rangle \\rbrace \\rceil \\rfloor \\rho \\rightarrow \\searrow \\setminus \\sigma \\sim "
+      "\\simeq \\star \\subset \\subseteq \\succ \\supset \\supseteq \\swarrow \\tau \\theta \\times \\to \\top "
+      "\\triangle \\uparrow \\upsilon \\varepsilon \\varnothing \\varphi \\varpi \\varrho \\varsigma \\vartheta "
+      "\\vdash \\vdots \\vee \\vert \\wedge \\xi \\zeta "
+      "\\bigcap \\bigcup \\bigodot \\bigoplus \\bigotimes \\bigsqcup \\bigvee \\bigwedge \\coprod \\iiint \\iint "
+      "\\int \\oint \\prod \\sum "
+      "\\Pr \\arccos \\arcsin \\arctan \\arg \\cos \\cosh \\cot \\coth \\csc \\deg \\det \\dim \\exp \\gcd \\hom "
+      "\\inf \\ker \\lg \\lim \\liminf \\limsup \\ln \\log \\max \\min \\sec \\sin \\sinh \\sup \\tan \\tanh "
+      "\\acute x \\bar x \\breve x \\check x \\ddot x \\dot x \\grave x \\hat x \\tilde x \\vec x \\widehat x "
+      "\\widetilde x";
+  const ParsedMath parsed = parse_math(all);
+  ASSERT_TRUE(parsed.ok) << parsed.error.message << " at " << parsed.error.position;
+  EXPECT_EQ(parsed.atoms.size(), 147u + 15u + 32u + 12u);  // one atom each
+}
+
+}  // namespace
+}  // namespace tl::math
