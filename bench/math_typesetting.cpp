@@ -4,11 +4,13 @@
 // preview's frames on a document of 2,000 formulas (opening it, scrolling
 // through it, a frame with nothing changed, a frame after one formula changed).
 //
-//   math_typesetting
+//   math_typesetting          the formulas, then 2,000 of them in the preview
+//   math_typesetting 100000   the preview of that many formulas only
 //
 // Figures are medians of batches long enough for the clock; prints a readable
 // summary on standard output.
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -106,7 +108,8 @@ class PreviewBench {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int formulas = argc > 1 ? std::atoi(argv[1]) : 2000;
   tl::math::FormulaCache cache;
   const tl::math::MathFont* font = cache.font();
   if (!font) {
@@ -114,6 +117,7 @@ int main() {
     return 1;
   }
   const std::string typical = "\\sum_{i=1}^{n} \\frac{x_i^2}{\\sigma^2}";
+  if (argc == 1) {
   for (const bool display : {false, true}) {
     const double miss = microseconds_per_call(2000, [&] {
       g_sink = g_sink + tl::math::typeset_formula(typical, display, *font, 16).box.glyphs.size();
@@ -139,19 +143,20 @@ int main() {
   std::printf("a formula of 1 MB (refused at the size limit): %.1f µs\n", microseconds_per_call(200, [&] {
                 g_sink = g_sink + tl::math::typeset_formula(megabyte, true, *font, 16).ok;
               }));
+  }
 
   // The preview on 2,000 formulas.
-  const std::string doc = formula_document(2000);
+  const std::string doc = formula_document(formulas);
   PreviewBench bench;
   std::vector<double> opening;
   opening.push_back(bench.frame(doc));
   bench.wait();
   for (int k = 0; k < 5; ++k) opening.push_back(bench.frame(doc));
-  std::printf("2,000 formulas, %.0f KB: first frames", static_cast<double>(doc.size()) / 1000);
+  std::printf("%d formulas, %.0f KB: first frames", formulas, static_cast<double>(doc.size()) / 1000);
   for (double ms : opening) std::printf(" %.2f", ms);
   std::printf(" ms; typeset so far %zu\n", bench.fonts().formulas().typeset_count());
   std::vector<double> measuring;
-  for (int k = 0; k < 600 && bench.fonts().formulas().typeset_count() < 2000; ++k) measuring.push_back(bench.frame(doc));
+  for (int k = 0; k < 600 && bench.fonts().formulas().typeset_count() < static_cast<std::size_t>(formulas) * 4 / 5; ++k) measuring.push_back(bench.frame(doc));
   std::printf("  measuring the rest: %zu frames, median %.2f ms, max %.2f ms; typeset %zu\n", measuring.size(),
               measuring.empty() ? 0 : median(measuring), measuring.empty() ? 0 : *std::max_element(measuring.begin(), measuring.end()),
               bench.fonts().formulas().typeset_count());

@@ -18,6 +18,7 @@ const MathFont* FormulaCache::font() {
 void FormulaCache::use_font(std::unique_ptr<MathFont> font) {
   font_ = std::move(font);
   entries_.clear();
+  retired_.clear();
 }
 
 std::shared_ptr<const TypesetFormula> FormulaCache::formula(std::string_view source, bool display, float size) {
@@ -30,7 +31,14 @@ std::shared_ptr<const TypesetFormula> FormulaCache::formula(std::string_view sou
   std::memcpy(bits, &size, sizeof size);
   key_.append(bits, sizeof bits);
   if (auto it = entries_.find(key_); it != entries_.end()) return it->second;
-  if (entries_.size() >= kMaxEntries) entries_.clear();
+  if (auto old = retired_.find(key_); old != retired_.end()) {
+    std::shared_ptr<const TypesetFormula> kept = std::move(old->second);
+    retired_.erase(old);
+    entries_.emplace(key_, kept);
+    return kept;
+  }
+  for (std::size_t k = 0; k < kReleasedPerCall && !retired_.empty(); ++k) retired_.erase(retired_.begin());
+  if (entries_.size() >= kMaxEntries && retired_.empty()) retired_.swap(entries_);
   ++typeset_count_;
   auto typeset = std::make_shared<const TypesetFormula>(typeset_formula(source, display, *f, size));
   entries_.emplace(key_, typeset);

@@ -16,8 +16,11 @@ namespace tl::math {
 
 class FormulaCache {
  public:
-  // Past this many formulas the cache starts again (boxes in use stay alive).
+  // Past this many formulas the cache starts again. The formulas it held are
+  // let go a few at each call (destroying 20,000 boxes at once takes a
+  // frame), and one asked for meanwhile is kept. Boxes in use stay alive.
   static constexpr std::size_t kMaxEntries = 20000;
+  static constexpr std::size_t kReleasedPerCall = 64;
 
   FormulaCache();
   ~FormulaCache();
@@ -32,12 +35,13 @@ class FormulaCache {
   // `source` set in display or text style at `size` points; null without a font.
   std::shared_ptr<const TypesetFormula> formula(std::string_view source, bool display, float size);
 
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return entries_.size() + retired_.size(); }  // formulas held
   std::size_t typeset_count() const { return typeset_count_; }  // misses so far
 
  private:
   std::optional<std::unique_ptr<MathFont>> font_;
   std::unordered_map<std::string, std::shared_ptr<const TypesetFormula>> entries_;
+  std::unordered_map<std::string, std::shared_ptr<const TypesetFormula>> retired_;
   std::string key_;
   std::size_t typeset_count_ = 0;
 };
