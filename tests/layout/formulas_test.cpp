@@ -58,6 +58,16 @@ TEST(PreviewFormulas, ADisplayFormulaIsCentredOnALineOfItsOwn) {
   EXPECT_GT(formula->max.y - formula->min.y, 2 * preview::line_height(kBodySize));
 }
 
+TEST(PreviewFormulas, ADisplayFormulaInAListItemKeepsItsMarker) {
+  PreviewHarness h;
+  h.settle("- $$x^2$$\n");
+  const TracedText* formula = traced(h, RunKind::DisplayMath);
+  const TracedText* marker = h.find("\u2022 ");
+  ASSERT_NE(formula, nullptr);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_GE(formula->min.x, marker->max.x - 0.01f);
+}
+
 TEST(PreviewFormulas, AFormulaThatDoesNotParseShowsItsSourceInTheErrorColour) {
   PreviewHarness h;
   h.settle("erro $\\frac{a}$ aqui\n");

@@ -461,7 +461,7 @@ float text_block_height(const TextBlock& block, float width, FontSet& fonts, flo
     const std::vector<Piece> pieces = pieces_of(block.runs, *pictures);
     if (any_sized(pieces)) return pictures_height(block, pieces, width, d, fonts, zoom, *pictures);
   }
-  if (display_formulas_only(block.runs, kBodySize * zoom, fonts)) return display_formulas_height(block, fonts, zoom);
+  if (!block.marker && !block.quoted && display_formulas_only(block.runs, kBodySize * zoom, fonts)) return display_formulas_height(block, fonts, zoom);
   PreparedRuns p = prepare(block.runs, false, kBodySize * zoom, fonts);
   FlowLayout layout = flow_prepared(p, 0, p.flow.size(), width - d.total());
   return static_cast<float>(std::max<std::size_t>(1, layout.line_count)) * p.line.height;
@@ -524,7 +524,7 @@ float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const Ric
     if (any_sized(pieces)) return draw_pictures(pos, width, block, pieces, d, env);
   }
   const float body = kBodySize * env.zoom;
-  if (display_formulas_only(block.runs, body, env.fonts)) return draw_display_formulas(pos, width, block, d, env);
+  if (!block.marker && !block.quoted && display_formulas_only(block.runs, body, env.fonts)) return draw_display_formulas(pos, width, block, d, env);
   FlowLayout scratch;
   const FlowLayout& layout = text_block_flow(block, width, d, env, scratch);
   const LineBox line = line_box(block.runs, body, env.fonts);
