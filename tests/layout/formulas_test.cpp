@@ -4,6 +4,7 @@
 // in the error colour, and all of them as code when the preference says so.
 #include <gtest/gtest.h>
 
+#include "imgui_internal.h"
 #include "preview/layout/preview_metrics.h"
 #include "preview/layout/text_metrics.h"
 #include "preview_harness.h"
@@ -74,6 +75,20 @@ TEST(PreviewFormulas, AFormulaThatDoesNotParseShowsItsSourceInTheErrorColour) {
   EXPECT_EQ(traced(h, RunKind::Math)->text, "\\frac{a}");
   EXPECT_EQ(traced(h, RunKind::Math)->colour, h.palette.error_color);
   EXPECT_EQ(traced(h, RunKind::Math)->face, Face::Mono);
+}
+
+TEST(PreviewFormulas, HoveringAFormulaThatDoesNotParseSaysWhy) {
+  for (const bool broken : {true, false}) {
+    PreviewHarness h;
+    const std::string text = broken ? "erro $\\frac{a}$ aqui\n" : "certo $\\frac{a}{b}$ aqui\n";
+    h.settle(text);
+    const TracedText* formula = traced(h, RunKind::Math);
+    ASSERT_NE(formula, nullptr);
+    h.mouse(ImVec2((formula->min.x + formula->max.x) / 2, (formula->min.y + formula->max.y) / 2), false);
+    for (int i = 0; i < 3; ++i) h.frame(text);
+    const ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+    EXPECT_EQ(tip != nullptr && tip->Active, broken) << text;
+  }
 }
 
 TEST(PreviewFormulas, ThePreferenceShowsFormulasAsCode) {
