@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "math/math_parser.h"
+
 namespace tl::math {
 
 FormulaCache::FormulaCache() = default;
@@ -24,6 +26,15 @@ void FormulaCache::use_font(std::unique_ptr<MathFont> font) {
 std::shared_ptr<const TypesetFormula> FormulaCache::formula(std::string_view source, bool display, float size) {
   const MathFont* f = font();
   if (!f) return nullptr;
+  // A formula past the reader's limit gives one error whatever it holds, and
+  // is not copied into a key on every frame.
+  if (source.size() > kMaxSource) {
+    if (!too_long_) {
+      ++typeset_count_;
+      too_long_ = std::make_shared<const TypesetFormula>(typeset_formula(source, display, *f, size));
+    }
+    return too_long_;
+  }
   key_.assign(source);
   key_ += '\0';
   key_ += display ? 'D' : 'T';

@@ -43,6 +43,7 @@ class FormulaCache {
   std::unordered_map<std::string, std::shared_ptr<const TypesetFormula>> entries_;
   std::unordered_map<std::string, std::shared_ptr<const TypesetFormula>> retired_;
   std::string key_;
+  std::shared_ptr<const TypesetFormula> too_long_;  // every formula past the reader's limit
   std::size_t typeset_count_ = 0;
 };
 

@@ -25,6 +25,18 @@ TEST(FormulaCache, SetsAFormulaOncePerStyleAndSize) {
   EXPECT_EQ(error->error.message, "\\frac precisa de dois argumentos");
 }
 
+TEST(FormulaCache, FormulasPastTheLimitShareOneError) {
+  FormulaCache cache;
+  ASSERT_NE(cache.font(), nullptr);
+  const auto a = cache.formula(std::string(1 << 20, 'x'), true, 16);
+  const auto b = cache.formula(std::string(1 << 20, 'y'), false, 12);
+  ASSERT_TRUE(a);
+  EXPECT_FALSE(a->ok);
+  EXPECT_EQ(a->error.message, "fórmula longa demais: o limite é de 65536 bytes");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(cache.typeset_count(), 1u);
+}
+
 TEST(FormulaCache, AFullCacheStartsAgainButKeepsWhatIsStillAskedFor) {
   FormulaCache cache;
   ASSERT_NE(cache.font(), nullptr);
