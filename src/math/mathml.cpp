@@ -1,5 +1,6 @@
 #include "math/mathml.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "math/math_parser.h"
@@ -93,11 +94,18 @@ class Writer {
         continue;
       }
       node(n);
+      // A named operator before an ordinary atom keeps TeX's thin space,
+      // which the function application character does not give.
+      if (named_operator(n) && k + 1 < atoms.size() &&
+          (atoms[k + 1].atom == AtomClass::Ord || atoms[k + 1].atom == AtomClass::Op ||
+           atoms[k + 1].atom == AtomClass::Inner) &&
+          atoms[k + 1].kind != NodeKind::Space)
+        out += "<mspace width=\"0.1667em\"/>";
     }
   }
 
   void row(const List& atoms) {
-    if (atoms.size() == 1 && !(atoms[0].kind == NodeKind::Text && atoms[0].atom == AtomClass::Op)) {
+    if (atoms.size() == 1 && one_element(atoms[0])) {
       node(atoms[0]);
       return;
     }
@@ -107,6 +115,24 @@ class Writer {
   }
 
  private:
+  static bool primes_only(const List& atoms) {
+    return !atoms.empty() && std::all_of(atoms.begin(), atoms.end(), [](const Node& p) {
+      return p.kind == NodeKind::Symbol && p.symbol == U'′';
+    });
+  }
+  // Whether the node comes out as one element (a named operator brings the
+  // function application after it; primes follow their nucleus).
+  static bool one_element(const Node& n) {
+    if (named_operator(n)) return false;
+    return !(n.kind == NodeKind::Scripts && n.has_sup && primes_only(n.parts[2]));
+  }
+
+  static bool named_operator(const Node& n) {
+    if (n.kind == NodeKind::Text) return n.atom == AtomClass::Op;
+    return n.kind == NodeKind::Scripts && n.parts[0].size() == 1 && n.parts[0][0].kind == NodeKind::Text &&
+           n.parts[0][0].atom == AtomClass::Op;
+  }
+
   void fence(char32_t c, std::string_view form) {
     if (c == 0) return;
     out += "<mo fence=\"true\" stretchy=\"true\" form=\"";
@@ -141,6 +167,8 @@ class Writer {
       out += "<mo largeop=\"true\">";
     else if (n.atom == AtomClass::Open || n.atom == AtomClass::Close)
       out += "<mo stretchy=\"false\">";
+    else if (n.atom == AtomClass::Ord)  // a bar or a slash as an ordinary symbol: no space, no stretching
+      out += "<mo lspace=\"0em\" rspace=\"0em\" stretchy=\"false\">";
     else
       out += "<mo>";
     append_character(out, c);
@@ -149,6 +177,22 @@ class Writer {
 
   void scripts(const Node& n) {
     const List& nucleus = n.parts[0];
+    // Primes are drawn raised by the font already: after the nucleus (and
+    // its subscript), not as an exponent.
+    if (n.has_sup && primes_only(n.parts[2])) {
+      if (n.has_sub) {
+        out += "<msub>";
+        row(nucleus);
+        row(n.parts[1]);
+        out += "</msub>";
+      } else {
+        list(nucleus);
+      }
+      out += "<mo lspace=\"0em\" rspace=\"0em\">";
+      for (std::size_t k = 0; k < n.parts[2].size(); ++k) out += "′";
+      out += "</mo>";
+      return;
+    }
     const Node* op = nucleus.size() == 1 && nucleus[0].atom == AtomClass::Op ? &nucleus[0] : nullptr;
     const bool above = op && (n.limits == Limits::Stacked || (n.limits == Limits::Default && op->limits_in_display));
     const char* tag = above ? (n.has_sub && n.has_sup ? "munderover" : n.has_sub ? "munder" : "mover")
@@ -196,7 +240,12 @@ class Writer {
     const std::size_t columns = n.columns == 0 ? 1 : n.columns;
     for (std::size_t k = 0; k < n.parts.size(); ++k) {
       if (k % columns == 0) out += "<mtr>";
-      out += "<mtd>";
+      // The pairs of an aligned column meet at the relation (browsers do not
+      // read columnspacing; a cell's padding they do).
+      if (n.table == TableKind::Aligned)
+        out += k % columns == 0 || k % 2 == 1 ? "<mtd style=\"padding:0.15em 0\">" : "<mtd style=\"padding:0.15em 0 0.15em 2em\">";
+      else
+        out += "<mtd>";
       list(n.parts[k]);
       out += "</mtd>";
       if (k % columns == columns - 1) out += "</mtr>";
@@ -284,14 +333,15 @@ class Writer {
         out += "</mo></mover>";
         break;
       case NodeKind::Overline:
-        out += "<mover accent=\"true\">";
-        row(n.parts[0]);
-        out += "<mo stretchy=\"true\">‾</mo></mover>";
+        // No stretchy overbar draws in browsers with this font: a border does.
+        out += "<mrow style=\"border-top:0.06em solid;padding-top:0.1em\">";
+        list(n.parts[0]);
+        out += "</mrow>";
         break;
       case NodeKind::Underline:
         out += "<munder accentunder=\"true\">";
         row(n.parts[0]);
-        out += "<mo stretchy=\"true\">_</mo></munder>";
+        out += "<mo stretchy=\"true\">&#x332;</mo></munder>";
         break;
       case NodeKind::Space: {
         char width[32];

@@ -36,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         MathmlCase{"\\int_0^1", true, "<msubsup><mo largeop=\"true\">∫</mo><mn>0</mn><mn>1</mn></msubsup>"},
         MathmlCase{"\\int\\limits_0^1", true,
                    "<munderover><mo largeop=\"true\" movablelimits=\"false\">∫</mo><mn>0</mn><mn>1</mn></munderover>"},
-        MathmlCase{"\\lim_{n}", true, "<munder><mi>lim</mi><mi>n</mi></munder><mo>&#x2061;</mo>"},
-        MathmlCase{"\\sin x", false, "<mrow><mi>sin</mi><mo>&#x2061;</mo><mi>x</mi></mrow>"},
+        MathmlCase{"\\lim_{n}", true, "<mrow><munder><mi>lim</mi><mi>n</mi></munder><mo>&#x2061;</mo></mrow>"},
+        MathmlCase{"\\sin x", false, "<mrow><mi>sin</mi><mo>&#x2061;</mo><mspace width=\"0.1667em\"/><mi>x</mi></mrow>"},
         MathmlCase{"\\sqrt{x}", false, "<msqrt><mi>x</mi></msqrt>"},
         MathmlCase{"\\sqrt[3]{x}", false, "<mroot><mi>x</mi><mn>3</mn></mroot>"},
         MathmlCase{"\\binom{n}{k}", false,
@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "lspace=\"0.05em\" rspace=\"0.05em\">|</mo><mi>y</mi><mo fence=\"true\" stretchy=\"true\" "
                    "form=\"postfix\">]</mo></mrow>"},
         MathmlCase{"\\hat x", false, "<mover accent=\"true\"><mi>x</mi><mo stretchy=\"false\">^</mo></mover>"},
-        MathmlCase{"\\overline{z}", false, "<mover accent=\"true\"><mi>z</mi><mo stretchy=\"true\">‾</mo></mover>"},
+        MathmlCase{"\\overline{z}", false, "<mrow style=\"border-top:0.06em solid;padding-top:0.1em\"><mi>z</mi></mrow>"},
+        MathmlCase{"\\underline{z}", false, "<munder accentunder=\"true\"><mi>z</mi><mo stretchy=\"true\">&#x332;</mo></munder>"},
+        MathmlCase{"\\begin{aligned}a&=b\\end{aligned}", true,
+                   "<mtable columnalign=\"right left right left right left\" displaystyle=\"true\"><mtr><mtd style=\"padding:0.15em "
+                   "0\"><mi>a</mi></mtd><mtd style=\"padding:0.15em 0\"><mo>=</mo><mi>b</mi></mtd></mtr></mtable>"},
         MathmlCase{"\\mathbb{R}\\mathrm{d}", false,
                    "<mrow><mi>ℝ</mi><mi mathvariant=\"normal\">d</mi></mrow>"},
         MathmlCase{"\\text{se }a", false, "<mrow><mtext>se </mtext><mi>a</mi></mrow>"},
@@ -72,6 +76,30 @@ TEST(MathmlSource, AnErrorShowsTheSourceWithTheMessage) {
             "<math display=\"block\"><merror title=\"\\frac precisa de dois argumentos\"><mtext>\\frac{a}</mtext>"
             "</merror></math>");
 }
+
+}  // namespace
+}  // namespace tl::math
+
+namespace tl::math {
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(
+    Spacing, Mathml,
+    testing::Values(
+        // Primes follow the letter, as the font raises them itself.
+        MathmlCase{"f'", false, "<mrow><mi>f</mi><mo lspace=\"0em\" rspace=\"0em\">′</mo></mrow>"},
+        MathmlCase{"f_1''", false,
+                   "<mrow><msub><mi>f</mi><mn>1</mn></msub><mo lspace=\"0em\" rspace=\"0em\">′′</mo></mrow>"},
+        // A bar typed as an ordinary symbol neither stretches nor spaces.
+        MathmlCase{"|x|", false,
+                   "<mrow><mo lspace=\"0em\" rspace=\"0em\" stretchy=\"false\">|</mo><mi>x</mi><mo lspace=\"0em\" "
+                   "rspace=\"0em\" stretchy=\"false\">|</mo></mrow>"},
+        // A named operator before a letter keeps TeX's thin space; before a parenthesis, none.
+        MathmlCase{"\\det A", false,
+                   "<mrow><mi>det</mi><mo>&#x2061;</mo><mspace width=\"0.1667em\"/><mi>A</mi></mrow>"},
+        MathmlCase{"\\sin(x)", false,
+                   "<mrow><mi>sin</mi><mo>&#x2061;</mo><mo stretchy=\"false\">(</mo><mi>x</mi><mo "
+                   "stretchy=\"false\">)</mo></mrow>"}));
 
 }  // namespace
 }  // namespace tl::math
