@@ -25,8 +25,8 @@ std::unique_ptr<MathFont> MathFont::open(const std::string& path) {
 }
 
 std::optional<std::string> MathFont::find_default() {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return std::nullopt;
+  // The configuration the rest of the program already loaded (null: fontconfig's current one).
+  FcConfig* config = nullptr;
   std::optional<std::string> found;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Math TeX Gyre"));
   FcConfigSubstitute(config, pattern, FcMatchPattern);
@@ -43,7 +43,6 @@ std::optional<std::string> MathFont::find_default() {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
   return found;
 }
 
