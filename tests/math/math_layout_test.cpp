@@ -204,6 +204,24 @@ TEST_F(Layout, ARootCoversItsBodyUnderABar) {
   }
 }
 
+TEST_F(Layout, AnAccentSitsOnTheLettersAttachmentPoint) {
+  for (const char* source : {"\\hat{x}", "\\vec{v}", "\\dot{f}", "\\tilde{A}"}) {
+    const MathBox box = set(source, Style::Text);
+    ASSERT_EQ(box.glyphs.size(), 2u) << source;
+    const BoxGlyph& base = box.glyphs[0];
+    const BoxGlyph& accent = box.glyphs[1];
+    EXPECT_NEAR(accent.x + font_->metrics(accent.glyph).top_accent * accent.size,
+                base.x + font_->metrics(base.glyph).top_accent * base.size, 1e-3f)
+        << source;
+    // Above the letter's ink, and no lower than the font means for a short letter.
+    EXPECT_LE(ink_bottom(accent), ink_top(base) + 0.1f * kSize) << source;
+    EXPECT_LE(accent.y, 0.0f) << source;
+  }
+  // Over a wide base the accent takes a wider form.
+  const MathBox wide = set("\\widehat{xyz}", Style::Text);
+  EXPECT_NE(wide.glyphs.back().glyph, glyph(0x0302));
+}
+
 TEST_F(Layout, HostileFormulasCostLittle) {
   // The deepest nesting the reader allows, each kind, sets without trouble.
   for (const std::string unit : {"\\frac{1}{", "\\sqrt{", "x^{", "\\left(", "{"}) {
