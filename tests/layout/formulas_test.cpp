@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "imgui_internal.h"
+#include "preview/layout/formula_view.h"
 #include "preview/layout/preview_metrics.h"
 #include "preview/layout/text_metrics.h"
 #include "preview_harness.h"
@@ -110,6 +111,20 @@ TEST(PreviewFormulas, ThePreferenceShowsFormulasAsCode) {
   h.settle("antes $\\frac{a}{b}$ depois\n\n$$x^2$$\n");
   EXPECT_EQ(traced(h, RunKind::Math)->face, Face::Regular);
   EXPECT_FALSE(traced(h, RunKind::Math)->background.has_value());
+}
+
+TEST(PreviewFormulas, ABlockOfTooManyFormulasShowsThemAsCode) {
+  for (const std::size_t count : {preview::kMaxFormulasPerBlock, preview::kMaxFormulasPerBlock + 1}) {
+    PreviewHarness h;
+    std::string text;
+    for (std::size_t k = 0; k < count; ++k) text += "$x_{" + std::to_string(k) + "}$ ";
+    h.settle(text + "\n");
+    const TracedText* first = traced(h, RunKind::Math);
+    ASSERT_NE(first, nullptr);
+    const bool typeset = count <= preview::kMaxFormulasPerBlock;
+    EXPECT_EQ(first->face, typeset ? Face::Regular : Face::Mono) << count;
+    EXPECT_EQ(h.ctx.fonts().formulas().typeset_count(), typeset ? count : 0u) << count;
+  }
 }
 
 TEST(PreviewFormulas, EveryFormulaIsTypesetOnceHoweverOftenItIsDrawn) {

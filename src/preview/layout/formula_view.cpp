@@ -10,8 +10,17 @@ namespace tl::preview {
 
 bool is_math(const TextRun& run) { return run.kind == RunKind::Math || run.kind == RunKind::DisplayMath; }
 
-std::shared_ptr<const math::TypesetFormula> formula_of(const TextRun& run, float size, FontSet& fonts) {
-  if (!is_math(run) || fonts.formulas_as_code()) return nullptr;
+bool formulas_typeset(std::span<const TextRun> runs, FontSet& fonts) {
+  if (fonts.formulas_as_code()) return false;
+  std::size_t count = 0;
+  for (const TextRun& run : runs)
+    if (is_math(run) && ++count > kMaxFormulasPerBlock) return false;
+  return true;
+}
+
+std::shared_ptr<const math::TypesetFormula> formula_of(const TextRun& run, float size, FontSet& fonts,
+                                                       bool typeset) {
+  if (!typeset || !is_math(run) || fonts.formulas_as_code()) return nullptr;
   return fonts.formulas().formula(run.content, run.kind == RunKind::DisplayMath, size);
 }
 
@@ -47,7 +56,9 @@ void draw_formula(ImDrawList* list, FontSet& fonts, const math::MathBox& box, Im
 LineBox line_box_for(std::span<const TextRun> runs, float size, float plain_height, float plain_baseline,
                      FontSet& fonts) {
   float above = 0, below = 0;
+  const bool typeset = formulas_typeset(runs, fonts);
   for (const TextRun& run : runs) {
+    if (!typeset) break;
     if (!is_math(run)) continue;
     if (const math::MathBox* box = typeset_box(formula_of(run, size, fonts))) {
       above = std::max(above, box->ascent);
@@ -61,7 +72,7 @@ LineBox line_box_for(std::span<const TextRun> runs, float size, float plain_heig
 }
 
 bool display_formulas_only(std::span<const TextRun> runs, float size, FontSet& fonts) {
-  if (fonts.formulas_as_code() || !fonts.formulas().font()) return false;
+  if (!formulas_typeset(runs, fonts) || !fonts.formulas().font()) return false;
   bool any = false;
   for (const TextRun& run : runs) {
     if (run.kind == RunKind::DisplayMath) {

@@ -15,10 +15,19 @@ namespace tl::preview {
 
 bool is_math(const TextRun& run);
 
+// A block of more formulas than this shows them all as code: a block is
+// measured whole in one frame, and setting them must not stall it.
+inline constexpr std::size_t kMaxFormulasPerBlock = 300;
+
+// Whether the formulas among `runs` (a block's) are typeset: not when the
+// preference shows them as code, nor past kMaxFormulasPerBlock.
+bool formulas_typeset(std::span<const TextRun> runs, FontSet& fonts);
+
 // The run's typeset formula at `size` (the text's em, in points); null when
-// the run is no formula or is shown as code. A formula that does not parse
-// comes back with its error.
-std::shared_ptr<const math::TypesetFormula> formula_of(const TextRun& run, float size, FontSet& fonts);
+// the run is no formula or is shown as code (`typeset`: formulas_typeset of
+// its block). A formula that does not parse comes back with its error.
+std::shared_ptr<const math::TypesetFormula> formula_of(const TextRun& run, float size, FontSet& fonts,
+                                                       bool typeset = true);
 
 // The box when the formula parsed, else null.
 const math::MathBox* typeset_box(const std::shared_ptr<const math::TypesetFormula>& formula);

@@ -39,8 +39,12 @@ LineBox line_box(std::span<const TextRun> runs, float size, FontSet& fonts) {
   return line_box_for(runs, size, lh, baseline, fonts);
 }
 
-PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts) {
+// `typeset`: whether the formulas of the runs' block are typeset
+// (formulas_typeset of the whole block when the runs are a piece of it).
+PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts,
+                     std::optional<bool> typeset = std::nullopt) {
   PreparedRuns p;
+  const bool formulas = typeset ? *typeset : formulas_typeset(runs, fonts);
   p.glyphs = &fonts.glyphs();
   p.fonts.reserve(runs.size());
   p.sizes.reserve(runs.size());
@@ -49,7 +53,7 @@ PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontS
   for (const TextRun& run : runs) {
     float s = size_of(run, size);
     ImFont* font = fonts.font(face_of(run, bold), s);
-    if (const math::MathBox* box = typeset_box(formula_of(run, size, fonts))) {
+    if (const math::MathBox* box = typeset_box(formula_of(run, size, fonts, formulas))) {
       p.fonts.push_back(font);
       p.sizes.push_back(s);
       p.flow.push_back({run.content, 0, 0, true});
@@ -241,6 +245,7 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const float lh = line.height;
   const float baseline = line.baseline;
+  const bool formulas = formulas_typeset(runs, env.fonts);
   const std::span<const FlowFragment> fragments =
       fragments_on(layout, lines_near_clip(origin.y, lh, layout.line_count));
   if (env.trace) env.trace->fragments_visited += fragments.size();
@@ -274,7 +279,7 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
     }
     if (!visible) continue;
 
-    const std::shared_ptr<const math::TypesetFormula> formula = formula_of(run, size, env.fonts);
+    const std::shared_ptr<const math::TypesetFormula> formula = formula_of(run, size, env.fonts, formulas);
     if (const math::MathBox* box = typeset_box(formula)) {
       const ImVec2 at(box_min.x + f.text_x, top + baseline);
       const ImU32 ink = colour ? *colour : env.palette.text;
@@ -373,7 +378,8 @@ bool any_sized(const std::vector<Piece>& pieces) {
 }
 
 FlowLayout piece_flow(std::span<const TextRun> runs, const Piece& piece, float width, FontSet& fonts, float zoom) {
-  PreparedRuns p = prepare(runs.subspan(piece.begin, piece.end - piece.begin), false, kBodySize * zoom, fonts);
+  PreparedRuns p = prepare(runs.subspan(piece.begin, piece.end - piece.begin), false, kBodySize * zoom, fonts,
+                           formulas_typeset(runs, fonts));
   return flow_prepared(p, 0, p.flow.size(), width);
 }
 
