@@ -127,6 +127,14 @@ int main(int argc, char** argv) {
     std::printf("typical formula (%s style): %.1f µs set from its source, %.2f µs from the cache\n",
                 display ? "display" : "text", miss, hit);
   }
+  for (const char* source : {"\\begin{pmatrix} a_{11} & a_{12} & a_{13} \\\\ a_{21} & a_{22} & a_{23} \\\\ a_{31} & "
+                             "a_{32} & a_{33} \\end{pmatrix}",
+                             "\\left( \\int_0^{\\infty} \\frac{\\sin^2 x}{x^2 + \\sqrt{1 + x^4}}\\,\\mathrm{d}x \\right)^{2}"}) {
+    const std::string s = source;
+    std::printf("%s: %.1f µs\n", source, microseconds_per_call(500, [&] {
+                  g_sink = g_sink + tl::math::typeset_formula(s, true, *font, 16).box.glyphs.size();
+                }));
+  }
   std::string hostile;
   for (int k = 0; k < 23; ++k) hostile += "\\frac{1}{";
   hostile += "x";
@@ -136,7 +144,7 @@ int main(int argc, char** argv) {
               }));
   std::string wide;
   for (int k = 0; k < 2400; ++k) wide += "x+";
-  std::printf("a formula of 4,800 atoms: %.1f µs\n", microseconds_per_call(20, [&] {
+  std::printf("a formula of 4,800 atoms (9.6 KB): %.1f µs\n", microseconds_per_call(20, [&] {
                 g_sink = g_sink + tl::math::typeset_formula(wide, true, *font, 16).box.glyphs.size();
               }));
   const std::string megabyte(1 << 20, 'x');

@@ -125,6 +125,13 @@ TEST(PreviewFormulas, ABlockOfTooManyFormulasShowsThemAsCode) {
     EXPECT_EQ(first->face, typeset ? Face::Regular : Face::Mono) << count;
     EXPECT_EQ(h.ctx.fonts().formulas().typeset_count(), typeset ? count : 0u) << count;
   }
+  // Two formulas of 40 KB each: more bytes of formulas than a block sets.
+  PreviewHarness h;
+  std::string x;
+  for (int k = 0; k < 20000; ++k) x += "x+";
+  h.settle("$" + x + "$ e $" + x + "$\n");
+  EXPECT_EQ(traced(h, RunKind::Math)->face, Face::Mono);
+  EXPECT_EQ(h.ctx.fonts().formulas().typeset_count(), 0u);
 }
 
 TEST(PreviewFormulas, EveryFormulaIsTypesetOnceHoweverOftenItIsDrawn) {

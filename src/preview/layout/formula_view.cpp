@@ -12,9 +12,12 @@ bool is_math(const TextRun& run) { return run.kind == RunKind::Math || run.kind 
 
 bool formulas_typeset(std::span<const TextRun> runs, FontSet& fonts) {
   if (fonts.formulas_as_code()) return false;
-  std::size_t count = 0;
-  for (const TextRun& run : runs)
-    if (is_math(run) && ++count > kMaxFormulasPerBlock) return false;
+  std::size_t count = 0, bytes = 0;
+  for (const TextRun& run : runs) {
+    if (!is_math(run)) continue;
+    bytes += run.content.size();
+    if (++count > kMaxFormulasPerBlock || bytes > kMaxFormulaBytesPerBlock) return false;
+  }
   return true;
 }
 

@@ -15,9 +15,12 @@ namespace tl::preview {
 
 bool is_math(const TextRun& run);
 
-// A block of more formulas than this shows them all as code: a block is
-// measured whole in one frame, and setting them must not stall it.
+// A block of more formulas than this, or of more bytes of them, shows them
+// all as code: a block is measured whole in one frame, and setting them must
+// not stall it (300 typical formulas take about 2 ms, 64 KiB of the longest
+// about 4).
 inline constexpr std::size_t kMaxFormulasPerBlock = 300;
+inline constexpr std::size_t kMaxFormulaBytesPerBlock = 64 * 1024;
 
 // Whether the formulas among `runs` (a block's) are typeset: not when the
 // preference shows them as code, nor past kMaxFormulasPerBlock.
