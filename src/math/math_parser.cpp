@@ -88,9 +88,6 @@ class Parser {
     std::size_t end = start;
     if (end < s_.size() && is_letter(s_[end])) {
       while (end < s_.size() && is_letter(s_[end])) ++end;
-      if (end < s_.size() && s_[end] == '*') {
-        // Only the starred environments' names take a star.
-      }
     } else if (end < s_.size()) {
       std::size_t length = 0;
       decode(s_, end, length);
@@ -148,7 +145,6 @@ class Parser {
       }
       if (c == '\\') {
         const std::size_t at = i_;
-        std::size_t save = i_;
         const std::string_view name = read_command();
         if (name == "\\") {
           if (stop != Stop::Cell) return fail(at, "\\\\ só vale dentro de um ambiente como matrix");
@@ -177,7 +173,7 @@ class Parser {
           out.back().limits = name == "limits" ? Limits::Stacked : Limits::Side;
           continue;
         }
-        i_ = save;
+        i_ = at;
       }
       if (!parse_item(out, depth)) return false;
     }
