@@ -31,6 +31,7 @@ enum class NodeKind : std::uint8_t {
   Underline,   // a bar below `parts[0]`
   Space,       // `space_mu` of horizontal space (negative for \!)
   Table,       // an environment's cells, row after row, `columns` a row
+  StyleSwitch, // \displaystyle, \textstyle: `fraction_style` for the rest of the list
 };
 
 // A fraction's style when \dfrac or \tfrac forces one.

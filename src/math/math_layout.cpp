@@ -108,6 +108,10 @@ class Setter {
     std::vector<Item> items;
     items.reserve(atoms.size());
     for (const Node& n : atoms) {
+      if (n.kind == NodeKind::StyleSwitch) {
+        m.style = n.fraction_style == FractionStyle::Display ? Style::Display : Style::Text;
+        continue;
+      }
       if (n.kind == NodeKind::Space) {
         Item item;
         item.space = true;
@@ -323,6 +327,7 @@ class Setter {
         return p;
       }
       case NodeKind::Table: return table(n, m);
+      case NodeKind::StyleSwitch: return {};
     }
     return {};
   }

@@ -448,7 +448,14 @@ class Parser {
     }
     if (name == "left") return parse_fenced(out, at, depth);
     if (name == "begin") return parse_environment(out, at, depth);
-    if (name == "displaystyle" || name == "textstyle") return true;  // the style follows the formula's
+    if (name == "displaystyle" || name == "textstyle") {
+      Node n;
+      n.kind = NodeKind::StyleSwitch;
+      n.position = at;
+      n.fraction_style = name == "displaystyle" ? FractionStyle::Display : FractionStyle::Text;
+      out.push_back(std::move(n));
+      return true;
+    }
     return fail(at, "comando desconhecido: " + shown);
   }
 

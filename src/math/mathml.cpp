@@ -76,8 +76,15 @@ class Writer {
   std::string out;
 
   void list(const List& atoms) {
+    int styles = 0;  // <mstyle> opened by a style switch, closed with the list
     for (std::size_t k = 0; k < atoms.size(); ++k) {
       const Node& n = atoms[k];
+      if (n.kind == NodeKind::StyleSwitch) {
+        out += n.fraction_style == FractionStyle::Display ? "<mstyle displaystyle=\"true\" scriptlevel=\"0\">"
+                                                          : "<mstyle displaystyle=\"false\" scriptlevel=\"0\">";
+        ++styles;
+        continue;
+      }
       // Digits in a row, with a decimal point between them, are one number.
       if (n.kind == NodeKind::Symbol && is_digit(n.symbol) && n.variant != Variant::Bold &&
           n.variant != Variant::DoubleStruck) {
@@ -102,6 +109,7 @@ class Writer {
           atoms[k + 1].kind != NodeKind::Space)
         out += "<mspace width=\"0.1667em\"/>";
     }
+    for (; styles > 0; --styles) out += "</mstyle>";
   }
 
   void row(const List& atoms) {
@@ -123,7 +131,7 @@ class Writer {
   // Whether the node comes out as one element (a named operator brings the
   // function application after it; primes follow their nucleus).
   static bool one_element(const Node& n) {
-    if (named_operator(n)) return false;
+    if (named_operator(n) || n.kind == NodeKind::StyleSwitch) return false;
     return !(n.kind == NodeKind::Scripts && n.has_sup && primes_only(n.parts[2]));
   }
 
@@ -352,6 +360,7 @@ class Writer {
         break;
       }
       case NodeKind::Table: table(n); break;
+      case NodeKind::StyleSwitch: break;  // list() opens its <mstyle>
     }
   }
 

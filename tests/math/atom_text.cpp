@@ -115,6 +115,9 @@ void write_node(std::string& out, const Node& n) {
     case NodeKind::Overline: out += "over("; write(out, n.parts[0]); out += ')'; break;
     case NodeKind::Underline: out += "under("; write(out, n.parts[0]); out += ')'; break;
     case NodeKind::Space: out += "space:" + std::to_string(n.space_mu); break;
+    case NodeKind::StyleSwitch:
+      out += n.fraction_style == FractionStyle::Display ? "style:D" : "style:T";
+      break;
     case NodeKind::Table: {
       static const char* names[] = {"matrix", "pmatrix", "bmatrix", "cases", "aligned"};
       out += names[static_cast<int>(n.table)];

@@ -128,6 +128,10 @@ TEST_F(Layout, LimitsGoAboveAndBelowASumInDisplayAndBesideItInline) {
   // \limits and \nolimits override the style; an integral's limits go beside it.
   EXPECT_LT(set("\\sum\\limits_{i}", Style::Text).glyphs[1].x, advance(text.glyphs[0]));
   EXPECT_GE(set("\\sum\\nolimits_{i}", Style::Display).glyphs[1].x, 0.5f * kSize);
+  // \displaystyle inline puts them above and below again.
+  const MathBox switched = set("\\displaystyle\\sum_{i}^{n}", Style::Text);
+  EXPECT_LT(switched.glyphs[1].x + advance(switched.glyphs[1]), switched.glyphs[0].x + advance(switched.glyphs[0]));
+  EXPECT_NE(switched.glyphs[0].glyph, glyph(U'∑'));
   const MathBox integral = set("\\int_0^1", Style::Display);
   EXPECT_GT(integral.glyphs[1].x, integral.glyphs[0].x + advance(integral.glyphs[0]) / 2);
 }

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"\\mathrm{max}", "{ord:m/rm ord:a/rm ord:x/rm}"},
         TreeCase{"a\\,b\\;c\\!d\\quad e", "ord:a space:3 ord:b space:5 ord:c space:-3 ord:d space:18 ord:e"},
         TreeCase{"\\{x\\}", "open:{ ord:x close:}"},
+        TreeCase{"\\displaystyle\\frac12 \\textstyle x", "style:D frac(ord:1|ord:2) style:T ord:x"},
         // environments
         TreeCase{"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "matrix[ord:a&ord:b;ord:c&ord:d]"},
         TreeCase{"\\begin{pmatrix}1&0\\\\0&1\\\\\\end{pmatrix}", "pmatrix[ord:1&ord:0;ord:0&ord:1]"},

@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A named operator before a letter keeps TeX's thin space; before a parenthesis, none.
         MathmlCase{"\\det A", false,
                    "<mrow><mi>det</mi><mo>&#x2061;</mo><mspace width=\"0.1667em\"/><mi>A</mi></mrow>"},
+        MathmlCase{"a\\displaystyle b", false,
+                   "<mrow><mi>a</mi><mstyle displaystyle=\"true\" scriptlevel=\"0\"><mi>b</mi></mstyle></mrow>"},
         MathmlCase{"\\sin(x)", false,
                    "<mrow><mi>sin</mi><mo>&#x2061;</mo><mo stretchy=\"false\">(</mo><mi>x</mi><mo "
                    "stretchy=\"false\">)</mo></mrow>"}));
