@@ -31,6 +31,12 @@ const math::MathBox* typeset_box(const std::shared_ptr<const math::TypesetFormul
   return formula && formula->ok ? &formula->box : nullptr;
 }
 
+namespace {
+
+float snap(float points, float pixels_per_point) { return std::round(points * pixels_per_point) / pixels_per_point; }
+
+}  // namespace
+
 void draw_formula(ImDrawList* list, FontSet& fonts, const math::MathBox& box, ImVec2 origin, ImU32 colour) {
   const math::MathFont* font = fonts.formulas().font();
   if (!font) return;
@@ -43,16 +49,19 @@ void draw_formula(ImDrawList* list, FontSet& fonts, const math::MathBox& box, Im
     const ExtraGlyph& e = fonts.glyphs().math_glyph(font->path(), pixels, g.glyph);
     if (!e.in_atlas || e.box) continue;  // a glyph waiting for the atlas shows with the next bake
     const float scale = g.size / static_cast<float>(pixels);
-    const ImVec2 at(origin.x + g.x, origin.y + g.y);
+    // On whole pixels, as FreeType rasterised the glyph: between them the
+    // atlas would be sampled blurred.
+    const ImVec2 at(snap(origin.x + g.x, pixels_per_point), snap(origin.y + g.y, pixels_per_point));
     list->PrimReserve(6, 4);
     list->PrimRectUV(ImVec2(at.x + e.x0 * scale, at.y + e.y0 * scale), ImVec2(at.x + e.x1 * scale, at.y + e.y1 * scale),
                      ImVec2(e.u0, e.v0), ImVec2(e.u1, e.v1), colour);
   }
   for (const math::BoxRule& r : box.rules) {
-    // A bar never thinner than a pixel, so that it never vanishes.
-    const float h = std::max(r.height, 1.0f / pixels_per_point);
-    list->AddRectFilled(ImVec2(origin.x + r.x, origin.y + r.y), ImVec2(origin.x + r.x + r.width, origin.y + r.y + h),
-                        colour);
+    // A bar on whole pixels and never thinner than one, so that it is sharp
+    // and never vanishes.
+    const float top = snap(origin.y + r.y, pixels_per_point);
+    const float h = std::max(snap(r.height, pixels_per_point), 1.0f / pixels_per_point);
+    list->AddRectFilled(ImVec2(origin.x + r.x, top), ImVec2(origin.x + r.x + r.width, top + h), colour);
   }
 }
 
