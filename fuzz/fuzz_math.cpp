@@ -31,6 +31,10 @@ const tl::math::MathFont* font() {
 
 }  // namespace
 
+// fontconfig keeps its configuration, read once when the font is looked for,
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);
   const tl::math::ParsedMath parsed = tl::math::parse_math(source);
