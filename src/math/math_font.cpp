@@ -25,8 +25,10 @@ std::unique_ptr<MathFont> MathFont::open(const std::string& path) {
 }
 
 std::optional<std::string> MathFont::find_default() {
-  // The configuration the rest of the program already loaded (null: fontconfig's current one).
-  FcConfig* config = nullptr;
+  // A configuration of its own, let go after: fontconfig's current one would
+  // stay allocated until the process ends (a leak to the sanitizers).
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return std::nullopt;
   std::optional<std::string> found;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Math TeX Gyre"));
   FcConfigSubstitute(config, pattern, FcMatchPattern);
@@ -43,6 +45,7 @@ std::optional<std::string> MathFont::find_default() {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
   return found;
 }
 
