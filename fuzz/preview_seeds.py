@@ -14,6 +14,9 @@ def table(columns, rows, cell="x"):
 
 
 SEEDS = {
+    "formulas.md": "Texto $e^{i\\pi} + 1 = 0$ e $\\frac{a}{b}$.\n\n$$\\sum_{i=1}^{n} \\frac{x_i^2}{\\sigma^2}$$\n\n"
+    "- $$\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix}$$\n\n> $\\left( x \\right)$ $\\frac{a}$\n\n"
+    "| $x^2$ | $$\\int_0^1$$ |\n|---|---|\n| a | b |\n\n# $\\sqrt[3]{x}$\n",
     "every_kind.md": "# Título\n\nTexto com **negrito**, `código` e [ligação](https://a.example).\n\n"
     "## Segundo\n\n> citação\n\n- um\n- dois\n  1. três\n  - [x] feito\n\n---\n\n"
     "```rust\nfn main() {}\n```\n\n| a | b |\n|---|---|\n| **um** dois | `três` |\n\n###### Fim\n\n    recuado\n",

@@ -149,6 +149,7 @@ const std::vector<Row>& rows() {
       flag_row<&Preferences::show_pictures>("Mostrar imagens"),
       flag_row<&Preferences::footnotes>("Notas de rodapé e metadados"),
       flag_row<&Preferences::colour_listings>("Colorir listagens"),
+      flag_row<&Preferences::math_as_code>("Mostrar fórmulas como código"),
 
       flag_row<&Preferences::reopen_last>("Reabrir o último", "Ao iniciar"),
   };

@@ -100,6 +100,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .highlighter = app.services.code_highlighter,
       .colour_listings = app.preferences.colour_listings,
       .pictures = app.shown_pictures(),
+      .formulas_as_code = app.preferences.math_as_code,
       .text_zoom = zoom_factor(app),
       .top_height = app.panel_heights.top,
       .bottom_height = app.panel_heights.bottom,

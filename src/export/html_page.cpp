@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "export/html_math.h"
 #include "export/markdown_flags.h"
 #include "export/page_footnotes.h"
 #include "export/page_style.h"
@@ -59,6 +60,7 @@ std::string render(std::string_view markdown) {
   html.reserve(markdown.size() * 3 / 2);
   md_html(markdown.data(), static_cast<MD_SIZE>(markdown.size()), append_output, &html, kExportParserFlags,
           MD_HTML_FLAG_SKIP_UTF8_BOM);
+  if (html.find("<x-equation") != std::string::npos) return with_mathml(html);
   return html;
 }
 

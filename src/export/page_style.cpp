@@ -29,8 +29,12 @@ std::string page_style(const PageLook& look) {
   css += "h1{border-bottom:1px solid " + border + ";padding-bottom:.2em}\n";
   css += "a{color:" + link + "}\n";
   css += "del{color:" + weak + "}\n";
-  css += "code,pre,x-equation{font-family:\"DejaVu Sans Mono\",monospace;font-size:.9em}\n";
-  css += "code,x-equation{background:" + code + ";border-radius:3px;padding:0 .2em}\n";
+  css += "code,pre{font-family:\"DejaVu Sans Mono\",monospace;font-size:.9em}\n";
+  css += "code{background:" + code + ";border-radius:3px;padding:0 .2em}\n";
+  // Formulas in the mathematics font the preview sets them in; one that does
+  // not read shows its source as code.
+  css += "math{font-family:\"DejaVu Math TeX Gyre\",math}\n";
+  css += "merror{font-family:\"DejaVu Sans Mono\",monospace;font-size:.9em;background:" + code + "}\n";
   css += "pre{background:" + code + ";border:1px solid " + border +
          ";border-radius:4px;padding:.6em .8em;overflow-x:auto}\n";
   css += "pre code{background:none;padding:0}\n";

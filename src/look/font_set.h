@@ -28,6 +28,7 @@
 
 #include "contracts/screen_units.h"
 #include "look/glyph_table.h"
+#include "math/formula_cache.h"
 
 struct ImFont;
 struct ImFontAtlas;
@@ -88,6 +89,11 @@ class FontSet {
   // Glyphs of the characters beyond the fonts' 16-bit range (glyph_draw.h
   // draws text with them); they are baked into the atlas with the fonts.
   GlyphTable& glyphs() { return glyphs_; }
+  // Formulas typeset and kept; their glyphs come from glyphs().
+  math::FormulaCache& formulas() { return formulas_; }
+  // Formulas shown as their TeX source in code spans instead of typeset.
+  bool formulas_as_code() const { return formulas_as_code_; }
+  void set_formulas_as_code(bool as_code) { formulas_as_code_ = as_code; }
   // A stretch of a wavy underline in the atlas (kWaveWidth × kWaveHeight
   // pixels, whole waves, so stretches join end to end), for drawing many
   // underlines as a few quads each; absent until the atlas is built.
@@ -160,6 +166,8 @@ class FontSet {
   std::map<Face, std::pair<std::string, int>> face_files_;  // fontconfig answers, looked up once
   void paint_wave(int rect_index);
   GlyphTable glyphs_;
+  math::FormulaCache formulas_;
+  bool formulas_as_code_ = false;
   std::optional<WaveTile> wave_;
   bool glyphs_sized_ = false;  // told the face the glyphs match
   bool dirty_ = false;

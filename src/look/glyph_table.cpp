@@ -53,6 +53,7 @@ float from_26_6(FT_Pos v) { return static_cast<float>(v) / 64.0f; }
 GlyphTable::GlyphTable() = default;
 GlyphTable::~GlyphTable() {
   faces_.clear();  // before the library they belong to
+  math_face_.reset();
   library_.reset();
 }
 
@@ -157,7 +158,10 @@ const ExtraGlyph& GlyphTable::glyph(int pixel_size, char32_t cp) {
   }
   if (!reference_read_) read_reference();
   OpenFace* face = face_for(cp);
-  Entry e = face ? rasterise(*face, pixel_size, cp) : box_entry(pixel_size);
+  return keep(key, face ? rasterise(*face, pixel_size, cp) : box_entry(pixel_size), pixel_size);
+}
+
+const ExtraGlyph& GlyphTable::keep(std::pair<int, char32_t> key, Entry e, int pixel_size) {
   const std::size_t area = static_cast<std::size_t>(e.width + 1) * static_cast<std::size_t>(e.height + 1);
   if (!e.pixels.empty()) {
     if (area_ + area > kMaxPixels) {
@@ -168,6 +172,51 @@ const ExtraGlyph& GlyphTable::glyph(int pixel_size, char32_t cp) {
     }
   }
   return entries_.emplace(key, std::move(e)).first->second.glyph;
+}
+
+// Formulas' glyphs sit in the same table as characters, above the last
+// character's value.
+constexpr char32_t kMathGlyphs = 0x200000;
+
+const ExtraGlyph& GlyphTable::math_glyph(const std::string& path, int pixel_size, std::uint32_t index) {
+  pixel_size = std::clamp(pixel_size, 1, 512);
+  const auto key = std::pair{pixel_size, kMathGlyphs + (index & 0xFFFFF)};
+  if (auto it = entries_.find(key); it != entries_.end()) return it->second.glyph;
+  if (entries_.size() >= kMaxGlyphs) {
+    auto it = boxes_.find(pixel_size);
+    if (it == boxes_.end()) it = boxes_.emplace(pixel_size, box_entry(pixel_size).glyph).first;
+    return it->second;
+  }
+  if (!library_) library_ = std::make_unique<Library>();
+  if (path != math_path_ || !math_face_) {
+    math_path_ = path;
+    math_face_ = std::make_unique<OpenFace>();
+    if (!library_->ft || FT_New_Face(library_->ft, path.c_str(), 0, &math_face_->ft) != 0) math_face_->ft = nullptr;
+  }
+  Entry e;
+  FT_Face ft = math_face_->ft;
+  if (!ft || FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(pixel_size) * 64, 72, 72) != 0 ||
+      FT_Load_Glyph(ft, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 ||
+      FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
+    return keep(key, std::move(e), pixel_size);  // blank
+  const FT_GlyphSlot slot = ft->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  e.glyph.advance = from_26_6(slot->advance.x);
+  if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+    return keep(key, std::move(e), pixel_size);
+  // The largest delimiters and operators stand about three ems tall.
+  const int cap = 4 * pixel_size + 2;
+  e.width = std::min(static_cast<int>(bitmap.width), cap);
+  e.height = std::min(static_cast<int>(bitmap.rows), cap);
+  e.pixels.resize(static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height));
+  for (int y = 0; y < e.height; ++y)
+    std::memcpy(e.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(e.width),
+                bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, static_cast<std::size_t>(e.width));
+  e.glyph.x0 = static_cast<float>(slot->bitmap_left);
+  e.glyph.y0 = -static_cast<float>(slot->bitmap_top);
+  e.glyph.x1 = e.glyph.x0 + static_cast<float>(e.width);
+  e.glyph.y1 = e.glyph.y0 + static_cast<float>(e.height);
+  return keep(key, std::move(e), pixel_size);
 }
 
 void GlyphTable::reserve(ImFontAtlas* atlas) {

@@ -55,6 +55,12 @@ class GlyphTable {
   // The glyph of `cp` at `pixel_size`, added on first use.
   const ExtraGlyph& glyph(int pixel_size, char32_t cp);
 
+  // A glyph of a formula: glyph `index` of the mathematics font at `path`
+  // with an em of `pixel_size` pixels (formulas place glyphs, not
+  // characters: a delimiter's larger forms have no character of their own).
+  // The quad is from the glyph's origin on its baseline.
+  const ExtraGlyph& math_glyph(const std::string& path, int pixel_size, std::uint32_t index);
+
   // True when glyphs wait for a place in the atlas.
   bool needs_bake() const { return waiting_; }
 
@@ -78,12 +84,15 @@ class GlyphTable {
   OpenFace* face_for(char32_t cp);
   void read_reference();
   Entry rasterise(OpenFace& face, int pixel_size, char32_t cp);
+  const ExtraGlyph& keep(std::pair<int, char32_t> key, Entry e, int pixel_size);
   static Entry box_entry(int pixel_size);
 
   struct Library;
   std::unique_ptr<Library> library_;
   std::map<std::string, std::unique_ptr<OpenFace>> faces_;  // by file and index
   std::map<char32_t, OpenFace*> face_of_;                   // fontconfig's answers; null: none
+  std::unique_ptr<OpenFace> math_face_;                     // the formulas' font, once asked for
+  std::string math_path_;
   std::map<std::pair<int, char32_t>, Entry> entries_;
   std::map<int, ExtraGlyph> boxes_;  // past the cap, by size
   std::string reference_path_;

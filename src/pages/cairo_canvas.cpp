@@ -1,5 +1,8 @@
 #include "pages/cairo_canvas.h"
 
+#include "math/math_box.h"
+#include "math/math_font.h"
+
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -44,6 +47,35 @@ CairoCanvas::CairoCanvas(cairo_t* cr, PictureSurface pictures) : cr_(cr), pictur
 CairoCanvas::~CairoCanvas() {
   for (auto& [face, set] : faces_)
     if (set.face) cairo_font_face_destroy(set.face);
+  if (math_face_) cairo_font_face_destroy(math_face_);
+}
+
+void CairoCanvas::math_box(ImVec2 origin, const math::MathBox& box, ImU32 colour) {
+  if (!math_face_looked_for_) {
+    math_face_looked_for_ = true;
+    // The font the typesetter found, by the same lookup: the glyph ids are its.
+    if (const std::optional<std::string> path = math::MathFont::find_default()) {
+      FcPattern* pattern = FcPatternCreate();
+      FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(path->c_str()));
+      FcPatternAddInteger(pattern, FC_INDEX, 0);
+      math_face_ = cairo_ft_font_face_create_for_pattern(pattern);
+      FcPatternDestroy(pattern);
+    }
+  }
+  set_colour(colour);
+  if (math_face_) {
+    cairo_set_font_face(cr_, math_face_);
+    for (const math::BoxGlyph& g : box.glyphs) {
+      if (g.size <= 0) continue;
+      cairo_set_font_size(cr_, g.size);  // the em, as the typesetter measured it
+      const cairo_glyph_t glyph{g.glyph, origin.x + g.x, origin.y + g.y};
+      cairo_show_glyphs(cr_, &glyph, 1);
+    }
+  }
+  for (const math::BoxRule& r : box.rules) {
+    cairo_rectangle(cr_, origin.x + r.x, origin.y + r.y, r.width, r.height);
+    cairo_fill(cr_);
+  }
 }
 
 const CairoCanvas::FaceSet& CairoCanvas::face_set(Face face) {

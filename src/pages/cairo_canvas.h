@@ -31,6 +31,7 @@ class CairoCanvas final : public preview::Canvas {
   void push_clip(ImVec2 min, ImVec2 max) override;
   void pop_clip() override;
   void link(ImVec2 min, ImVec2 max, std::string_view url) override;
+  void math_box(ImVec2 origin, const math::MathBox& box, ImU32 colour) override;
 
  private:
   struct FaceSet {
@@ -45,6 +46,10 @@ class CairoCanvas final : public preview::Canvas {
   cairo_t* cr_;
   PictureSurface pictures_;
   std::map<Face, FaceSet> faces_;
+  // The math font the formulas were set in, opened on the first formula;
+  // null when there is none (formulas are then left out).
+  cairo_font_face_t* math_face_ = nullptr;
+  bool math_face_looked_for_ = false;
 };
 
 // True for a destination a page may link to: an absolute address with a

@@ -135,6 +135,7 @@ void preview_pane(WindowPanels& panels, FrameInput& input, ImVec2 size, bool cap
   std::optional<TaskBox> clicked_task;
   if (!panels.text_locked) options.clicked_task = &clicked_task;
   options.pictures = panels.pictures;
+  options.formulas_as_code = panels.formulas_as_code;
   render_preview(panels.preview_cache, panels.buffer.text(), panels.fonts, palette, options);
   if (access::Recorder* recorder = access::attached_recorder()) {
     access::Node node;

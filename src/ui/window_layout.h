@@ -83,6 +83,7 @@ struct WindowPanels {
   CodeHighlighter* highlighter = nullptr;  // colours listings by language
   bool colour_listings = true;
   PictureStore* pictures = nullptr;
+  bool formulas_as_code = false;  // formulas drawn as their source
 
   // The document's text in both panes, times its normal size (the zoom).
   float text_zoom = 1.0f;

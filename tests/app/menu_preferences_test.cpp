@@ -123,7 +123,7 @@ TEST(Preferences, ShowsEveryPreference) {
   for (const char* label : {"Colorir o Markdown", "Continuar listas", "Fechar ( [ { e `", "Modo foco",
                             "Máquina de escrever", "Fonte", "Tamanho da fonte", "Largura da linha", "Zoom do texto",
                             "Verificar a ortografia", "Idioma", "Rolagem sincronizada", "Mostrar imagens",
-                            "Notas de rodapé e metadados", "Colorir listagens", "Reabrir o último"})
+                            "Notas de rodapé e metadados", "Colorir listagens", "Mostrar fórmulas como código", "Reabrir o último"})
     EXPECT_NE(h.log().find(label), nullptr) << label;
   // Every stored preference has its row (spelling, following and zoom are kept by their sessions).
   std::size_t count = 0;

@@ -63,6 +63,12 @@ namespace tl::test {
 using Runs = std::vector<TextRun>;
 
 inline TextRun plain(std::string text) { return {std::move(text), std::nullopt}; }
+inline TextRun math(std::string text) {
+  return {std::move(text), std::nullopt, false, false, false, RunKind::Math};
+}
+inline TextRun display_math(std::string text) {
+  return {std::move(text), std::nullopt, false, false, false, RunKind::DisplayMath};
+}
 inline TextRun code(std::string text) {
   return {std::move(text), std::nullopt, false, false, false, RunKind::CodeSpan};
 }

@@ -2,11 +2,11 @@
 # "Exportar HTML" (Ctrl+Shift+X) through the desktop's save dialog: it
 # suggests the document's name with ".html" in the document's folder; the
 # page holds the text on screen, unsaved changes included, parses as HTML,
-# and the document keeps its name and its unsaved state.
+# and the document keeps its name and its unsaved state; its formula is MathML.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 mkdir -p "$E2E_WORK/docs" "$E2E_WORK/outra"
-printf '# Relatório & <notas>\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n```\nx < y\n```\n' >"$E2E_WORK/docs/notas.md"
+printf '# Relatório & <notas>\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n```\nx < y\n```\n\n$$\\frac{a}{b}$$\n' >"$E2E_WORK/docs/notas.md"
 # The dialog would start here if it ignored the document's folder.
 cd "$E2E_WORK/outra"
 start_app "$E2E_WORK/docs/notas.md"
@@ -33,7 +33,7 @@ wait_dialog_gone
 page="$E2E_WORK/docs/notas.html"
 wait_until 5 test -s "$page" || fail "no page at $page: $(ls "$E2E_WORK/docs" "$E2E_WORK/outra")"
 [ "$(window_title)" = "* notas.md — Tintaleaf" ] || fail "title is '$(window_title)'"
-cmp -s "$E2E_WORK/docs/notas.md" <(printf '# Relatório & <notas>\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n```\nx < y\n```\n') ||
+cmp -s "$E2E_WORK/docs/notas.md" <(printf '# Relatório & <notas>\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n```\nx < y\n```\n\n$$\\frac{a}{b}$$\n') ||
   fail "the document's file changed"
 
 python3 - "$page" <<'PY' || fail "the page is not what it should be"
@@ -72,5 +72,6 @@ assert "script" not in p.seen, "a script"
 assert 'charset="utf-8"' in text
 assert "x &lt; y" in text, "code not escaped"
 assert "fim <em>novo</em>" in text, "the unsaved text is missing"
+assert '<math display="block">' in text and "<mfrac><mi>a</mi><mi>b</mi></mfrac>" in text, "the formula is not MathML"
 PY
 echo "export html: ok"

@@ -20,7 +20,7 @@ send_keys Return
 wait_until 10 question_shown || fail "the menu did not open Preferências"
 keep_shot "$E2E_WORK/question.png" preferences
 # "Reabrir o último" is the last control but "Fechar".
-for _ in $(seq 1 18); do send_keys Tab; done
+for _ in $(seq 1 19); do send_keys Tab; done
 send_keys space
 sleep 0.3
 wait_until 10 eval 'storage_text | grep -q "reopen_last.*on"' || fail "the preference was not stored: $(storage_text)"

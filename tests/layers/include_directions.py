@@ -32,14 +32,15 @@ MAY_INCLUDE = {
     "recovery": ["document", "files", "log"],
     "spelling": ["document", "files", "text", "threads"],
     "preview/blocks": ["document"],
-    "export": ["preview/blocks"],
-    "look": ["contracts", "document"],
+    "math": [],  # formulas: parser, MathML, layout into boxes (pure but for HarfBuzz)
+    "export": ["math", "preview/blocks"],
+    "look": ["contracts", "document", "math"],
     "ui/editor": ["contracts", "document", "look", "text"],
     "ui/access": ["contracts"],  # the accessibility tree as the frame records it
     "highlight": ["contracts"],  # listings coloured by language, on a worker
     "pictures": ["contracts", "files", "threads"],
-    "preview/layout": ["contracts", "document", "highlight", "look", "pictures", "preview/blocks", "threads"],
-    "pages": ["contracts", "document", "look", "pictures", "preview/blocks", "preview/layout"],  # PDF and print
+    "preview/layout": ["contracts", "document", "highlight", "look", "math", "pictures", "preview/blocks", "threads"],
+    "pages": ["contracts", "document", "look", "math", "pictures", "preview/blocks", "preview/layout"],  # PDF and print
     "platform": ["contracts", "log"],
     "platform/gtk": ["contracts", "log", "platform"],
     "platform/syntax": ["contracts"],

@@ -33,6 +33,7 @@ void PreviewHarness::frame(std::string_view text) {
   std::optional<TaskBox> task;
   options.clicked_task = &task;
   options.pictures = pictures;
+  options.formulas_as_code = formulas_as_code;
   render_preview(cache, text, ctx.fonts(), palette, options);
   if (clicked) clicked_links.push_back(std::move(*clicked));
   if (task) clicked_tasks.push_back(*task);

@@ -65,6 +65,7 @@ class PreviewHarness {
   CodeHighlighter* highlighter = nullptr;  // colours listings when given
   bool colour_listings = true;
   PictureStore* pictures = nullptr;  // handed to the preview (absent: placeholders)
+  bool formulas_as_code = false;
   const Palette& palette = dark_palette();
 
   // Of the last frame: where the content started, its width, the scroll

@@ -11,7 +11,8 @@ namespace tl {
 
 // FootnoteRef: a footnote's number where the text refers to it (`content`
 // is the number). FootnoteBack: the link from a footnote back to the text.
-enum class RunKind { PlainText, CodeSpan, LinkText, FootnoteRef, FootnoteBack };
+// Math and DisplayMath: a formula's TeX source ($…$ and $$…$$).
+enum class RunKind { PlainText, CodeSpan, LinkText, FootnoteRef, FootnoteBack, Math, DisplayMath };
 
 // A stretch of inline text in one style. `content` is never empty;
 // `link_url` is present exactly for LinkText runs (and may be empty).

@@ -270,10 +270,13 @@ void BlockBuilder::enter_span(MD_SPANTYPE type, const void* detail) {
     case MD_SPAN_IMG:
       image.emplace(OpenImage{attribute_text(static_cast<const MD_SPAN_IMG_DETAIL*>(detail)->src), {}});
       break;
-    // Code spans and math arrive as typed text pieces.
-    case MD_SPAN_CODE:
     case MD_SPAN_LATEXMATH:
     case MD_SPAN_LATEXMATH_DISPLAY:
+      math = type == MD_SPAN_LATEXMATH ? RunKind::Math : RunKind::DisplayMath;
+      formula_begins = true;
+      break;
+    // Code spans arrive as typed text pieces.
+    case MD_SPAN_CODE:
     case MD_SPAN_WIKILINK:
     case MD_SPAN_U: break;
   }
@@ -289,9 +292,9 @@ void BlockBuilder::leave_span(MD_SPANTYPE type) {
       link.reset();
       break;
     case MD_SPAN_IMG: end_image(); break;
-    case MD_SPAN_CODE:
     case MD_SPAN_LATEXMATH:
-    case MD_SPAN_LATEXMATH_DISPLAY:
+    case MD_SPAN_LATEXMATH_DISPLAY: math = RunKind::PlainText; break;
+    case MD_SPAN_CODE:
     case MD_SPAN_WIKILINK:
     case MD_SPAN_U: break;
   }
@@ -370,8 +373,9 @@ void BlockBuilder::add_verbatim(std::string_view piece, bool code) {
 
 void BlockBuilder::add_text(std::string_view piece, bool code) {
   if (piece.empty()) return;
-  // A code span inside a link is not clickable.
-  RunKind kind = code ? RunKind::CodeSpan : link ? RunKind::LinkText : RunKind::PlainText;
+  // A code span or a formula inside a link is not clickable.
+  RunKind kind = code ? (math != RunKind::PlainText ? math : RunKind::CodeSpan)
+                      : link ? RunKind::LinkText : RunKind::PlainText;
   const std::string* link_url = kind == RunKind::LinkText ? &*link : nullptr;
   append_run(piece, link_url, strong_depth > 0, emphasis_depth > 0, strike_depth > 0, kind);
 }
@@ -396,14 +400,16 @@ void BlockBuilder::append_run(std::string_view content, const std::string* link_
   if (!runs.empty()) {
     TextRun& last = runs.back();
     bool same_link = link_url ? last.link_url && *last.link_url == *link_url : !last.link_url;
+    const bool new_formula = formula_begins && (kind == RunKind::Math || kind == RunKind::DisplayMath);
     if (same_link && last.strong == strong && last.italic == italic && last.struck == struck &&
-        last.kind == kind) {
+        last.kind == kind && !new_formula) {
       last_content += content;
       last.picture.reset();  // a placeholder with more text is text
       return;
     }
     last.content.assign(last_content);
   }
+  if (kind == RunKind::Math || kind == RunKind::DisplayMath) formula_begins = false;
   std::optional<std::string> url;
   if (link_url) url.emplace(*link_url);
   runs.push_back(TextRun{{}, std::move(url), strong, italic, struck, kind});

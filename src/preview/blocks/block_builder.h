@@ -54,6 +54,9 @@ struct BlockBuilder {
   std::optional<OpenTable> table;
   std::optional<OpenListing> listing;  // present while inside a code block
   unsigned strong_depth = 0;
+  // Inside $…$ (Math) or $$…$$ (DisplayMath), else PlainText.
+  RunKind math = RunKind::PlainText;
+  bool formula_begins = false;  // the next math piece starts a formula of its own
   unsigned emphasis_depth = 0;
   unsigned strike_depth = 0;
   unsigned quote_depth = 0;

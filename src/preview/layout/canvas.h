@@ -10,11 +10,12 @@
 #include "imgui.h"
 #include "look/font_set.h"
 
-namespace tl::preview {
-
-// A typeset formula: positioned glyphs and rules in points, laid out by the
-// math typesetter. Only declared here; a surface that can draw it does.
+namespace tl::math {
+// A typeset formula: positioned glyphs of the math font and rules, in points.
 struct MathBox;
+}  // namespace tl::math
+
+namespace tl::preview {
 
 class Canvas {
  public:
@@ -34,9 +35,8 @@ class Canvas {
   // The box of a link's text. On screen a link answers the pointer where it
   // is drawn, so nothing is recorded; a page makes the box live.
   virtual void link(ImVec2 /*min*/, ImVec2 /*max*/, std::string_view /*url*/) {}
-  // A formula with its box's top left at `pos`, in `colour`. Surfaces that
-  // do not draw formulas yet draw nothing.
-  virtual void math_box(ImVec2 /*pos*/, const MathBox& /*box*/, ImU32 /*colour*/) {}
+  // A typeset formula in `colour`, `origin` the left end of its baseline.
+  virtual void math_box(ImVec2 origin, const math::MathBox& box, ImU32 colour) = 0;
 };
 
 }  // namespace tl::preview

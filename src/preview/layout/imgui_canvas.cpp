@@ -1,6 +1,7 @@
 #include "preview/layout/imgui_canvas.h"
 
 #include "imgui_internal.h"
+#include "preview/layout/formula_view.h"
 #include "preview/layout/text_metrics.h"
 
 namespace tl::preview {
@@ -32,5 +33,9 @@ void ImGuiCanvas::picture(ImVec2 min, ImVec2 max, std::uintptr_t texture) {
 void ImGuiCanvas::push_clip(ImVec2 min, ImVec2 max) { ImGui::PushClipRect(min, max, true); }
 
 void ImGuiCanvas::pop_clip() { ImGui::PopClipRect(); }
+
+void ImGuiCanvas::math_box(ImVec2 origin, const math::MathBox& box, ImU32 colour) {
+  draw_formula(ImGui::GetWindowDrawList(), fonts_, box, origin, colour);
+}
 
 }  // namespace tl::preview

@@ -15,6 +15,7 @@ class ImGuiCanvas final : public Canvas {
   void picture(ImVec2 min, ImVec2 max, std::uintptr_t texture) override;
   void push_clip(ImVec2 min, ImVec2 max) override;
   void pop_clip() override;
+  void math_box(ImVec2 origin, const math::MathBox& box, ImU32 colour) override;
 
  private:
   FontSet& fonts_;

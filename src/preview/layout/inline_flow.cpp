@@ -16,7 +16,8 @@ struct Segment {
   std::size_t begin;
   std::size_t end;
   float width;
-  bool pad;  // padding: no text, cannot be cut
+  bool pad;            // padding: no text, cannot be cut
+  bool whole = false;  // a run that never breaks
 };
 
 class Flow {
@@ -29,6 +30,11 @@ class Flow {
       const FlowRun& run = runs_[r];
       if (run.pad_before > 0) word_.push_back({r, 0, 0, run.pad_before, true});
       std::string_view text = run.text;
+      if (run.whole) {
+        if (!text.empty()) word_.push_back({r, 0, text.size(), measure_(r, text), false, true});
+        if (run.pad_after > 0) word_.push_back({r, text.size(), text.size(), run.pad_after, true});
+        continue;
+      }
       std::size_t i = 0;
       while (i < text.size()) {
         std::size_t j = i;
@@ -88,7 +94,7 @@ class Flow {
   // at least one.
   void cut_word() {
     for (const Segment& s : word_) {
-      if (s.pad) {
+      if (s.pad || s.whole) {
         if (line_has_content_ && !fits(s.width)) new_line();
         emit(s);
         continue;

@@ -22,6 +22,8 @@ struct FlowRun {
   // space either side of a code span); it moves with the text it touches.
   float pad_before = 0;
   float pad_after = 0;
+  // One piece that never breaks, measured as a whole (a formula).
+  bool whole = false;
 };
 
 // A piece of one run on one line. Neighbouring pieces of the same run on the

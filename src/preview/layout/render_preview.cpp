@@ -66,7 +66,9 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, float z
   // with another atlas (the view cache keeps its flows under this key too).
   std::uint32_t zoom_bits = 0;
   std::memcpy(&zoom_bits, &zoom, sizeof zoom_bits);
-  const std::uint64_t key = preview::atlas_key(ImGui::GetIO().Fonts) ^ (std::uint64_t{zoom_bits} << 17);
+  // Formulas typeset or shown as code measure differently too.
+  const std::uint64_t key = preview::atlas_key(ImGui::GetIO().Fonts) ^ (std::uint64_t{zoom_bits} << 17) ^
+                            (fonts.formulas_as_code() ? std::uint64_t{1} << 63 : 0);
   if (key != layout.atlas_key) {
     layout.heights_dropped = true;
     std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
@@ -350,6 +352,7 @@ std::optional<std::size_t> footnote_target(const std::vector<Block>& blocks, pre
 void render_preview(PreviewCache& cache, std::string_view text, FontSet& fonts, const Palette& palette,
                     const PreviewOptions& options) {
   const auto frame_start = std::chrono::steady_clock::now();
+  fonts.set_formulas_as_code(options.formulas_as_code);
   update_blocks(cache, text, options, fonts);
   if (options.pictures) options.pictures->begin_frame();
   cache.layout.pictures = options.pictures;

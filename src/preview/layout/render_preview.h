@@ -68,6 +68,8 @@ struct PreviewOptions {
   // Where the pictures of local files come from; absent: every image stays
   // its placeholder and no file is read.
   PictureStore* pictures = nullptr;
+  // Formulas shown as their TeX source in code spans instead of typeset.
+  bool formulas_as_code = false;
 };
 
 inline constexpr std::string_view kEmptyPreviewMessage = "Nada para visualizar ainda — comece a digitar à esquerda.";

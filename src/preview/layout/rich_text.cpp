@@ -8,6 +8,7 @@
 #include "imgui_internal.h"
 #include "look/placed_popups.h"
 #include "preview/blocks/task_box.h"
+#include "preview/layout/formula_view.h"
 #include "preview/layout/inline_flow.h"
 #include "preview/layout/picture_box.h"
 #include "preview/layout/preview_metrics.h"
@@ -49,34 +50,58 @@ struct PreparedRuns {
   std::vector<float> sizes;
   std::vector<FlowRun> flow;
   std::vector<float> picture_widths;  // per run: a picture drawn in its line, or 0
+  std::vector<float> formula_widths;  // a typeset formula's width, else negative
+  LineBox line;
 };
 
+// A line of text at `size`, with room for the formulas among `runs`.
+LineBox line_box(std::span<const TextRun> runs, float size, FontSet& fonts) {
+  const float lh = line_height(size);
+  const float baseline = (lh - size) * 0.5f + ascent(fonts.font(Face::Regular, size), size);
+  return line_box_for(runs, size, lh, baseline, fonts);
+}
+
+// `typeset`: whether the formulas of the runs' block are typeset
+// (formulas_typeset of the whole block when the runs are a piece of it).
 // With `pictures`, the runs of pictures small enough to draw in their line
 // flow as one character of the picture's width.
 PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts,
-                     PictureStore* pictures = nullptr) {
+                     std::optional<bool> typeset = std::nullopt, PictureStore* pictures = nullptr) {
   PreparedRuns p;
+  const bool formulas = typeset ? *typeset : formulas_typeset(runs, fonts);
   p.glyphs = &fonts.glyphs();
   p.fonts.reserve(runs.size());
   p.sizes.reserve(runs.size());
   p.flow.reserve(runs.size());
   p.picture_widths.reserve(runs.size());
+  p.formula_widths.reserve(runs.size());
   for (const TextRun& run : runs) {
     float s = size_of(run, size);
     ImFont* font = fonts.font(face_of(run, bold), s);
-    float pad = run.kind == RunKind::CodeSpan ? text_width(fonts.glyphs(), font, s, " ") : 0.0f;
+    if (const math::MathBox* box = typeset_box(formula_of(run, size, fonts, formulas))) {
+      p.fonts.push_back(font);
+      p.sizes.push_back(s);
+      p.flow.push_back({run.content, 0, 0, true});
+      p.formula_widths.push_back(box->width);
+      continue;
+    }
+    const bool code = run.kind == RunKind::CodeSpan || is_math(run);
+    float pad = code ? text_width(fonts.glyphs(), font, s, " ") : 0.0f;
     p.fonts.push_back(font);
     p.sizes.push_back(s);
     const std::optional<PointSize> box = inline_box(run, pictures, line_height(size));
     p.flow.push_back({box ? kInlinePicture : std::string_view(run.content), pad, pad});
     p.picture_widths.push_back(box ? box->width : 0.0f);
+    p.formula_widths.push_back(-1);
   }
+  p.line = line_box(runs, size, fonts);
   return p;
 }
 
 FlowLayout flow_prepared(const PreparedRuns& p, std::size_t first, std::size_t count, float width) {
   auto measure = [&](std::size_t r, std::string_view text) {
     if (const float picture = p.picture_widths[first + r]; picture > 0) return text.empty() ? 0.0f : picture;
+    if (p.formula_widths[first + r] >= 0) return p.formula_widths[first + r];
     return text_width(*p.glyphs, p.fonts[first + r], p.sizes[first + r], text);
   };
   return flow_runs(std::span(p.flow).subspan(first, count), std::max(width, 1.0f), measure);
@@ -84,10 +109,10 @@ FlowLayout flow_prepared(const PreparedRuns& p, std::size_t first, std::size_t c
 
 // A run of white space alone (the space between two styled words of a
 // heading) shows nothing, so in a stack it takes no line either.
-float stacked_height(const PreparedRuns& p, float size, float width) {
+float stacked_height(const PreparedRuns& p, float width) {
   std::size_t lines = 0;
   for (std::size_t r = 0; r < p.flow.size(); ++r) lines += flow_prepared(p, r, 1, width).line_count;
-  return static_cast<float>(lines) * line_height(size);
+  return static_cast<float>(lines) * p.line.height;
 }
 
 struct Decorations {
@@ -256,13 +281,14 @@ void draw_inline_picture(ImVec2 min, PointSize box, const TextRun& run, const Ri
 // paragraph of any length costs what shows; a link pressed and then scrolled
 // out of sight is let go, as if released elsewhere.
 void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun> runs, std::size_t first, bool bold,
-               std::optional<ImU32> colour, float size, const RichTextEnv& env, bool pictures_in_line = false) {
+               std::optional<ImU32> colour, float size, const LineBox& line, const RichTextEnv& env,
+               bool pictures_in_line = false) {
   PictureStore* in_line_pictures = pictures_in_line ? env.pictures : nullptr;
   Canvas& canvas = env.canvas();
   ImGuiWindow* window = ImGui::GetCurrentWindow();
-  const float lh = line_height(size);
-  const float text_top = (lh - size) * 0.5f;
-  const float baseline = text_top + ascent(env.fonts.font(Face::Regular, size), size);
+  const float lh = line.height;
+  const float baseline = line.baseline;
+  const bool formulas = formulas_typeset(runs, env.fonts);
   const std::span<const FlowFragment> fragments =
       fragments_on(layout, lines_near_clip(origin.y, lh, layout.line_count));
   if (env.trace) env.trace->fragments_visited += fragments.size();
@@ -300,6 +326,26 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
       if (const std::optional<PointSize> box = inline_box(run, in_line_pictures, lh)) {
         draw_inline_picture(ImVec2(box_min.x, top + (lh - box->height) * 0.5f), *box, run, env);
         continue;
+      }
+    }
+    const std::shared_ptr<const math::TypesetFormula> formula = formula_of(run, size, env.fonts, formulas);
+    if (const math::MathBox* box = typeset_box(formula)) {
+      const ImVec2 at(box_min.x + f.text_x, top + baseline);
+      const ImU32 ink = colour ? *colour : env.palette.text;
+      canvas.math_box(at, *box, ink);
+      trace_text(env, run.content, ImVec2(at.x, at.y - box->ascent), ImVec2(at.x + box->width, at.y + box->descent),
+                 ImVec2(at.x, at.y - box->ascent), Face::Regular, size, ink, run.kind);
+      continue;
+    }
+    if (formula) {
+      // A formula that does not parse shows its source, and why.
+      look.colour = env.palette.error_color;
+      const ImGuiID id = window->GetID(static_cast<int>(r) | 0x40000000);
+      if (ImGui::ItemHoverable(ImRect(box_min, box_max), id)) {
+        begin_tooltip();
+        ImGui::TextUnformatted(formula->error.message.c_str(),
+                               formula->error.message.c_str() + formula->error.message.size());
+        end_tooltip();
       }
     }
     std::string_view text = std::string_view(run.content).substr(f.begin, f.end - f.begin);
@@ -404,15 +450,15 @@ bool lays_out_pictures(std::span<const TextRun> runs, const std::vector<Piece>& 
 
 FlowLayout piece_flow(std::span<const TextRun> runs, const Piece& piece, float width, FontSet& fonts, float zoom,
                       PictureStore& pictures) {
-  PreparedRuns p =
-      prepare(runs.subspan(piece.begin, piece.end - piece.begin), false, kBodySize * zoom, fonts, &pictures);
+  PreparedRuns p = prepare(runs.subspan(piece.begin, piece.end - piece.begin), false, kBodySize * zoom, fonts,
+                           formulas_typeset(runs, fonts), &pictures);
   return flow_prepared(p, 0, p.flow.size(), width);
 }
 
 float pictures_height(const TextBlock& block, const std::vector<Piece>& pieces, float width, const Decorations& d,
                       FontSet& fonts, float zoom, PictureStore& pictures) {
   const float inner = std::max(1.0f, width - d.total());
-  const float lh = line_height(kBodySize * zoom);
+  const float lh = line_box(block.runs, kBodySize * zoom, fonts).height;
   float h = 0;
   for (const Piece& piece : pieces) {
     if (piece.picture) {
@@ -425,6 +471,37 @@ float pictures_height(const TextBlock& block, const std::vector<Piece>& pieces, 
   return std::max(h, lh);
 }
 
+// A paragraph of display formulas: each centred on a line of its own, with
+// room above and below.
+float display_formulas_height(const TextBlock& block, FontSet& fonts, float zoom) {
+  const float body = kBodySize * zoom;
+  const float gap = display_formula_gap(body);
+  float h = 0;
+  for (const TextRun& run : block.runs)
+    if (const math::MathBox* box = typeset_box(formula_of(run, body, fonts)))
+      h += std::ceil(box->ascent + box->descent) + 2 * gap;
+  return std::max(h, line_height(body));
+}
+
+float draw_display_formulas(ImVec2 pos, float width, const TextBlock& block, const Decorations& d,
+                            const RichTextEnv& env) {
+  const float body = kBodySize * env.zoom;
+  const float gap = display_formula_gap(body);
+  const float inner = std::max(1.0f, width - d.total());
+  float y = pos.y;
+  for (const TextRun& run : block.runs) {
+    const math::MathBox* box = typeset_box(formula_of(run, body, env.fonts));
+    if (!box) continue;
+    const float x = pos.x + d.total() + std::max(0.0f, (inner - box->width) / 2);
+    const ImVec2 at(x, y + gap + box->ascent);
+    env.canvas().math_box(at, *box, env.palette.text);
+    trace_text(env, run.content, ImVec2(x, at.y - box->ascent), ImVec2(x + box->width, at.y + box->descent),
+               ImVec2(x, at.y - box->ascent), Face::Regular, body, env.palette.text, run.kind);
+    y += std::ceil(box->ascent + box->descent) + 2 * gap;
+  }
+  return std::max(y - pos.y, line_height(body));
+}
+
 }  // namespace
 
 void handle_link(ImGuiID id, bool hovered, const TextRun& run, const RichTextEnv& env, std::string_view note) {
@@ -432,13 +509,17 @@ void handle_link(ImGuiID id, bool hovered, const TextRun& run, const RichTextEnv
 }
 
 float runs_height(std::span<const TextRun> runs, bool bold, float size, float width, FontSet& fonts) {
-  return stacked_height(prepare(runs, bold, size, fonts), size, width);
+  return stacked_height(prepare(runs, bold, size, fonts), width);
 }
 
 float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, FontSet& fonts) {
   PreparedRuns p = prepare(runs, bold, size, fonts);
   float widest = 0;
   for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (p.formula_widths[r] >= 0) {
+      widest = std::max(widest, p.formula_widths[r]);
+      continue;
+    }
     // Leading and trailing white space is dropped from lines, so it does not
     // count towards the width either.
     std::string_view text = runs[r].content;
@@ -459,19 +540,20 @@ float text_block_height(const TextBlock& block, float width, FontSet& fonts, flo
     if (lays_out_pictures(block.runs, pieces, *pictures, lh))
       return pictures_height(block, pieces, width, d, fonts, zoom, *pictures);
   }
+  if (!block.marker && !block.quoted && display_formulas_only(block.runs, kBodySize * zoom, fonts)) return display_formulas_height(block, fonts, zoom);
   PreparedRuns p = prepare(block.runs, false, kBodySize * zoom, fonts);
   FlowLayout layout = flow_prepared(p, 0, p.flow.size(), width - d.total());
-  return static_cast<float>(std::max<std::size_t>(1, layout.line_count)) * line_height(kBodySize * zoom);
+  return static_cast<float>(std::max<std::size_t>(1, layout.line_count)) * p.line.height;
 }
 
 float draw_runs(ImVec2 pos, float width, std::span<const TextRun> runs, bool bold, std::optional<ImU32> colour,
                 float size, const RichTextEnv& env) {
   PreparedRuns p = prepare(runs, bold, size, env.fonts);
-  const float lh = line_height(size);
+  const float lh = p.line.height;
   float y = pos.y;
   for (std::size_t r = 0; r < runs.size(); ++r) {
     FlowLayout layout = flow_prepared(p, r, 1, width);
-    draw_flow(ImVec2(pos.x, y), layout, runs, r, bold, colour, size, env);
+    draw_flow(ImVec2(pos.x, y), layout, runs, r, bold, colour, size, p.line, env);
     y += static_cast<float>(layout.line_count) * lh;
   }
   return y - pos.y;
@@ -504,8 +586,9 @@ float draw_pictures(ImVec2 pos, float width, const TextBlock& block, const std::
       y += draw_sized_picture(at, inner, run, view, window->GetID(static_cast<int>(piece.begin)), env);
     } else {
       const FlowLayout layout = piece_flow(block.runs, piece, inner, env.fonts, env.zoom, *env.pictures);
-      draw_flow(at, layout, block.runs, piece.begin, false, std::nullopt, body, env, true);
-      y += static_cast<float>(layout.line_count) * lh;
+      const LineBox line = line_box(block.runs, body, env.fonts);
+      draw_flow(at, layout, block.runs, piece.begin, false, std::nullopt, body, line, env, true);
+      y += static_cast<float>(layout.line_count) * line.height;
     }
   }
   return std::max(y - pos.y, lh);
@@ -525,10 +608,14 @@ float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const Ric
     const std::vector<Piece> pieces = pieces_of(block.runs, *env.pictures, lh);
     if (lays_out_pictures(block.runs, pieces, *env.pictures, lh)) return draw_pictures(pos, width, block, pieces, d, env);
   }
+  const float body = kBodySize * env.zoom;
+  if (!block.marker && !block.quoted && display_formulas_only(block.runs, body, env.fonts)) return draw_display_formulas(pos, width, block, d, env);
   FlowLayout scratch;
   const FlowLayout& layout = text_block_flow(block, width, d, env, scratch);
-  const float body = kBodySize * env.zoom;
-  const float lh = line_height(body);
+  const LineBox line = line_box(block.runs, body, env.fonts);
+  const float lh = line.height;
+  // Markers and the quote bar sit on the baseline of a plain line.
+  const float marker_drop = line.baseline - line_box({}, body, env.fonts).baseline;
   const std::size_t lines = std::max<std::size_t>(1, layout.line_count);
 
   // The bar runs down every line of a quoted block, like the margin of a
@@ -538,18 +625,18 @@ float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const Ric
     for (std::size_t line = near.begin; line < near.end; ++line) {
       const float top = pos.y + static_cast<float>(line) * lh;
       if (line_in_sight(top, lh))
-        draw_label(ImVec2(pos.x, top), kQuoteBar, Face::Regular, body, env.palette.accent, env);
+        draw_label(ImVec2(pos.x, top + marker_drop), kQuoteBar, Face::Regular, body, env.palette.accent, env);
     }
   }
   if (block.marker && line_in_sight(pos.y, lh)) {
     bool ballot = is_ballot_marker(*block.marker);
-    const ImVec2 at(pos.x + d.bar + d.indent, pos.y);
+    const ImVec2 at(pos.x + d.bar + d.indent, pos.y + marker_drop);
     draw_label(at, *block.marker, marker_face(*block.marker), kMarkerSize * env.zoom,
                ballot ? env.palette.accent : env.palette.weak_text, env);
     if (env.task_clicked && (*block.marker == kOpenTaskMarker || *block.marker == kDoneTaskMarker))
       handle_task_box(ImRect(at, ImVec2(at.x + d.marker, at.y + lh)), *block.marker == kDoneTaskMarker, env);
   }
-  draw_flow(ImVec2(pos.x + d.total(), pos.y), layout, block.runs, 0, false, std::nullopt, body, env);
+  draw_flow(ImVec2(pos.x + d.total(), pos.y), layout, block.runs, 0, false, std::nullopt, body, line, env);
   return static_cast<float>(lines) * lh;
 }
 

@@ -4,8 +4,13 @@
 
 namespace tl::preview {
 
+// Formulas drawn as their source look like code spans.
+bool code_like(RunKind kind) {
+  return kind == RunKind::CodeSpan || kind == RunKind::Math || kind == RunKind::DisplayMath;
+}
+
 Face face_of(const TextRun& run, bool bold) {
-  if (run.kind == RunKind::CodeSpan) return Face::Mono;
+  if (code_like(run.kind)) return Face::Mono;
   bool b = bold || run.strong;
   if (run.italic) return b ? Face::BoldItalic : Face::Italic;
   return b ? Face::Bold : Face::Regular;
@@ -13,7 +18,7 @@ Face face_of(const TextRun& run, bool bold) {
 
 float size_of(const TextRun& run, float size) {
   if (run.kind == RunKind::FootnoteRef) return size * kFootnoteScale;
-  return run.kind == RunKind::CodeSpan ? size - kCodeSpanShrink : size;
+  return code_like(run.kind) ? size - kCodeSpanShrink : size;
 }
 
 RunLook look_of(const TextRun& run, bool bold, std::optional<ImU32> colour, float size, const Palette& palette) {
@@ -26,6 +31,8 @@ RunLook look_of(const TextRun& run, bool bold, std::optional<ImU32> colour, floa
       look.colour = colour ? *colour : run.struck ? palette.weak_text : palette.text;
       break;
     case RunKind::CodeSpan:
+    case RunKind::Math:
+    case RunKind::DisplayMath:
       look.code = true;
       look.colour = palette.text;
       break;
