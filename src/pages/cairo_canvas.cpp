@@ -69,8 +69,11 @@ void CairoCanvas::math_box(ImVec2 origin, const math::MathBox& box, ImU32 colour
       if (g.size <= 0) continue;
       cairo_set_font_size(cr_, g.size);  // the em, as the typesetter measured it
       const cairo_glyph_t glyph{g.glyph, origin.x + g.x, origin.y + g.y};
-      cairo_show_glyphs(cr_, &glyph, 1);
+      // As outlines, not as text: cairo 1.16 aborts while subsetting this
+      // CFF font into the PDF for some of the glyphs a formula uses.
+      cairo_glyph_path(cr_, &glyph, 1);
     }
+    cairo_fill(cr_);
   }
   for (const math::BoxRule& r : box.rules) {
     cairo_rectangle(cr_, origin.x + r.x, origin.y + r.y, r.width, r.height);

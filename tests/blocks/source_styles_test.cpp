@@ -165,7 +165,9 @@ Read read_by_preview(std::string_view text) {
   Read r;
   auto add = [&r](const std::vector<TextRun>& runs, bool heading) {
     for (const TextRun& run : runs) {
-      if (run.kind == RunKind::CodeSpan) r.code += run.content;
+      // A formula's source is shown in the code style, as code spans are.
+      if (run.kind == RunKind::CodeSpan || run.kind == RunKind::Math || run.kind == RunKind::DisplayMath)
+        r.code += run.content;
       else if (run.kind == RunKind::LinkText) r.link += run.content;
       else if (heading) r.heading += run.content;
       else {
