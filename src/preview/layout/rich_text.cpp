@@ -83,6 +83,7 @@ PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontS
       p.sizes.push_back(s);
       p.flow.push_back({run.content, 0, 0, true});
       p.formula_widths.push_back(box->width);
+      p.picture_widths.push_back(0.0f);
       continue;
     }
     const bool code = run.kind == RunKind::CodeSpan || is_math(run);
