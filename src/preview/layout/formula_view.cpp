@@ -11,7 +11,7 @@ namespace tl::preview {
 bool is_math(const TextRun& run) { return run.kind == RunKind::Math || run.kind == RunKind::DisplayMath; }
 
 bool formulas_typeset(std::span<const TextRun> runs, FontSet& fonts) {
-  if (fonts.formulas_as_code()) return false;
+  if (fonts.formulas_as_code() || runs.size() > kMaxRunsForFormulas) return false;
   std::size_t count = 0, bytes = 0;
   for (const TextRun& run : runs) {
     if (!is_math(run)) continue;

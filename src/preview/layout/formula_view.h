@@ -21,6 +21,11 @@ bool is_math(const TextRun& run);
 // about 4).
 inline constexpr std::size_t kMaxFormulasPerBlock = 300;
 inline constexpr std::size_t kMaxFormulaBytesPerBlock = 64 * 1024;
+// Nor in a block of more runs than this (a paragraph far past anything
+// written by hand, such as a whole document on one line): the question is
+// asked for every piece of a block drawn, and it must not cost the block's
+// length each time.
+inline constexpr std::size_t kMaxRunsForFormulas = 10000;
 
 // Whether the formulas among `runs` (a block's) are typeset: not when the
 // preference shows them as code, nor past kMaxFormulasPerBlock.
