@@ -15,6 +15,7 @@
 
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/wayland_server_thread.h"
 
 namespace tl::test {
 namespace {
@@ -26,31 +27,12 @@ void bind_seat(wl_client* client, void*, uint32_t version, uint32_t id) {
 }
 
 // A compositor of globals only, served on its own thread.
-class FakeCompositor {
+class FakeCompositor : public WaylandServerThread {
  public:
-  explicit FakeCompositor(bool with_seat) : display_(wl_display_create()) {
-    socket_ = wl_display_add_socket_auto(display_);
-    if (with_seat) wl_global_create(display_, &wl_seat_interface, 1, nullptr, bind_seat);
-    thread_ = std::thread([this] {
-      wl_event_loop* loop = wl_display_get_event_loop(display_);
-      while (!stop_) {
-        wl_event_loop_dispatch(loop, 10);
-        wl_display_flush_clients(display_);
-      }
-    });
-  }
-  ~FakeCompositor() {
-    stop_ = true;
-    thread_.join();
-    wl_display_destroy(display_);
-  }
-  const char* socket() const { return socket_; }
-
- private:
-  wl_display* display_;
-  const char* socket_ = nullptr;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+  explicit FakeCompositor(bool with_seat)
+      : WaylandServerThread([with_seat](wl_display* display) {
+          if (with_seat) wl_global_create(display, &wl_seat_interface, 1, nullptr, bind_seat);
+        }) {}
 };
 
 class WaylandSeatProbe : public ::testing::Test {

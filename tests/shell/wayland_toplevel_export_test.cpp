@@ -14,6 +14,7 @@
 
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/wayland_server_thread.h"
 // The first version's request is called "export", a word C++ keeps.
 #define export export_request
 #include "xdg-foreign-unstable-v1-server-protocol.h"
@@ -74,32 +75,17 @@ void bind_exporter_v2(wl_client* client, void* data, uint32_t, uint32_t id) {
 // A compositor of a surface and the exporters `offer` names, on its own thread.
 class FakeCompositor {
  public:
-  explicit FakeCompositor(Offer offer) : offer_(std::move(offer)), display_(wl_display_create()) {
-    socket_ = wl_display_add_socket_auto(display_);
-    wl_global_create(display_, &wl_compositor_interface, 4, nullptr, bind_compositor);
-    if (offer_.v1) wl_global_create(display_, &zxdg_exporter_v1_interface, 1, &offer_, bind_exporter_v1);
-    if (offer_.v2) wl_global_create(display_, &zxdg_exporter_v2_interface, 1, &offer_, bind_exporter_v2);
-    thread_ = std::thread([this] {
-      wl_event_loop* loop = wl_display_get_event_loop(display_);
-      while (!stop_) {
-        wl_event_loop_dispatch(loop, 10);
-        wl_display_flush_clients(display_);
-      }
-    });
-  }
-  ~FakeCompositor() {
-    stop_ = true;
-    thread_.join();
-    wl_display_destroy(display_);
-  }
-  const char* socket() const { return socket_; }
+  explicit FakeCompositor(Offer offer)
+      : offer_(std::move(offer)), server_([this](wl_display* display) {
+          wl_global_create(display, &wl_compositor_interface, 4, nullptr, bind_compositor);
+          if (offer_.v1) wl_global_create(display, &zxdg_exporter_v1_interface, 1, &offer_, bind_exporter_v1);
+          if (offer_.v2) wl_global_create(display, &zxdg_exporter_v2_interface, 1, &offer_, bind_exporter_v2);
+        }) {}
+  const char* socket() const { return server_.socket(); }
 
  private:
   Offer offer_;
-  wl_display* display_;
-  const char* socket_ = nullptr;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+  WaylandServerThread server_;
 };
 
 // The editor's side: a connection with one surface, as SDL holds it.
