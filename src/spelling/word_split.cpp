@@ -118,6 +118,22 @@ std::size_t code_span(std::string_view line, std::size_t i) {
   return i + n;
 }
 
+// A formula at `i` ("$x^2$", "$$\\frac{a}{b}$$"): its end, or `i` when the
+// dollars open none (a lone "$", "$ " as in "R$ 5", or no closing run of the
+// same length with no space before it).
+std::size_t formula(std::string_view line, std::size_t i) {
+  const std::size_t n = run_of(line, i, '$');
+  if (n > 2 || i + n >= line.size() || line[i + n] == ' ' || line[i + n] == '\t') return i;
+  for (std::size_t j = i + n; j < line.size();) {
+    const std::size_t k = line.find('$', j);
+    if (k == std::string_view::npos) break;
+    const std::size_t m = run_of(line, k, '$');
+    if (m == n && line[k - 1] != ' ' && line[k - 1] != '\t') return k + m;
+    j = k + m;
+  }
+  return i;
+}
+
 // A link destination after "](": to its closing parenthesis, nested ones
 // counted, or to the end of the line.
 std::size_t destination(std::string_view line, std::size_t i) {
@@ -192,6 +208,10 @@ std::vector<WordSpan> words_to_check(std::string_view line) {
     }
     if (b == '`') {
       i = code_span(line, i);
+      continue;
+    }
+    if (b == '$') {  // a formula's commands and letters are not words
+      i = std::max(formula(line, i), i + 1);
       continue;
     }
     if (b == '\\') {  // an escaped character is punctuation, not a word's start
