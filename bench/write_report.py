@@ -166,8 +166,8 @@ def latency_section(r, docs):
                      "CPU per key, all threads (median)", "target", "result"], rows))
 
 
-def cpu_per_key_section(r, docs):
-    """CPU of all threads per key, by view and document, against the floor's and the targets."""
+def key_cpu_section(r, docs):
+    """CPU of all threads per key beside key to pixels, by view and document, against the floor's."""
     targets = {"split_1MB": 3.0, "split_10MB": 4.0}
     cases = [("floor", "floor (bare SDL2 + GL window, one repaint per key)")]
     for doc in docs:
@@ -190,7 +190,7 @@ def cpu_per_key_section(r, docs):
                      "≤ %.0f ms" % target if target else "—", verdict(cpu <= target) if target else "—"))
     if not rows:
         return ""
-    return ("## CPU per key\n\n"
+    return ("## CPU per key beside key to pixels\n\n"
             "The CPU time of all the program's threads from each key of the key-to-pixels run until the program "
             "is idle again (`/proc/PID/task/*/stat`, median over the keys): what a key costs the battery, "
             "whatever thread it runs on. Key to pixels beside it for the same run, and its ratio to the floor "
@@ -684,7 +684,7 @@ def main(argv):
             "one run on the machine described here. Documents are generated Markdown (`bench/gen_markdown.py`, "
             "fixed seed): %s.\n" % ", ".join("%s = %s bytes" % (pretty(d), format(doc_bytes[d], ",")) for d in docs),
             latency_section(r, args.latency_doc),
-            cpu_per_key_section(r, args.latency_doc),
+            key_cpu_section(r, args.latency_doc),
             scale_section(r) if args.scale_2 else "",
             "## Machine\n\n" + table(["", "value"], machine_rows(args, r)),
             startup_section(r, window_docs) + "\n" + answer_section(r, window_docs),
