@@ -49,8 +49,14 @@ struct PreparedRuns {
   std::vector<ImFont*> fonts;
   std::vector<float> sizes;
   std::vector<FlowRun> flow;
-  std::vector<float> picture_widths;  // per run: a picture drawn in its line, or 0
-  std::vector<float> formula_widths;  // a typeset formula's width, else negative
+  // Per run, the width of what is drawn in its place instead of its text: a
+  // typeset formula or a picture in its line. One table, so that every run
+  // has its entry whatever it turns out to be.
+  struct Fixed {
+    float width = -1;  // negative: the run is measured as text
+    bool picture = false;
+  };
+  std::vector<Fixed> fixed;
   LineBox line;
 };
 
@@ -73,8 +79,7 @@ PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontS
   p.fonts.reserve(runs.size());
   p.sizes.reserve(runs.size());
   p.flow.reserve(runs.size());
-  p.picture_widths.reserve(runs.size());
-  p.formula_widths.reserve(runs.size());
+  p.fixed.reserve(runs.size());
   for (const TextRun& run : runs) {
     float s = size_of(run, size);
     ImFont* font = fonts.font(face_of(run, bold), s);
@@ -82,8 +87,7 @@ PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontS
       p.fonts.push_back(font);
       p.sizes.push_back(s);
       p.flow.push_back({run.content, 0, 0, true});
-      p.formula_widths.push_back(box->width);
-      p.picture_widths.push_back(0.0f);
+      p.fixed.push_back({box->width, false});
       continue;
     }
     const bool code = run.kind == RunKind::CodeSpan || is_math(run);
@@ -92,8 +96,7 @@ PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontS
     p.sizes.push_back(s);
     const std::optional<PointSize> box = inline_box(run, pictures, line_height(size));
     p.flow.push_back({box ? kInlinePicture : std::string_view(run.content), pad, pad});
-    p.picture_widths.push_back(box ? box->width : 0.0f);
-    p.formula_widths.push_back(-1);
+    p.fixed.push_back(box ? PreparedRuns::Fixed{box->width, true} : PreparedRuns::Fixed{});
   }
   p.line = line_box(runs, size, fonts);
   return p;
@@ -101,8 +104,8 @@ PreparedRuns prepare(std::span<const TextRun> runs, bool bold, float size, FontS
 
 FlowLayout flow_prepared(const PreparedRuns& p, std::size_t first, std::size_t count, float width) {
   auto measure = [&](std::size_t r, std::string_view text) {
-    if (const float picture = p.picture_widths[first + r]; picture > 0) return text.empty() ? 0.0f : picture;
-    if (p.formula_widths[first + r] >= 0) return p.formula_widths[first + r];
+    if (const PreparedRuns::Fixed& f = p.fixed[first + r]; f.width >= 0)
+      return f.picture && text.empty() ? 0.0f : f.width;
     return text_width(*p.glyphs, p.fonts[first + r], p.sizes[first + r], text);
   };
   return flow_runs(std::span(p.flow).subspan(first, count), std::max(width, 1.0f), measure);
@@ -517,8 +520,8 @@ float runs_natural_width(std::span<const TextRun> runs, bool bold, float size, F
   PreparedRuns p = prepare(runs, bold, size, fonts);
   float widest = 0;
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    if (p.formula_widths[r] >= 0) {
-      widest = std::max(widest, p.formula_widths[r]);
+    if (p.fixed[r].width >= 0) {
+      widest = std::max(widest, p.fixed[r].width);
       continue;
     }
     // Leading and trailing white space is dropped from lines, so it does not
