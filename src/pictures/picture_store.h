@@ -116,6 +116,7 @@ class PictureStore {
   Result run(const Job& job);
   void take(Result result);
   void drop_texture(Entry& entry);
+  void mark_drawn(Entry& entry);
   bool make_room(std::size_t bytes, const Entry* keep);
 
   PictureTextures* textures_;
@@ -125,6 +126,9 @@ class PictureStore {
   // The keys of the entries whose pixels came (some may have gone since):
   // a frame looks at these, not at every picture the document names.
   std::vector<std::string> decoded_;
+  // The files of the entries drawn in this frame, in the order drawn: what
+  // the watcher is told, without a walk over every picture of the document.
+  std::vector<std::string> drawn_paths_;
   std::uint64_t frame_ = 1;
   std::uint64_t generation_ = 1;
   std::uint64_t sizes_version_ = 0;
