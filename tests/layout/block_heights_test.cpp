@@ -245,6 +245,34 @@ TEST(BlockHeights, TheBlockAtTheTopOfTheViewStaysPutWhenEveryHeightIsDropped) {
   }
 }
 
+// A new atlas that only adds a glyph the document does not use leaves every
+// block as tall as it was: the heights measured with the old atlas stand in,
+// so nothing far from the view moves, and measuring them again finds them
+// right.
+TEST(BlockHeights, HeightsMeasuredWithTheOldAtlasStandInUntilMeasuredAgain) {
+  for (const Document& doc : kDocuments) {
+    PreviewHarness h({600, 400});
+    const std::string text = doc.text();
+    h.settle(text);
+    ASSERT_TRUE(h.cache.layout.all_measured) << doc.name;
+    const std::vector<double> tops = h.cache.layout.tops;
+    const std::uint64_t atlas = h.cache.layout.atlas_key;
+
+    h.cache.layout.measure_budget = 0;
+    h.ctx.fonts().require(U'\u2603');
+    h.frame(text);
+    ASSERT_NE(h.cache.layout.atlas_key, atlas) << doc.name;
+    ASSERT_FALSE(h.cache.layout.all_measured) << doc.name;
+    EXPECT_EQ(h.cache.layout.tops, tops) << doc.name << ": no top moved";
+
+    h.cache.layout.measure_budget = 0.004;
+    h.measure_all(text);
+    EXPECT_EQ(measured_count(h.cache), h.cache.blocks.size()) << doc.name;
+    EXPECT_EQ(h.cache.layout.tops, tops) << doc.name;
+    expect_exact_heights(h, 0, h.cache.blocks.size(), doc.name);
+  }
+}
+
 }  // namespace
 }  // namespace tl::test
 

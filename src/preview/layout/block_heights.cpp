@@ -60,6 +60,9 @@ void sum_stale_tops(PreviewLayout& layout, std::span<const Block> blocks) {
     const float h = layout.heights[i];
     if (h >= 0) {
       y += h;
+    } else if (const float kept = kept_height(h); kept >= 0) {
+      y += kept;
+      layout.first_unmeasured = std::min(layout.first_unmeasured, i);
     } else {
       // Whole points, as measured heights are: the scroll position follows
       // the estimates that measuring replaces, and ImGui keeps it whole.

@@ -24,6 +24,11 @@ namespace tl {
 
 class PictureStore;
 
+// A measured height kept after its font atlas went: below zero, as heights
+// not measured are (-1), and given back by kept_height().
+inline float stale_height(float measured) { return -2.0f - measured; }
+inline float kept_height(float height) { return height <= -2.0f ? -2.0f - height : -1.0f; }
+
 // Heights of the blocks for one pane width, item spacing and font atlas.
 struct PreviewLayout {
   float width = -1;
@@ -32,6 +37,10 @@ struct PreviewLayout {
   std::uint64_t atlas_key = 0;
   // Per block. A height below zero is not measured yet; it includes the
   // block's gaps, so a block's top is the sum of the heights before it.
+  // A height measured with another font atlas is kept, as stale_height(),
+  // to stand in until the block is measured again: a new atlas mostly adds
+  // glyphs, which leaves most heights as they were, and an estimate of
+  // every block after an atlas came would move the tops for no reason.
   std::vector<float> heights;
   // Widest line of each code listing (0 for other blocks, -1 not measured);
   // it does not depend on the width.

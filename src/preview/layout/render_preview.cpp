@@ -71,7 +71,8 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, float z
                             (fonts.formulas_as_code() ? std::uint64_t{1} << 63 : 0);
   if (key != layout.atlas_key) {
     layout.heights_dropped = true;
-    std::fill(layout.heights.begin(), layout.heights.end(), -1.0f);
+    for (float& h : layout.heights)
+      if (h >= 0) h = stale_height(h);
     std::fill(layout.code_widths.begin(), layout.code_widths.end(), -1.0f);
     layout.tops.clear();
     layout.scale.restart();
@@ -94,7 +95,8 @@ void ensure_layout(PreviewCache& cache, float width, float item_spacing, float z
     layout.pictures_version = pictures_version;
     for (std::size_t i = 0; i < n; ++i) {
       const auto* text = std::get_if<TextBlock>(&cache.blocks[i]);
-      if (!text || !preview::has_pictures(text->runs) || layout.heights[i] < 0) continue;
+      const float h = layout.heights[i];
+      if (!text || !preview::has_pictures(text->runs) || (h < 0 && kept_height(h) < 0)) continue;
       layout.heights[i] = -1.0f;
       layout.stale_from = std::min(layout.stale_from, i);
       layout.first_unmeasured = std::min(layout.first_unmeasured, i);
