@@ -21,6 +21,11 @@ std::uint32_t clamp32(std::size_t n) {
   return n > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(n);
 }
 
+// Rows a line takes as its record holds them: at least one, at most kMaxRows.
+std::uint32_t stored_rows(std::uint32_t rows) { return std::clamp<std::uint32_t>(rows, 1, LineIndex::Line::kMaxRows); }
+
+static_assert(sizeof(LineIndex::Line) == 12);
+
 // Splits text[begin, end) into lines. When the range runs to the end of the
 // text, the piece after its last line feed is a line too (possibly empty).
 void parse_lines(std::string_view text, std::size_t begin, std::size_t end, bool to_text_end,
@@ -35,8 +40,8 @@ void parse_lines(std::string_view text, std::size_t begin, std::size_t end, bool
     LineIndex::Line line;
     line.bytes = clamp32(stop + 1 - at);
     line.chars = clamp32(utf8::char_count(content) + 1);
-    line.narrow = is_narrow_text(content);
-    line.rows = std::max<std::uint32_t>(1, rows(content, line.narrow));
+    line.narrow = is_narrow_text(content) ? 1 : 0;
+    line.rows = stored_rows(rows(content, line.narrow != 0));
     out.push_back(line);
     at = stop + 1;
   }
@@ -45,8 +50,8 @@ void parse_lines(std::string_view text, std::size_t begin, std::size_t end, bool
     LineIndex::Line line;
     line.bytes = clamp32(content.size());
     line.chars = clamp32(utf8::char_count(content));
-    line.narrow = is_narrow_text(content);
-    line.rows = std::max<std::uint32_t>(1, rows(content, line.narrow));
+    line.narrow = is_narrow_text(content) ? 1 : 0;
+    line.rows = stored_rows(rows(content, line.narrow != 0));
     out.push_back(line);
   }
 }
@@ -105,7 +110,7 @@ void LineIndex::recount_rows(std::string_view text, const RowCounter& rows) {
       const bool last = bi == last_block && li + 1 == b.lines.size();
       const std::size_t from = std::min(at, text.size());
       const std::size_t len = std::min<std::size_t>(l.bytes - (last || l.bytes == 0 ? 0 : 1), text.size() - from);
-      l.rows = std::max<std::uint32_t>(1, rows(text.substr(from, len), l.narrow));
+      l.rows = stored_rows(rows(text.substr(from, len), l.narrow != 0));
       at += l.bytes;
     }
     total(b);
@@ -118,7 +123,7 @@ void LineIndex::set_rows(std::size_t line, std::uint32_t rows) {
   Locus at = locate_line(line);
   Block& b = blocks_[at.block];
   Line& l = b.lines[at.index];
-  rows = std::max<std::uint32_t>(1, rows);
+  rows = stored_rows(rows);
   b.rows = b.rows - l.rows + rows;
   l.rows = rows;
   rebase(at.block);
