@@ -163,8 +163,16 @@ Unit LineIndex::start(std::size_t line) const {
   using M = Measure<Unit>;
   if (line >= line_count()) return Unit{M::base(*this).back()};
   Locus at = locate_line(line);
+  const std::vector<Line>& lines = blocks_[at.block].lines;
+  // From whichever end of the block is nearer: the next block's total less
+  // the lines from `line` on, or this block's plus the lines before it.
+  if (at.index > lines.size() / 2) {
+    std::size_t value = M::base(*this)[at.block + 1];
+    for (std::size_t i = at.index; i < lines.size(); ++i) value -= M::size(lines[i]);
+    return Unit{value};
+  }
   std::size_t value = M::base(*this)[at.block];
-  for (std::size_t i = 0; i < at.index; ++i) value += M::size(blocks_[at.block].lines[i]);
+  for (std::size_t i = 0; i < at.index; ++i) value += M::size(lines[i]);
   return Unit{value};
 }
 
