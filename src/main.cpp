@@ -20,8 +20,10 @@
 #include "shell/native_app.h"
 #include "tintaleaf_version.h"
 #include "shell/termination_watch.h"
+#include "threads/malloc_arenas.h"
 
 int main(int argc, char** argv) {
+  tl::share_one_malloc_arena();
   tl::install_panic_report();
   tl::maybe_test_panic();
   // Past a file size limit (ulimit -f) the kernel kills the writer with

@@ -32,6 +32,7 @@
 #include "shell/settle_state.h"
 #include "shell/sdl_input.h"
 #include "shell/gl_picture_textures.h"
+#include "threads/malloc_arenas.h"
 #include "shell/sdl_services.h"
 #include "shell/start_atlas_file.h"
 #include "shell/termination_event.h"
@@ -121,23 +122,28 @@ class ShellLoop {
     SystemTheme last_theme = theme_.current();
     int frames_pending = 1;
     SettleState last_settle;
+    QuietTrim quiet_trim;
+    quiet_trim.note_activity(seconds_now());
     bool running = true;
     bool terminating = false;  // a termination signal arrived: keep the text and leave
     while (running) {
       FrameInput input;
       bool wants_frame = false;
+      bool had_event = false;
       SDL_Event event;
       access_.update();
       access_.pump();
       if (frames_pending == 0) {
         double wake = std::min({app->next_wake_time(), next_save,
-                                theme_.follows_changes() ? next_theme_poll : next_save, scale_.next_poll()});
+                                theme_.follows_changes() ? next_theme_poll : next_save, scale_.next_poll(),
+                                quiet_trim.due_time()});
         double wait = wake - seconds_now();
         int timeout = wait <= 0 ? 0 : wait > 1e6 ? 1000000000 : static_cast<int>(std::ceil(wait * 1000));
         // The accessibility bridge's requests arrive in GLib's main context,
         // not as SDL events: the loop wakes to answer them.
         if (access_.active()) timeout = std::min(timeout, access_.poll_interval_ms());
         if (SDL_WaitEventTimeout(&event, timeout)) {
+          had_event = true;
           terminating |= is_termination_event(event);
           if (loses_pixels(event, window_id_)) presenter_.invalidate();
           ImGui_ImplSDL2_ProcessEvent(&event);
@@ -145,6 +151,7 @@ class ShellLoop {
         }
       }
       while (SDL_PollEvent(&event)) {
+        had_event = true;
         terminating |= is_termination_event(event);
         if (loses_pixels(event, window_id_)) presenter_.invalidate();
         ImGui_ImplSDL2_ProcessEvent(&event);
@@ -158,6 +165,8 @@ class ShellLoop {
         break;
       }
       double now = seconds_now();
+      if (had_event) quiet_trim.note_activity(now);
+      if (quiet_trim.take(now)) give_back_free_memory();
       if (follow_scale(fonts, now)) wants_frame = true;
       scale_.to_points(input);
       if (now >= next_save) {

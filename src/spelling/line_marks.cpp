@@ -95,11 +95,20 @@ void LineMarks::replace_lines(const editor::TextBuffer& buffer, std::size_t firs
 
 void LineMarks::settle_blocks(const editor::TextBuffer& buffer, std::size_t first, std::size_t touched_end) {
   // From the first touched line down, until a line past the touched ones
-  // starts in the state it started in before.
+  // starts in the state it started in before. The lines are read in turn,
+  // each starting where the one before ended: loading walks them all, and
+  // looking each one's start up again would cost the frame a walk through
+  // its block of the line index per line.
+  const auto& index = buffer.lines();
+  const std::string_view all = buffer.text();
+  std::size_t start = index.start<ByteOffset>(first).value;
   for (std::size_t i = first; i < lines_.size(); ++i) {
     Line& line = lines_[i];
     BlockState state = line.before;
-    const std::string_view text = line_text(buffer, i);
+    const std::size_t bytes = i < index.line_count() ? index.line(i).bytes : 0;
+    std::string_view text = all.substr(std::min(start, all.size()), bytes);
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    start += bytes;
     // Code, overlong lines and blank lines have nothing to check: an empty
     // document never makes the worker open its dictionary (some 30 MiB).
     const bool blank = text.find_first_not_of(" \t\r") == std::string_view::npos;

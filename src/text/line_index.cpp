@@ -21,6 +21,11 @@ std::uint32_t clamp32(std::size_t n) {
   return n > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(n);
 }
 
+// Rows a line takes as its record holds them: at least one, at most kMaxRows.
+std::uint32_t stored_rows(std::uint32_t rows) { return std::clamp<std::uint32_t>(rows, 1, LineIndex::Line::kMaxRows); }
+
+static_assert(sizeof(LineIndex::Line) == 12);
+
 // Splits text[begin, end) into lines. When the range runs to the end of the
 // text, the piece after its last line feed is a line too (possibly empty).
 void parse_lines(std::string_view text, std::size_t begin, std::size_t end, bool to_text_end,
@@ -35,8 +40,8 @@ void parse_lines(std::string_view text, std::size_t begin, std::size_t end, bool
     LineIndex::Line line;
     line.bytes = clamp32(stop + 1 - at);
     line.chars = clamp32(utf8::char_count(content) + 1);
-    line.narrow = is_narrow_text(content);
-    line.rows = std::max<std::uint32_t>(1, rows(content, line.narrow));
+    line.narrow = is_narrow_text(content) ? 1 : 0;
+    line.rows = stored_rows(rows(content, line.narrow != 0));
     out.push_back(line);
     at = stop + 1;
   }
@@ -45,8 +50,8 @@ void parse_lines(std::string_view text, std::size_t begin, std::size_t end, bool
     LineIndex::Line line;
     line.bytes = clamp32(content.size());
     line.chars = clamp32(utf8::char_count(content));
-    line.narrow = is_narrow_text(content);
-    line.rows = std::max<std::uint32_t>(1, rows(content, line.narrow));
+    line.narrow = is_narrow_text(content) ? 1 : 0;
+    line.rows = stored_rows(rows(content, line.narrow != 0));
     out.push_back(line);
   }
 }
@@ -105,7 +110,7 @@ void LineIndex::recount_rows(std::string_view text, const RowCounter& rows) {
       const bool last = bi == last_block && li + 1 == b.lines.size();
       const std::size_t from = std::min(at, text.size());
       const std::size_t len = std::min<std::size_t>(l.bytes - (last || l.bytes == 0 ? 0 : 1), text.size() - from);
-      l.rows = std::max<std::uint32_t>(1, rows(text.substr(from, len), l.narrow));
+      l.rows = stored_rows(rows(text.substr(from, len), l.narrow != 0));
       at += l.bytes;
     }
     total(b);
@@ -118,7 +123,7 @@ void LineIndex::set_rows(std::size_t line, std::uint32_t rows) {
   Locus at = locate_line(line);
   Block& b = blocks_[at.block];
   Line& l = b.lines[at.index];
-  rows = std::max<std::uint32_t>(1, rows);
+  rows = stored_rows(rows);
   b.rows = b.rows - l.rows + rows;
   l.rows = rows;
   rebase(at.block);
@@ -158,8 +163,16 @@ Unit LineIndex::start(std::size_t line) const {
   using M = Measure<Unit>;
   if (line >= line_count()) return Unit{M::base(*this).back()};
   Locus at = locate_line(line);
+  const std::vector<Line>& lines = blocks_[at.block].lines;
+  // From whichever end of the block is nearer: the next block's total less
+  // the lines from `line` on, or this block's plus the lines before it.
+  if (at.index > lines.size() / 2) {
+    std::size_t value = M::base(*this)[at.block + 1];
+    for (std::size_t i = at.index; i < lines.size(); ++i) value -= M::size(lines[i]);
+    return Unit{value};
+  }
   std::size_t value = M::base(*this)[at.block];
-  for (std::size_t i = 0; i < at.index; ++i) value += M::size(blocks_[at.block].lines[i]);
+  for (std::size_t i = 0; i < at.index; ++i) value += M::size(lines[i]);
   return Unit{value};
 }
 

@@ -21,13 +21,16 @@ namespace tl::editor {
 
 class LineIndex {
  public:
+  // Twelve bytes: a document has a line for every few dozen bytes, and it
+  // is held twice (the text's and the layout's).
   struct Line {
+    static constexpr std::uint32_t kMaxRows = (1u << 31) - 1;
     std::uint32_t bytes = 0;  // with the line feed, if any
     std::uint32_t chars = 0;  // with the line feed, if any
-    std::uint32_t rows = 1;   // wrapped rows on screen (at least 1)
+    std::uint32_t rows : 31 = 1;  // wrapped rows on screen (at least 1, at most kMaxRows)
     // Only printable ASCII and two-byte characters (is_narrow_text): kept so
     // that a new wrap width can settle short lines without reading them.
-    bool narrow = true;
+    std::uint32_t narrow : 1 = 1;
   };
   // Number of rows a line takes; it gets the line without its line feed and
   // whether that text is narrow.

@@ -365,6 +365,7 @@ void TextBuffer::load_text(std::string text, std::string_view saved, SavedIs whi
   // One edit that replaces everything, so that every consumer starts over.
   const std::size_t old_size = text_.size();
   text_ = std::move(text);
+  make_room_for_typing();
   if (pieces_) {
     pieces_ = std::make_shared<const TextPieces>(text_);
     publish_pieces();
@@ -376,6 +377,17 @@ void TextBuffer::load_text(std::string text, std::string_view saved, SavedIs whi
   if (which == SavedIs::TheText) touched_begin_ = touched_end_ = 0;  // known the same
   log_.push_back(TextChange{0, old_size, text_.size()});
   log_revision_.push_back(revision_);
+}
+
+void TextBuffer::make_room_for_typing() {
+  // A text read from a file fills its string exactly, so the first key would
+  // make the string copy itself into a new one twice as large, the old and
+  // the new both in memory for a moment, at the worst time: when the first
+  // frames and workers of the document hold the most. The copy is made here
+  // instead, while little else is held. The room beyond the text is address
+  // space the system backs with memory only as typing reaches it.
+  const std::size_t wanted = text_.size() + std::max(kTypingRoom, text_.size() / 8);
+  if (text_.capacity() < wanted) text_.reserve(wanted);
 }
 
 void TextBuffer::mark_saved() {

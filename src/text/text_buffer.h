@@ -56,6 +56,9 @@ std::optional<ByteRange> range_after(ByteRange range, std::span<const TextChange
 class TextBuffer {
  public:
   static constexpr std::size_t kSavedChunk = 64 * 1024;
+  // Room kept after the text at load, at least, so that typing does not
+  // grow the string: beyond it, an eighth of the text.
+  static constexpr std::size_t kTypingRoom = 64 * 1024;
 
   TextBuffer();
 
@@ -151,6 +154,7 @@ class TextBuffer {
   enum class SavedIs { TheText, Given };
   void load_text(std::string text, std::string_view saved, SavedIs which);
   void publish_pieces();
+  void make_room_for_typing();
 
   std::string text_;
   LatestText* latest_ = nullptr;

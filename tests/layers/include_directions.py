@@ -48,8 +48,8 @@ MAY_INCLUDE = {
     "ui": ["contracts", "document", "look", "preview/layout", "search", "settings", "text", "ui/access", "ui/editor"],
     "app": ["contracts", "document", "export", "files", "highlight", "look", "pages", "pictures", "preview/blocks", "preview/layout", "recovery", "search",
             "settings", "spelling", "text", "threads", "ui", "ui/access", "ui/editor"],
-    "shell": ["contracts", "files", "log", "look", "platform", "recovery"],
-    "main.cpp": ["app", "log", "platform", "recovery", "shell"],
+    "shell": ["contracts", "files", "log", "look", "platform", "recovery", "threads"],
+    "main.cpp": ["app", "log", "platform", "recovery", "shell", "threads"],
 }
 
 # Edges allowed although they point the wrong way, each with the reason it is

@@ -225,6 +225,43 @@ TEST(TextBufferTest, OutOfRangeEditsAreClamped) {
   EXPECT_EQ(buffer.stats(), stats("a"));
 }
 
+// A loaded text leaves room after itself: typing into it, wherever the
+// caret is, keeps the text where it is (no copy of the whole string on the
+// first key); typing past the room grows it, every edit still exact.
+TEST(TextBufferTest, TypingIntoALoadedTextStaysInPlaceUntilItsRoomIsUsed) {
+  struct Row {
+    const char* where;
+    double at;  // share of the text before the caret
+  };
+  for (const Row row : {Row{"start", 0.0}, Row{"middle", 0.5}, Row{"end", 1.0}}) {
+    SCOPED_TRACE(row.where);
+    std::string model;
+    for (int i = 0; model.size() < 256 * 1024; ++i) model += kPieces[i % kPieces.size()];
+    model.shrink_to_fit();  // as a file is read: exactly its size
+    TextBuffer buffer;
+    buffer.load(model);
+    std::size_t caret_at = floor_boundary(model, static_cast<std::size_t>(row.at * static_cast<double>(model.size())));
+    const char* const first = buffer.text().data();
+    for (int key = 0; key < 2000; ++key) {
+      const std::string piece = key % 50 == 49 ? "\n" : "ã";
+      buffer.replace(ByteOffset{caret_at}, 0, piece, typed(caret_at, caret_at + piece.size()));
+      model.insert(caret_at, piece);
+      caret_at += piece.size();
+    }
+    EXPECT_EQ(buffer.text().data(), first);
+    expect_consistent(buffer, model, "");
+    // Past its room: a quarter of the text at once, then a few more keys.
+    const std::string block(model.size() / 4, 'z');
+    buffer.replace(ByteOffset{caret_at}, 0, block, typed(caret_at, caret_at + block.size()));
+    model.insert(caret_at, block);
+    for (int key = 0; key < 20; ++key) {
+      buffer.replace(ByteOffset{caret_at}, 1, "", typed(caret_at + 1, caret_at));
+      model.erase(caret_at, 1);
+    }
+    expect_consistent(buffer, model, "x");
+  }
+}
+
 TEST(TextBufferTest, TypingAChangeBackMakesTheTextClean) {
   TextBuffer buffer;
   buffer.load("olá mundo");
