@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,64 @@ TEST(FrameDamage, ANewSizeOrNoFrameBeforeDamagesEverything) {
   ctx.begin_frame(1.1);
   smaller.take(*ctx.end_frame(), kWidth - 10, kHeight);
   EXPECT_EQ(now.changed_since(smaller), (std::vector<DamageRect>{{0, 0, kWidth, kHeight}}));
+}
+
+// Two filled rectangles that overlap, drawn in the order given.
+std::function<void()> two_boxes(bool red_first) {
+  return [red_first] {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const auto red = [dl] { dl->AddRectFilled(ImVec2(100, 100), ImVec2(300, 200), IM_COL32(255, 0, 0, 255)); };
+    const auto blue = [dl] { dl->AddRectFilled(ImVec2(200, 150), ImVec2(400, 300), IM_COL32(0, 0, 255, 255)); };
+    if (red_first) {
+      red();
+      blue();
+    } else {
+      blue();
+      red();
+    }
+    ImGui::TextUnformatted("linha igual");
+  };
+}
+
+bool inside(const std::vector<DamageRect>& rects, int x, int y) {
+  for (const DamageRect& r : rects)
+    if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) return true;
+  return false;
+}
+
+TEST(FrameDamage, TheSameTrianglesInAnotherOrderDamageWhereTheyOverlapOnly) {
+  ImGuiTestContext ctx({kWidth, kHeight});
+  frame_of(ctx, 1.0, two_boxes(true));
+  const FrameSignature before = frame_of(ctx, 1.1, two_boxes(true));
+  const FrameSignature after = frame_of(ctx, 1.2, two_boxes(false));
+  const auto rects = after.changed_since(before);
+  EXPECT_TRUE(inside(rects, 250, 175)) << "where they overlap the other one is on top now";
+  EXPECT_FALSE(inside(rects, 120, 110)) << "red alone";
+  EXPECT_FALSE(inside(rects, 380, 290)) << "blue alone";
+}
+
+TEST(FrameDamage, AWindowOpenedAndClosedDamagesItsPlace) {
+  ImGuiTestContext ctx({kWidth, kHeight});
+  const auto with_window = [](bool open) {
+    return [open] {
+      ImGui::TextUnformatted("linha igual");
+      if (!open) return;
+      ImGui::SetNextWindowPos(ImVec2(500, 400));
+      ImGui::SetNextWindowSize(ImVec2(200, 100));
+      ImGui::Begin("janela", nullptr, ImGuiWindowFlags_NoSavedSettings);
+      ImGui::TextUnformatted("dentro");
+      ImGui::End();
+    };
+  };
+  frame_of(ctx, 1.0, with_window(false));
+  const FrameSignature closed = frame_of(ctx, 1.1, with_window(false));
+  frame_of(ctx, 1.2, with_window(true));
+  const FrameSignature open = frame_of(ctx, 1.3, with_window(true));
+  for (const auto& [name, rects] : {std::pair{"opened", open.changed_since(closed)},
+                                    std::pair{"closed", closed.changed_since(open)}}) {
+    EXPECT_TRUE(inside(rects, 600, 450)) << name;
+    EXPECT_FALSE(inside(rects, 100, 700)) << name;
+  }
 }
 
 struct MergeCase {
