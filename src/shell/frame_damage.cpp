@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "imgui.h"
 
@@ -76,10 +78,19 @@ void FrameSignature::take(const ImDrawData& data, int width, int height) {
       c.idx_offset = cmd.IdxOffset;
       c.vtx_offset = cmd.VtxOffset;
       c.triangles = cmd.ElemCount / 3;
+      c.first = list.triangles;
       list.triangles += c.triangles;
       list.commands.push_back(c);
     }
   }
+}
+
+FrameSignature::Cursor FrameSignature::locate(const List& list, std::size_t triangle) {
+  const auto it = std::upper_bound(list.commands.begin(), list.commands.end(), triangle,
+                                   [](std::size_t t, const Command& c) { return t < c.first; });
+  if (it == list.commands.begin()) return {list.commands.size(), 0};
+  const std::size_t command = static_cast<std::size_t>(it - list.commands.begin()) - 1;
+  return {command, static_cast<unsigned int>(triangle - list.commands[command].first)};
 }
 
 bool FrameSignature::same_triangle(const List& a, const Cursor& ca, const List& b, const Cursor& cb) {
@@ -96,13 +107,13 @@ bool FrameSignature::same_triangle(const List& a, const Cursor& ca, const List& 
   return true;
 }
 
-void FrameSignature::hash_into(const List& list, std::size_t list_index, Cursor at, std::size_t count,
+void FrameSignature::hash_into(const List& list, std::uint64_t key, Cursor at, std::size_t count,
                                std::vector<std::uint64_t>& tiles) const {
   const float sx = scale_.x, sy = scale_.y;
   const ImVec2 off = offset_;
   for (; count > 0 && at.command < list.commands.size(); --count) {
     const Command& cmd = list.commands[at.command];
-    std::uint64_t h = mix(mix(0x9e3779b97f4a7c15ull ^ list_index, reinterpret_cast<std::uintptr_t>(cmd.texture)),
+    std::uint64_t h = mix(mix(0x9e3779b97f4a7c15ull ^ key, reinterpret_cast<std::uintptr_t>(cmd.texture)),
                           bits(cmd.x0) | bits(cmd.y0) << 32);
     h = mix(h, bits(cmd.x1) | bits(cmd.y1) << 32);
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
@@ -177,7 +188,7 @@ std::vector<DamageRect> FrameSignature::changed_since(const FrameSignature& befo
       if (++a.triangle == now.commands[a.command].triangles) a = {a.command + 1, 0};
       if (++b.triangle == old.commands[b.command].triangles) b = {b.command + 1, 0};
     }
-    const Cursor middle_now = a, middle_old = b;
+    const std::size_t middle_begin = prefix;
     std::size_t suffix = 0;
     if (prefix < shorter) {
       Cursor ea{now.commands.size() - 1, now.commands.back().triangles - 1};
@@ -193,8 +204,42 @@ std::vector<DamageRect> FrameSignature::changed_since(const FrameSignature& befo
       new_tiles.assign(tile_count, 0);
       old_tiles.assign(tile_count, 0);
     }
-    hash_into(now, n, middle_now, now.triangles - prefix - suffix, new_tiles);
-    before.hash_into(old, n, middle_old, old.triangles - prefix - suffix, old_tiles);
+    // Between them: runs drawn the same again, each found by trying the
+    // shifts near the one the stream had so far; what lies between two runs
+    // is hashed with the number of that gap, so that a triangle can only
+    // match itself in the same place in the drawing order.
+    const std::size_t end_now = now.triangles - suffix, end_old = old.triangles - suffix;
+    std::size_t i = middle_begin, j = middle_begin;
+    std::uint64_t gap = static_cast<std::uint64_t>(n) << 32;
+    auto hash_gap = [&](std::size_t i1, std::size_t j1) {
+      if (i1 > i) hash_into(now, gap, locate(now, i), i1 - i, new_tiles);
+      if (j1 > j) before.hash_into(old, gap, locate(old, j), j1 - j, old_tiles);
+      ++gap;
+    };
+    constexpr std::ptrdiff_t kShifts = 8;      // triangles either way: a few glyphs
+    constexpr std::size_t kLookAhead = 1024;   // triangles scanned for a run drawn the same
+    while (i < end_now && j < end_old) {
+      if (same_triangle(now, locate(now, i), old, locate(old, j))) {
+        ++i, ++j;
+        continue;
+      }
+      std::optional<std::pair<std::size_t, std::size_t>> sync;
+      for (std::size_t ni = i; ni < end_now && ni < i + kLookAhead && !sync; ++ni) {
+        const Cursor cn = locate(now, ni);
+        for (std::ptrdiff_t k = -kShifts; k <= kShifts && !sync; ++k) {
+          const std::ptrdiff_t nj = static_cast<std::ptrdiff_t>(j + (ni - i)) + k;
+          if (nj < static_cast<std::ptrdiff_t>(j) || nj >= static_cast<std::ptrdiff_t>(end_old)) continue;
+          if ((ni != i || nj != static_cast<std::ptrdiff_t>(j)) &&
+              same_triangle(now, cn, old, locate(old, static_cast<std::size_t>(nj))))
+            sync = std::pair{ni, static_cast<std::size_t>(nj)};
+        }
+      }
+      if (!sync) break;
+      hash_gap(sync->first, sync->second);
+      i = sync->first;
+      j = sync->second;
+    }
+    hash_gap(end_now, end_old);
   }
   if (new_tiles.empty()) return spans;
   // Runs of changed tiles in each row of tiles, then runs merged downward.

@@ -4,9 +4,11 @@
 // is compared with it list by list. A list drawn exactly as before changes
 // nothing. In one that differs, the triangles before the first difference
 // and after the last one are drawn the same, in the same order, so only
-// the stretch between them can change pixels: its triangles, before and
-// after, are hashed into tiles of the window, and the tiles whose hashes
-// differ are the damage. Typing a character changes a few tiles around the
+// the stretch between them can change pixels. Inside it, runs drawn the
+// same again (the rows after an edited one, moved by the glyphs it gained)
+// are found by trying the nearby shifts; the triangles left over, before
+// and after, are hashed into tiles of the window, each with the number of
+// its stretch, and the tiles whose hashes differ are the damage. Typing a character changes a few tiles around the
 // caret and the status bar's counts; the cost is a comparison of the
 // frame's bytes and a hash of the triangles around the change, not of the
 // whole window.
@@ -46,6 +48,7 @@ class FrameSignature {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ImTextureID texture = nullptr;
     unsigned int idx_offset = 0, vtx_offset = 0, triangles = 0;
+    std::size_t first = 0;  // its first triangle's place in the list's stream
     bool operator==(const Command& o) const {
       return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && texture == o.texture;
     }
@@ -61,9 +64,11 @@ class FrameSignature {
     std::size_t command = 0;
     unsigned int triangle = 0;
   };
+  static Cursor locate(const List& list, std::size_t triangle);
   static bool same_triangle(const List& a, const Cursor& ca, const List& b, const Cursor& cb);
-  // Hashes triangles [from, from + count) of `list` into `tiles`.
-  void hash_into(const List& list, std::size_t list_index, Cursor from, std::size_t count,
+  // Hashes `count` triangles of `list` from `from` into `tiles`; `key` tells
+  // apart the lists and the stretches between triangles drawn the same.
+  void hash_into(const List& list, std::uint64_t key, Cursor from, std::size_t count,
                  std::vector<std::uint64_t>& tiles) const;
 
   int width_ = 0, height_ = 0;
