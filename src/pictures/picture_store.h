@@ -125,6 +125,10 @@ class PictureStore {
   // The keys of the entries whose pixels came (some may have gone since):
   // a frame looks at these, not at every picture the document names.
   std::vector<std::string> decoded_;
+  // The entries drawn in this frame (the map keeps its elements in place):
+  // the files a frame drew are these, not a walk over every picture.
+  std::vector<const Entry*> drawn_;
+  void note_drawn(Entry& entry);
   std::uint64_t frame_ = 1;
   std::uint64_t generation_ = 1;
   std::uint64_t sizes_version_ = 0;
