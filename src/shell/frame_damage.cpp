@@ -266,10 +266,10 @@ std::vector<DamageRect> FrameSignature::changed_since(const FrameSignature& befo
     for (const DamageRect& r : spans) all = unite(all, r);
     return {all};
   }
-  return merge_rects(std::move(spans), max_rects);
+  return merge_rects(std::move(spans), max_rects, kCheapWaste);
 }
 
-std::vector<DamageRect> merge_rects(std::vector<DamageRect> rects, std::size_t max_rects) {
+std::vector<DamageRect> merge_rects(std::vector<DamageRect> rects, std::size_t max_rects, long long cheap_waste) {
   max_rects = std::max<std::size_t>(max_rects, 1);
   // Touching rectangles become one while any touch.
   for (bool merged = true; merged;) {
@@ -283,7 +283,7 @@ std::vector<DamageRect> merge_rects(std::vector<DamageRect> rects, std::size_t m
           break;
         }
   }
-  while (rects.size() > max_rects) {
+  while (rects.size() > 1) {
     std::size_t best_i = 0, best_j = 1;
     long long best = -1;
     for (std::size_t i = 0; i < rects.size(); ++i)
@@ -295,6 +295,7 @@ std::vector<DamageRect> merge_rects(std::vector<DamageRect> rects, std::size_t m
           best_j = j;
         }
       }
+    if (rects.size() <= max_rects && best > cheap_waste) break;
     rects[best_i] = unite(rects[best_i], rects[best_j]);
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best_j));
   }

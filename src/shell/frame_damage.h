@@ -29,6 +29,11 @@ class FrameSignature {
  public:
   static constexpr int kTileWidth = 64;
   static constexpr int kTileHeight = 16;
+  // Each rectangle is a pass of the renderer over the frame's triangles and
+  // a request of its own to the window system; two rectangles whose union
+  // adds fewer pixels than this are cheaper drawn and copied as one (the
+  // caret's row and the preview's beside it, the status bar's two counts).
+  static constexpr long long kCheapWaste = 64 * 1024;
 
   // Takes what `data` draws into a drawable of `width` × `height` pixels
   // (display coordinates scaled by the data's framebuffer scale).
@@ -79,7 +84,8 @@ class FrameSignature {
 };
 
 // Merges rectangles that touch or overlap, then, while there are more than
-// `max_rects`, the two whose union wastes the least area.
-std::vector<DamageRect> merge_rects(std::vector<DamageRect> rects, std::size_t max_rects);
+// `max_rects` or two whose union adds at most `cheap_waste` pixels, the two
+// whose union wastes the least area.
+std::vector<DamageRect> merge_rects(std::vector<DamageRect> rects, std::size_t max_rects, long long cheap_waste = 0);
 
 }  // namespace tl

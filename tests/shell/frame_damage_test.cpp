@@ -134,6 +134,7 @@ struct MergeCase {
   std::vector<DamageRect> in;
   std::size_t max;
   std::vector<DamageRect> out;
+  long long cheap = 0;
 };
 
 TEST(FrameDamage, MergesTouchingRectanglesAndBoundsTheirNumber) {
@@ -146,8 +147,14 @@ TEST(FrameDamage, MergesTouchingRectanglesAndBoundsTheirNumber) {
        2,
        {{0, 0, 22, 10}, {500, 500, 510, 510}}},
       {"nothing", {}, 8, {}},
+      {"a union that wastes little is one pass", {{0, 0, 10, 10}, {20, 0, 30, 10}}, 8, {{0, 0, 30, 10}}, 100},
+      {"one that wastes more stays two",
+       {{0, 0, 10, 10}, {0, 500, 10, 510}},
+       8,
+       {{0, 0, 10, 10}, {0, 500, 10, 510}},
+       100},
   };
-  for (const MergeCase& c : cases) EXPECT_EQ(merge_rects(c.in, c.max), c.out) << c.name;
+  for (const MergeCase& c : cases) EXPECT_EQ(merge_rects(c.in, c.max, c.cheap), c.out) << c.name;
 }
 
 }  // namespace
