@@ -218,17 +218,21 @@ std::vector<DamageRect> FrameSignature::changed_since(const FrameSignature& befo
     };
     constexpr std::ptrdiff_t kShifts = 8;      // triangles either way: a few glyphs
     constexpr std::size_t kLookAhead = 1024;   // triangles scanned for a run drawn the same
+    // Comparisons spent looking for runs, at most: a frame that changed all
+    // over (a scroll) is hashed rather than searched.
+    std::size_t budget = 16 * 1024;
     while (i < end_now && j < end_old) {
       if (same_triangle(now, locate(now, i), old, locate(old, j))) {
         ++i, ++j;
         continue;
       }
       std::optional<std::pair<std::size_t, std::size_t>> sync;
-      for (std::size_t ni = i; ni < end_now && ni < i + kLookAhead && !sync; ++ni) {
+      for (std::size_t ni = i; ni < end_now && ni < i + kLookAhead && !sync && budget > 0; ++ni) {
         const Cursor cn = locate(now, ni);
         for (std::ptrdiff_t k = -kShifts; k <= kShifts && !sync; ++k) {
           const std::ptrdiff_t nj = static_cast<std::ptrdiff_t>(j + (ni - i)) + k;
           if (nj < static_cast<std::ptrdiff_t>(j) || nj >= static_cast<std::ptrdiff_t>(end_old)) continue;
+          budget -= std::min<std::size_t>(budget, 1);
           if ((ni != i || nj != static_cast<std::ptrdiff_t>(j)) &&
               same_triangle(now, cn, old, locate(old, static_cast<std::size_t>(nj))))
             sync = std::pair{ni, static_cast<std::size_t>(nj)};
