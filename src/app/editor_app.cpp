@@ -264,7 +264,7 @@ double EditorApp::next_wake_time() const {
   if (find_busy(*this) || spelling.menu_waiting) return now;  // a search goes on in slices; a menu opens
   const double colours = markdown_colours ? markdown_colours->next_wake_time() : std::numeric_limits<double>::infinity();
   return std::min({editor.next_wake_time(), recovery_wake_time(recovery), replace_wake_time(*this), colours,
-                   pdf_export_wake_time(*this)});
+                   pdf_export_wake_time(*this), spelling_wake_time(*this)});
 }
 
 void EditorApp::keep_unsaved_text() { keep_journal_before_exit(*this); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "app/editor_app.h"
 #include "contracts/frame_input.h"
@@ -108,6 +109,11 @@ void update_spelling(EditorApp& app) {
     return;
   }
   s.marks.sync(app.buffer);
+  if (app.buffer.revision() != s.seen_revision) {
+    const auto changes = app.buffer.changes_since(s.seen_revision);
+    if (!changes || !changes->empty()) s.edited_at = app.now;  // a save changes the revision alone
+    s.seen_revision = app.buffer.revision();
+  }
   if (!s.first_frame_out) {
     s.first_frame_out = true;
     if (app.services.request_frame) app.services.request_frame();
@@ -196,6 +202,16 @@ void choose_spelling_language(EditorApp& app, std::size_t index) {
   s.prefs.language = s.found[index].language;
   use_language(app, s.found[index]);
   store_prefs(app);
+}
+
+bool underline_at_caret(const EditorApp& app) {
+  const SpellingSession& s = app.spelling;
+  return !s.checking() || app.now - s.edited_at >= SpellingSession::kTypingPause;
+}
+
+double spelling_wake_time(const EditorApp& app) {
+  if (underline_at_caret(app)) return std::numeric_limits<double>::infinity();
+  return app.spelling.edited_at + SpellingSession::kTypingPause;
 }
 
 bool spelling_busy(const EditorApp& app) {

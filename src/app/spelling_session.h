@@ -42,6 +42,11 @@ struct SpellingSession {
   std::unordered_set<std::string> added;
   std::unordered_set<std::string> ignored;
   std::vector<ByteRange> visible_wrong;  // what the editor underlines this frame
+  // When the text last changed, as the frames saw it: the word at the caret
+  // stays unmarked until typing has paused this long (or the caret left it).
+  static constexpr double kTypingPause = 1.0;
+  double edited_at = -kTypingPause;
+  std::uint64_t seen_revision = 0;
   bool started = false;
   // The first frame goes out before any line goes to the worker: reading a
   // dictionary takes the other core for half a second, which the software
@@ -69,6 +74,10 @@ void draw_editor_context_menu(EditorApp& app, const FrameInput& input);
 void toggle_spelling(EditorApp& app);
 // Checks in the language of `found[index]` from now on, and keeps the choice.
 void choose_spelling_language(EditorApp& app, std::size_t index);
+// Whether the editor underlines the word at the caret this frame.
+bool underline_at_caret(const EditorApp& app);
+// When the word at the caret is to be underlined again (+infinity: no wait).
+double spelling_wake_time(const EditorApp& app);
 // The worker has more to do (tests and benches).
 bool spelling_busy(const EditorApp& app);
 

@@ -95,6 +95,7 @@ void draw_panels(EditorApp& app, FrameInput& input) {
       .editor_bar = [&app](FrameInput& frame_input) { draw_find_bar(app, frame_input); },
       .highlights = app.find.highlights(),
       .underlines = app.spelling.visible_wrong,
+      .underline_at_caret = underline_at_caret(app),
       .colours = colours,
       .preview_cache = app.preview_cache,
       .highlighter = app.services.code_highlighter,

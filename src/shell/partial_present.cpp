@@ -46,6 +46,12 @@ PartialPresenter::PartialPresenter(SDL_Window* window) {
   // server side can do it.
   if (!lists(query(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer")) return;
   copy_ = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+  // Mesa's software renderers copy through the connection they are given;
+  // another driver may wait on one of its own, which a grab would stall.
+  using GetString = const unsigned char* (*)(unsigned int);
+  if (auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+    if (const auto* renderer = reinterpret_cast<const char*>(get_string(GL_RENDERER)))
+      copies_at_once_ = std::strncmp(renderer, "llvmpipe", 8) == 0 || std::strncmp(renderer, "softpipe", 8) == 0;
   display_ = display;
   drawable_ = drawable;
 }
@@ -62,9 +68,16 @@ std::optional<PixelSize> PartialPresenter::window_size() const {
 
 void PartialPresenter::present(const std::vector<DamageRect>& rects, int height) const {
   if (!copy_) return;
+  Display* display = static_cast<Display*>(display_);
+  const bool grab = copies_at_once_ && rects.size() > 1;
+  if (grab) XGrabServer(display);
   // GL counts rows from the bottom.
   for (const DamageRect& r : rects)
     copy_(display_, drawable_, r.x0, height - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+  if (grab) {
+    XUngrabServer(display);
+    XFlush(display);
+  }
 }
 
 }  // namespace tl

@@ -32,6 +32,11 @@ class PartialPresenter {
  private:
   using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
   CopySubBuffer copy_ = nullptr;
+  // The copies of one frame go to the server as one: where the software
+  // renderer puts each rectangle with a request of its own on our own
+  // connection, waiting for each, a compositor (or anyone watching the
+  // window's damage) would otherwise see the frame arrive in parts.
+  bool copies_at_once_ = false;
   void* display_ = nullptr;
   unsigned long drawable_ = 0;
 };

@@ -58,6 +58,7 @@ void editor_pane(WindowPanels& panels, FrameInput& input, ImVec2 size) {
   TextEditorOptions options;
   options.highlights = panels.highlights;
   options.underlines = panels.underlines;
+  options.underline_at_caret = panels.underline_at_caret;
   options.colours = panels.colours;
   options.placeholder = "Escreva seu Markdown aqui…";
   options.input_blocked = panels.dialog_open || !panels.text_has_keyboard;

@@ -76,6 +76,7 @@ struct WindowPanels {
   std::function<void(FrameInput&)> editor_bar;
   TextHighlights highlights;
   std::span<const ByteRange> underlines;  // misspelled words in the visible rows
+  bool underline_at_caret = true;         // see TextEditorOptions
   TextColours* colours = nullptr;         // the Markdown colours; none: plain text
 
   // The preview pane, and where its pictures come from (absent: placeholders).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,15 @@ struct SpellHarness {
     }
   }
   bool shows(std::string_view label) { return h->log().find(label) != nullptr; }
+  // Wavy underlines in the last frame: their quads are drawn in the error colour.
+  std::size_t waves_drawn() {
+    const ImDrawData* data = h->draw_data();
+    const ImU32 colour = app().looks.palette().error_color;
+    std::size_t vertices = 0;
+    for (int n = 0; data && n < data->CmdListsCount; ++n)
+      for (const ImDrawVert& v : data->CmdLists[n]->VtxBuffer) vertices += v.col == colour;
+    return vertices / 4;
+  }
 };
 
 using Words = std::vector<std::string>;
@@ -205,6 +215,38 @@ TEST(Spelling, TypingRechecksTheEditedLine) {
   s.h->type(" caza");
   s.settle();
   EXPECT_EQ(s.underlined(), Words{"caza"});
+}
+
+// The check of a word being typed comes back a moment after each key; its
+// underline waits until the caret leaves the word or typing pauses, so it
+// does not flash on and off while the word is typed.
+TEST(Spelling, TheWordBeingTypedIsUnderlinedOnceTheCaretLeavesItOrTypingPauses) {
+  struct Row {
+    const char* name;
+    std::function<void(SpellHarness&)> then;
+  };
+  const Row rows[] = {
+      {"typing pauses", [](SpellHarness& s) { s.h->frame({}, SpellingSession::kTypingPause + 0.1); }},
+      {"the caret moves away", [](SpellHarness& s) { s.h->press(Key::Home); }},
+      {"a space ends the word", [](SpellHarness& s) { s.h->type(" "); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SpellHarness s("Uma frase.\n");
+    s.app().pending_selection = CharSelection{CharIndex{9}, CharIndex{9}};
+    s.h->frame();
+    s.h->type(" caz");
+    s.h->type("a");
+    for (int i = 0; i < 3; ++i) {  // the check comes back; no time for a pause passes
+      s.app().spelling.worker->wait_idle();
+      s.h->frame({}, 0.01);
+    }
+    ASSERT_EQ(s.underlined(), Words{"caza"}) << "the check has come back";
+    EXPECT_EQ(s.waves_drawn(), 0u) << "the word at the caret is not marked yet";
+    row.then(s);
+    s.h->frame({}, 0.01);
+    EXPECT_GT(s.waves_drawn(), 0u);
+  }
 }
 
 }  // namespace

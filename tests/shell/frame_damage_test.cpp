@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -69,11 +70,71 @@ TEST(FrameDamage, ANewSizeOrNoFrameBeforeDamagesEverything) {
   EXPECT_EQ(now.changed_since(smaller), (std::vector<DamageRect>{{0, 0, kWidth, kHeight}}));
 }
 
+// Two filled rectangles that overlap, drawn in the order given.
+std::function<void()> two_boxes(bool red_first) {
+  return [red_first] {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const auto red = [dl] { dl->AddRectFilled(ImVec2(100, 100), ImVec2(300, 200), IM_COL32(255, 0, 0, 255)); };
+    const auto blue = [dl] { dl->AddRectFilled(ImVec2(200, 150), ImVec2(400, 300), IM_COL32(0, 0, 255, 255)); };
+    if (red_first) {
+      red();
+      blue();
+    } else {
+      blue();
+      red();
+    }
+    ImGui::TextUnformatted("linha igual");
+  };
+}
+
+bool inside(const std::vector<DamageRect>& rects, int x, int y) {
+  for (const DamageRect& r : rects)
+    if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) return true;
+  return false;
+}
+
+TEST(FrameDamage, TheSameTrianglesInAnotherOrderDamageWhereTheyOverlap) {
+  ImGuiTestContext ctx({kWidth, kHeight});
+  frame_of(ctx, 1.0, two_boxes(true));
+  const FrameSignature before = frame_of(ctx, 1.1, two_boxes(true));
+  const FrameSignature after = frame_of(ctx, 1.2, two_boxes(false));
+  const auto rects = after.changed_since(before);
+  EXPECT_TRUE(inside(rects, 250, 175)) << "where they overlap the other one is on top now";
+  // The one drawn the same between them stays; the other may be damaged
+  // where it lies alone too (it moved past the first in the drawing order).
+  EXPECT_FALSE(inside(rects, 380, 290)) << "blue alone";
+}
+
+TEST(FrameDamage, AWindowOpenedAndClosedDamagesItsPlace) {
+  ImGuiTestContext ctx({kWidth, kHeight});
+  const auto with_window = [](bool open) {
+    return [open] {
+      ImGui::TextUnformatted("linha igual");
+      if (!open) return;
+      ImGui::SetNextWindowPos(ImVec2(500, 400));
+      ImGui::SetNextWindowSize(ImVec2(200, 100));
+      ImGui::Begin("janela", nullptr, ImGuiWindowFlags_NoSavedSettings);
+      ImGui::TextUnformatted("dentro");
+      ImGui::End();
+    };
+  };
+  frame_of(ctx, 1.0, with_window(false));
+  const FrameSignature closed = frame_of(ctx, 1.1, with_window(false));
+  frame_of(ctx, 1.2, with_window(true));
+  const FrameSignature open = frame_of(ctx, 1.3, with_window(true));
+  for (const auto& [name, rects] : {std::pair{"opened", open.changed_since(closed)},
+                                    std::pair{"closed", closed.changed_since(open)}}) {
+    EXPECT_TRUE(inside(rects, 600, 450)) << name;
+    EXPECT_FALSE(inside(rects, 100, 700)) << name;
+  }
+}
+
 struct MergeCase {
   const char* name;
   std::vector<DamageRect> in;
   std::size_t max;
   std::vector<DamageRect> out;
+  long long cheap = 0;
 };
 
 TEST(FrameDamage, MergesTouchingRectanglesAndBoundsTheirNumber) {
@@ -86,8 +147,14 @@ TEST(FrameDamage, MergesTouchingRectanglesAndBoundsTheirNumber) {
        2,
        {{0, 0, 22, 10}, {500, 500, 510, 510}}},
       {"nothing", {}, 8, {}},
+      {"a union that wastes little is one pass", {{0, 0, 10, 10}, {20, 0, 30, 10}}, 8, {{0, 0, 30, 10}}, 100},
+      {"one that wastes more stays two",
+       {{0, 0, 10, 10}, {0, 500, 10, 510}},
+       8,
+       {{0, 0, 10, 10}, {0, 500, 10, 510}},
+       100},
   };
-  for (const MergeCase& c : cases) EXPECT_EQ(merge_rects(c.in, c.max), c.out) << c.name;
+  for (const MergeCase& c : cases) EXPECT_EQ(merge_rects(c.in, c.max, c.cheap), c.out) << c.name;
 }
 
 }  // namespace

@@ -83,6 +83,12 @@ struct TextEditorOptions {
   // Stretches to underline with a wavy line (misspelled words), in order and
   // not overlapping; only the visible rows look at them.
   std::span<const ByteRange> underlines;
+  // Whether the underline of the word at the caret shows. While a word is
+  // being typed its check arrives a moment after each key: it is left
+  // unmarked until the caret leaves it or typing pauses, so its underline
+  // does not flash on and off at every key. The draw that types leaves it
+  // out by itself.
+  bool underline_at_caret = true;
   // The styles the visible rows are drawn in (the Markdown colours); none:
   // every character in the normal text colour.
   TextColours* colours = nullptr;

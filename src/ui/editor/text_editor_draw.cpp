@@ -491,10 +491,26 @@ void TextEditor::draw_underlines(Frame& f, const Palette& palette, FontSet& font
   // costs the software renderer a triangle setup every two pixels.
   constexpr float kTile = FontSet::kWaveWidth, kHeight = FontSet::kWaveHeight;
   dl->PushTextureID(ImGui::GetIO().Fonts->TexID);
+  // The word being typed (see TextEditorOptions::underline_at_caret).
+  const bool typed_here = f.buffer->revision() != f.start_revision;
+  const bool skip_at_caret = has_cursor_ && anchor_ == cursor_ && (typed_here || !f.options->underline_at_caret);
+  // The word is the caret's stretch of text between blanks (the mark kept
+  // from before a key may cover only the part typed before it), looked for
+  // no further than any word runs: a line without blanks costs no more.
+  constexpr std::size_t kLongestWord = 256;
+  std::size_t word_begin = std::min(cursor_, text.size()), word_end = word_begin;
+  if (skip_at_caret) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const std::size_t floor = word_begin > kLongestWord ? word_begin - kLongestWord : 0;
+    const std::size_t ceiling = std::min(text.size(), word_end + kLongestWord);
+    while (word_begin > floor && !blank(text[word_begin - 1])) --word_begin;
+    while (word_end < ceiling && !blank(text[word_end])) ++word_end;
+  }
   auto it = std::partition_point(ranges.begin(), ranges.end(), [&](const ByteRange& r) { return r.end.value <= from; });
   for (; it != ranges.end() && it->begin.value < to; ++it) {
     const std::size_t b = std::min(it->begin.value, text.size()), e = std::min(it->end.value, text.size());
     if (e <= b) continue;
+    if (skip_at_caret && b < word_end && e > word_begin) continue;
     const std::size_t line_row = index.start<RowNumber>(index.line_at(ByteOffset{b})).value;
     for (std::size_t r = std::max(first, line_row); r < end; ++r) {
       const auto row = layout_.row(text, r);
