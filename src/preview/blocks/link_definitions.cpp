@@ -33,6 +33,21 @@ void read_labels(std::string_view paragraph, LinkDefinitions& out) {
   }
 }
 
+// Whether `label` ends in white space: ASCII, or the Unicode spaces in
+// UTF-8 (U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000).
+bool ends_in_space(std::string_view label) {
+  if (is_space(label.back())) return true;
+  auto ends = [&](std::string_view tail) { return label.ends_with(tail); };
+  if (ends("\xC2\xA0") || ends("\xE1\x9A\x80") || ends("\xE2\x80\xAF") || ends("\xE2\x81\x9F") ||
+      ends("\xE3\x80\x80"))
+    return true;
+  if (label.size() >= 3 && label.substr(label.size() - 3, 2) == "\xE2\x80") {
+    const unsigned char c = static_cast<unsigned char>(label.back());
+    return c >= 0x80 && c <= 0x8A;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string fold_label(std::string_view label) {
@@ -77,6 +92,55 @@ LinkDefinitions find_link_definitions(std::string_view text) {
   const std::size_t found = out.labels.size();
   out.labels.erase(std::unique(out.labels.begin(), out.labels.end()), out.labels.end());
   out.repeated = out.labels.size() != found;
+  return out;
+}
+
+bool folds_to_ascii(std::string_view text) {
+  // U+017F, U+1E9E, U+212A and U+FB00 to U+FB06 in UTF-8.
+  if (text.find("\xC5\xBF") != std::string_view::npos || text.find("\xE1\xBA\x9E") != std::string_view::npos ||
+      text.find("\xE2\x84\xAA") != std::string_view::npos)
+    return true;
+  for (std::size_t at = text.find("\xEF\xAC"); at != std::string_view::npos; at = text.find("\xEF\xAC", at + 1))
+    if (at + 2 < text.size() && static_cast<unsigned char>(text[at + 2]) >= 0x80 &&
+        static_cast<unsigned char>(text[at + 2]) <= 0x86)
+      return true;
+  return false;
+}
+
+ReferredLabels referred_labels(std::string_view text) {
+  ReferredLabels out;
+  auto escaped = [&](std::size_t at) {  // by an odd number of backslashes
+    std::size_t n = 0;
+    while (at > n && text[at - n - 1] == '\\') ++n;
+    return n % 2 == 1;
+  };
+  std::size_t open = std::string_view::npos;
+  for (std::size_t i = text.find_first_of("[]"); i != std::string_view::npos; i = text.find_first_of("[]", i + 1)) {
+    if (escaped(i)) {
+      if (text[i] == '[' && open != std::string_view::npos) out.unfolded = true;
+      continue;
+    }
+    if (text[i] == '[') {
+      open = i;
+      continue;
+    }
+    if (open == std::string_view::npos) continue;
+    const std::string_view label = text.substr(open + 1, i - open - 1);
+    open = std::string_view::npos;
+    // No label without a character other than white space ("[ ]" of a task).
+    if (std::all_of(label.begin(), label.end(), is_space)) continue;
+    if (folds_to_ascii(label) ||
+        std::any_of(label.begin(), label.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+      out.unfolded = true;
+    std::string folded = fold_label(label);
+    if (folded.empty()) continue;
+    if (ends_in_space(label)) out.odd.push_back(folded);
+    out.labels.push_back(std::move(folded));
+  }
+  for (std::vector<std::string>* v : {&out.labels, &out.odd}) {
+    std::sort(v->begin(), v->end());
+    v->erase(std::unique(v->begin(), v->end()), v->end());
+  }
   return out;
 }
 
