@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const int places = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-  constexpr std::size_t kFrameBytes = 64 * 1024;  // what the preview's frame allows an edit
+  // What the preview's frame allows an edit: more in a large text, whose
+  // whole parse would take the worker long.
+  const std::size_t kFrameBytes = text.size() >= 4 * 1024 * 1024 ? tl::ChunkedBlocks::kEditBytes : 64 * 1024;
 
   auto start = Clock::now();
   tl::ChunkedBlocks chunks =

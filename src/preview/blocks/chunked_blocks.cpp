@@ -457,7 +457,8 @@ void ChunkedBlocks::index_definitions(const Chunk& chunk, bool add) {
 }
 
 std::optional<std::vector<std::uint64_t>> ChunkedBlocks::definers_for(const ReferredLabels& refs, std::size_t first,
-                                                                      std::size_t last, const Chunk& merged) const {
+                                                                      std::size_t last, const Chunk& merged,
+                                                                      const char*& why) const {
   std::vector<std::uint64_t> out;
   if (refs.labels.empty()) return out;
   // The chunks that could not be read, or may fold to ASCII, once the
@@ -472,7 +473,10 @@ std::optional<std::vector<std::uint64_t>> ChunkedBlocks::definers_for(const Refe
   for (std::size_t i = first; i <= last; ++i) count(chunks_[i], -1);
   count(merged, 1);
   // A label md4c folds itself may be any of the stretch's.
-  if (folding > 0 || (refs.unfolded && unreadable > 0)) return std::nullopt;
+  if (folding > 0 || (refs.unfolded && unreadable > 0)) {
+    why = "a label only md4c can fold, beside definitions not read";
+    return std::nullopt;
+  }
   const std::vector<std::string>& own = merged.definitions.labels;
   for (const std::string& label : refs.labels) {
     std::vector<Definer> found;
@@ -490,12 +494,19 @@ std::optional<std::vector<std::uint64_t>> ChunkedBlocks::definers_for(const Refe
     }
     if (found.empty()) continue;
     // Defined, and looked up by a label md4c may hash apart from it.
-    if (std::binary_search(refs.odd.begin(), refs.odd.end(), label)) return std::nullopt;
+    if (std::binary_search(refs.odd.begin(), refs.odd.end(), label)) {
+      why = "a reference ending in white space to a defined label";
+      return std::nullopt;
+    }
     // Defined more than once: which one md4c finds depends on the buckets
     // of its table, that is on every definition of the text; unless they
     // all lead to the same place.
-    for (const Definer& d : found)
-      if (!d.plain || d.url != found.front().url) return std::nullopt;
+    for (const Definer& d : found) {
+      if (!d.plain || d.url != found.front().url) {
+        why = d.plain ? "a label defined apart more than once" : "a label defined in a way md4c may not find";
+        return std::nullopt;
+      }
+    }
     const bool own_one = std::any_of(found.begin(), found.end(), [&](const Definer& d) { return d.id == merged.id; });
     if (!own_one && std::find(out.begin(), out.end(), found.front().id) == out.end()) out.push_back(found.front().id);
   }
@@ -656,13 +667,14 @@ bool ChunkedBlocks::edit_body(std::string_view body, SourceEdit edit, std::size_
     // when that tells how md4c resolves its links; else with them all.
     Surroundings around;
     if (merged.refers) {
-      std::optional<std::vector<std::uint64_t>> definers = definers_for(referred_labels(stretch), first, last, merged);
+      const char* why = "";
+      std::optional<std::vector<std::uint64_t>> definers =
+          definers_for(referred_labels(stretch), first, last, merged, why);
       const bool plain = definers.has_value();
       if (plain && !definers->empty()) {
         around = around_of(first, &*definers);
       } else if (!plain) {
-        if (stretch.size() + all_defining_bytes() > max_bytes)
-          return refuse("the stretch and the definitions it needs grew past the bytes allowed");
+        if (stretch.size() + all_defining_bytes() > max_bytes) return refuse(why);
         around = around_of(first);
       }
     }

@@ -150,7 +150,8 @@ class ChunkedBlocks {
   // parsed with every chunk holding definitions. `replaced` are the
   // chunks the stretch stands for; `merged` is the stretch's own.
   std::optional<std::vector<std::uint64_t>> definers_for(const ReferredLabels& refs, std::size_t first,
-                                                         std::size_t last, const Chunk& merged) const;
+                                                         std::size_t last, const Chunk& merged,
+                                                         const char*& why) const;
   void index_definitions(const Chunk& chunk, bool add);
   // Numbers `chunk` (of text `own`) and notes what its labels are like.
   void mark(Chunk& chunk, std::string_view own);
