@@ -4,8 +4,10 @@
 // places spread through the text, the first at its start (where the key
 // latency bench types). Each edit is allowed the bytes the frame allows.
 //
-//   chunked_edits FILE [PLACES]
+//   chunked_edits FILE [PLACES] [--check]
 //
+// With --check, the blocks after each local edit are compared with a parse
+// of the whole text (slow: for texts of a few megabytes).
 // Prints "key value" lines on standard output (the share of local edits,
 // their median and largest time) and, on standard error, each place with
 // its time and, when it needed a whole parse, why.
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "preview/blocks/build_blocks.h"
 #include "preview/blocks/chunked_blocks.h"
 
 namespace {
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const int places = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+  const bool check = argc > 3 && std::string(argv[3]) == "--check";
+  int wrong = 0;
   // What the preview's frame allows an edit: more in a large text, whose
   // whole parse would take the worker long.
   const std::size_t kFrameBytes = text.size() >= 4 * 1024 * 1024 ? tl::ChunkedBlocks::kEditBytes : 64 * 1024;
@@ -61,6 +66,10 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "built in %.0f ms: %zu chunks, %zu blocks%s%s\n", build_ms, chunks.chunk_count(),
                chunks.blocks().size(), *chunks.last_refusal() ? ", whole: " : "", chunks.last_refusal());
 
+  if (check && chunks.blocks() != tl::build_blocks(text, nullptr, tl::MarkdownFeatures::all())) {
+    ++wrong;
+    std::fprintf(stderr, "  the blocks built differ from a whole parse\n");
+  }
   int local = 0;
   std::vector<double> times;
   for (int i = 0; i < places; ++i) {
@@ -74,6 +83,10 @@ int main(int argc, char** argv) {
     if (typed) {
       ++local;
       times.push_back(typed_ms);
+      if (check && chunks.blocks() != tl::build_blocks(text, nullptr, tl::MarkdownFeatures::all())) {
+        ++wrong;
+        std::fprintf(stderr, "  the blocks differ from a whole parse\n");
+      }
     }
     text.erase(pos, 1);
     if (!typed || !chunks.edit(text, tl::SourceEdit{pos, 1, 0}, kFrameBytes))
@@ -84,5 +97,6 @@ int main(int argc, char** argv) {
   std::printf("chunked_local_percent %.0f\n", 100.0 * local / places);
   std::printf("chunked_edit_median_ms %.3f\n", times.empty() ? 0.0 : times[times.size() / 2]);
   std::printf("chunked_edit_max_ms %.3f\n", times.empty() ? 0.0 : times.back());
-  return 0;
+  if (check) std::printf("chunked_edits_unlike_whole %d\n", wrong);
+  return wrong == 0 ? 0 : 1;
 }
