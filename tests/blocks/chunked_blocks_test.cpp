@@ -283,6 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DefinitionEndingInSpace", "[x] a\n\nb\n\n[x ]: /u\n", 4, 0, "y", true},
         EditCase{"TaskBoxBesideAReference", "- [ ] a [x]\n\nb\n\n[x]: /u\n", 8, 0, "y", true},
         EditCase{"EscapedBracketInAReference", "[a\\]b] c\n\nd\n\n[a\\]b]: /u\n", 9, 0, "y", true},
+        EditCase{"LigatureInAReferenceToAnAsciiLabel", "[\xEF\xAC\x81le] c\n\nd\n\n[file]: /u\n", 9, 0, "y", true},
+        EditCase{"UnicodeSpaceInAReference", "[a\xC2\xA0" "b] c\n\nd\n\n[a b]: /u\n", 8, 0, "y", true},
         EditCase{"NonAsciiReferenceAndDefinition", "[Çá] c\n\nd\n\n[çÁ]: /u\n", 7, 0, "y", true},
         EditCase{"ReferenceTypedToALaterDefinition", "a\n\nb\n\n[x]: /u\n", 1, 0, " [x]", true}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });

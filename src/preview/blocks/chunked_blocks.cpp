@@ -473,7 +473,8 @@ std::optional<std::vector<std::uint64_t>> ChunkedBlocks::definers_for(const Refe
   for (std::size_t i = first; i <= last; ++i) count(chunks_[i], -1);
   count(merged, 1);
   // A label md4c folds itself may be any of the stretch's.
-  if (folding > 0 || (refs.unfolded && unreadable > 0)) {
+  const bool any_definitions = unreadable > 0 || !definers_.empty() || merged.holds_definitions;
+  if (folding > 0 || (refs.unfolded && unreadable > 0) || (refs.special && any_definitions)) {
     why = "a label only md4c can fold, beside definitions not read";
     return std::nullopt;
   }

@@ -33,18 +33,24 @@ void read_labels(std::string_view paragraph, LinkDefinitions& out) {
   }
 }
 
-// Whether `label` ends in white space: ASCII, or the Unicode spaces in
-// UTF-8 (U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000).
-bool ends_in_space(std::string_view label) {
-  if (is_space(label.back())) return true;
-  auto ends = [&](std::string_view tail) { return label.ends_with(tail); };
-  if (ends("\xC2\xA0") || ends("\xE1\x9A\x80") || ends("\xE2\x80\xAF") || ends("\xE2\x81\x9F") ||
-      ends("\xE3\x80\x80"))
-    return true;
-  if (label.size() >= 3 && label.substr(label.size() - 3, 2) == "\xE2\x80") {
-    const unsigned char c = static_cast<unsigned char>(label.back());
-    return c >= 0x80 && c <= 0x8A;
+// The length of the Unicode space (U+00A0, U+1680, U+2000 to U+200A,
+// U+202F, U+205F, U+3000) in UTF-8 that ends `text`, or 0.
+std::size_t unicode_space_at_end(std::string_view text) {
+  for (std::string_view space : {"\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"})
+    if (text.ends_with(space)) return space.size();
+  if (text.size() >= 3 && text.substr(text.size() - 3, 2) == "\xE2\x80") {
+    const unsigned char c = static_cast<unsigned char>(text.back());
+    if (c >= 0x80 && c <= 0x8A) return 3;
   }
+  return 0;
+}
+
+// Whether `label` ends in white space, ASCII or Unicode.
+bool ends_in_space(std::string_view label) { return is_space(label.back()) || unicode_space_at_end(label) > 0; }
+
+bool holds_unicode_space(std::string_view label) {
+  for (std::size_t end = 1; end <= label.size(); ++end)
+    if (unicode_space_at_end(label.substr(0, end)) > 0) return true;
   return false;
 }
 
@@ -129,9 +135,10 @@ ReferredLabels referred_labels(std::string_view text) {
     open = std::string_view::npos;
     // No label without a character other than white space ("[ ]" of a task).
     if (std::all_of(label.begin(), label.end(), is_space)) continue;
-    if (folds_to_ascii(label) ||
-        std::any_of(label.begin(), label.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    if (std::any_of(label.begin(), label.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
       out.unfolded = true;
+      if (folds_to_ascii(label) || holds_unicode_space(label)) out.special = true;
+    }
     std::string folded = fold_label(label);
     if (folded.empty()) continue;
     if (ends_in_space(label)) out.odd.push_back(folded);

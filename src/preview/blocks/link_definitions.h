@@ -40,10 +40,13 @@ struct ReferredLabels {
   // it away, so which bucket a definition shares decides whether it is
   // found). Harmless where nothing defines them.
   std::vector<std::string> odd;
-  // One of them holds a character whose case folding is ASCII, an escaped
-  // opening bracket, or other than ASCII: only md4c can fold it, and a
+  // One of them holds an escaped opening bracket, or other than ASCII: a
   // definition this reading could not read may be for it.
   bool unfolded = false;
+  // One of them holds a character whose case folding is ASCII, or white
+  // space other than ASCII's: md4c may match it with a label folded apart
+  // here.
+  bool special = false;
 };
 ReferredLabels referred_labels(std::string_view text);
 
