@@ -54,7 +54,6 @@ void PictureStore::set_document_folder(std::optional<std::string> folder) {
   for (auto& [key, entry] : entries_) drop_texture(entry);
   entries_.clear();
   decoded_.clear();
-  drawn_.clear();
   waiting_bytes_ = 0;
   {
     std::lock_guard lock(mutex_);
@@ -81,19 +80,11 @@ PictureStore::Entry& PictureStore::entry_for(std::string_view destination) {
 
 PictureView PictureStore::look(std::string_view destination) { return entry_for(destination).view; }
 
-void PictureStore::note_drawn(Entry& entry) {
-  if (entry.last_drawn == frame_) return;
-  entry.last_drawn = frame_;
-  if (entry.path) drawn_.emplace_back(*entry.path);
-}
-
-void PictureStore::note_placeholder_drawn(std::string_view destination) {
-  note_drawn(entry_for(destination));
-}
+void PictureStore::note_placeholder_drawn(std::string_view destination) { entry_for(destination).last_drawn = frame_; }
 
 PictureView PictureStore::show(std::string_view destination, PixelSize pixels) {
   Entry& entry = entry_for(destination);
-  note_drawn(entry);
+  entry.last_drawn = frame_;
   if (entry.view.state != PictureView::State::Sized) return entry.view;
   const PixelSize wanted = fitted_size(entry.view.natural, pixels);
   // A texture as large as the one wanted, or the picture's whole, will do;
@@ -141,7 +132,6 @@ void PictureStore::drop_texture(Entry& entry) {
 
 void PictureStore::begin_frame() {
   ++frame_;
-  drawn_.clear();
 
   std::vector<Result> results;
   {
@@ -239,7 +229,9 @@ void PictureStore::check_files() {
 }
 
 std::vector<std::string> PictureStore::drawn_files() const {
-  std::vector<std::string> files = drawn_;
+  std::vector<std::string> files;
+  for (const auto& [key, entry] : entries_)
+    if (entry.path && entry.last_drawn == frame_) files.push_back(*entry.path);
   std::sort(files.begin(), files.end());
   files.erase(std::unique(files.begin(), files.end()), files.end());
   return files;

@@ -111,7 +111,6 @@ class PictureStore {
   };
 
   Entry& entry_for(std::string_view destination);
-  void note_drawn(Entry& entry);
   void post(Job job);
   void work();
   Result run(const Job& job);
@@ -126,9 +125,6 @@ class PictureStore {
   // The keys of the entries whose pixels came (some may have gone since):
   // a frame looks at these, not at every picture the document names.
   std::vector<std::string> decoded_;
-  // The files of the entries drawn in this frame: what the watcher is
-  // given, without a walk over every picture the document names.
-  std::vector<std::string> drawn_;
   std::uint64_t frame_ = 1;
   std::uint64_t generation_ = 1;
   std::uint64_t sizes_version_ = 0;
