@@ -146,6 +146,29 @@ const std::string kFootnotesAmongText = "Nota[^1] e [link][x].\n\n[^1]: A nota, 
                                         kNoDefinitions + "Outra[^2].\n\n[^2]: Mais uma.\n\n" + kNoDefinitions +
                                         "Fim com [x].\n";
 
+// More definitions than a parse of each chunk among them all could afford:
+// one document's text again and again (as documents joined together are),
+// its definitions at its end, with references to them, to a label defined
+// apart in each copy and once more at the end, references ending in white
+// space, task boxes and brackets in code.
+std::string many_definitions() {
+  std::string copy;
+  for (int k = 0; k < 40; ++k) {
+    const std::string n = std::to_string(k);
+    copy += "Parágrafo " + n + " com [a" + n + "], [B" + n + "][] e [c ] em `[d ]` e [link](/u) [e].\n\n";
+    if (k % 8 == 0) copy += "- [ ] tarefa [a" + n + "]\n\n> citação [c]\n\n";
+  }
+  for (int k = 0; k < 40; ++k) {
+    const std::string n = std::to_string(k);
+    copy += "[a" + n + "]: /um" + n + "\n[b" + n + "]: /dois \"t\"\n";
+  }
+  copy += "\n[c]: /citado\n\n";
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += copy + "[e]: /e" + std::to_string(i % 2) + "\n\n";
+  return text + "[e]: /fim\n\nFim [e] e [z].\n";
+}
+const std::string kManyDefinitions = many_definitions();
+
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ChunkedEdits,
     testing::Values(Script{"SampleEveryRestartPoint", kSample, 1, 1, 400, 20, 50},
@@ -163,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Script{"Footnotes", kFootnotes, 1, 13, 50, 20, -1, MarkdownFeatures::all()},
                     Script{"FootnotesAmongText", kFootnotesAmongText, 1, 14, 200, 20, 40, MarkdownFeatures::all()},
                     Script{"FootnotesAmongTextDefaultChunks", kFootnotesAmongText, 256, 15, 100, 20, 30,
-                           MarkdownFeatures::all()}),
+                           MarkdownFeatures::all()},
+                    Script{"ManyDefinitionsAlike", kManyDefinitions, ChunkedBlocks::kChunkBytes, 16, 6, 15, 50}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 // Single edits at the places where a local parse could go wrong; each must
@@ -250,7 +274,19 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DefinitionTypedInATextWithFootnotes", "a[^1] [x]\n\n[^1]: n\n\nb\n\nc\n", 20, 0, "[x]: /u\n",
                  false, MarkdownFeatures::all()},
         EditCase{"DefinitionTypedWithFootnotesOff", "a[^1] [x]\n\n[^1]: n\n\nb\n\nc\n", 20, 0, "[x]: /u\n", true},
-        EditCase{"FootnoteTypedWithFootnotesOff", "a\n\nb\n\nc\n", 3, 0, "[^1]", true}),
+        EditCase{"FootnoteTypedWithFootnotesOff", "a\n\nb\n\nc\n", 3, 0, "[^1]", true},
+        // The stretch is parsed with the definitions of what it refers to.
+        EditCase{"TypingBesideADefinitionDefinedAlikeTwice", "[x] a\n\n[x]: /u\n\nb\n\n[x]: /u\n", 4, 0, "y", true},
+        EditCase{"TypingBesideADefinitionDefinedTwiceApart", "[x] a\n\n[x]: /u\n\nb\n\n[x]: /v\n", 4, 0, "y", true},
+        EditCase{"ReferenceEndingInSpaceToADefinedLabel", "[x ] a\n\nb\n\n[x]: /u\n", 5, 0, "y", true},
+        EditCase{"ReferenceEndingInSpaceTyped", "[x] a\n\nb\n\n[x]: /u\n\n[y]: /v\n", 2, 0, " ", true},
+        EditCase{"DefinitionEndingInSpace", "[x] a\n\nb\n\n[x ]: /u\n", 4, 0, "y", true},
+        EditCase{"TaskBoxBesideAReference", "- [ ] a [x]\n\nb\n\n[x]: /u\n", 8, 0, "y", true},
+        EditCase{"EscapedBracketInAReference", "[a\\]b] c\n\nd\n\n[a\\]b]: /u\n", 9, 0, "y", true},
+        EditCase{"LigatureInAReferenceToAnAsciiLabel", "[\xEF\xAC\x81le] c\n\nd\n\n[file]: /u\n", 9, 0, "y", true},
+        EditCase{"UnicodeSpaceInAReference", "[a\xC2\xA0" "b] c\n\nd\n\n[a b]: /u\n", 8, 0, "y", true},
+        EditCase{"NonAsciiReferenceAndDefinition", "[Çá] c\n\nd\n\n[çÁ]: /u\n", 7, 0, "y", true},
+        EditCase{"ReferenceTypedToALaterDefinition", "a\n\nb\n\n[x]: /u\n", 1, 0, " [x]", true}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -306,5 +306,32 @@ TEST(PreviewOfALargeText, AfterTheWorkerEditsAreLocalAgainWithTheDefinitionsItFo
   EXPECT_TRUE(shows(h.cache, doc.text));
 }
 
+// Keys typed while the worker parses the whole text after an edit that was
+// not local: when its result comes, they are caught up as one local edit,
+// not with another whole parse.
+TEST(PreviewOfALargeText, KeysTypedDuringAWholeParseAreCaughtUpLocally) {
+  WorkerGate gate;
+  PreviewHarness h;
+  h.cache.parsing.on_result = gate.callback();
+  EditedText doc{large_text()};
+  doc.attach(h);
+  doc.frame(h);
+  gate.wait_until_held();  // the first blocks are ready; the worker is held
+  // A fence that swallows the rest, more than a frame parses: a whole
+  // parse, posted to wait while the worker is held.
+  doc.replace(doc.text.find("Parágrafo 100 "), 0, "```\n");
+  doc.frame(h);
+  doc.replace(doc.text.find("Parágrafo 3 "), 0, "x");  // local, but no chunks until that parse comes
+  doc.frame(h);
+  EXPECT_TRUE(parse_pending(h.cache));
+  gate.open();
+  wait_for_worker(h.cache);
+  doc.frame(h);
+  EXPECT_FALSE(parse_pending(h.cache)) << "no whole parse again";
+  EXPECT_TRUE(shows(h.cache, doc.text));
+  wait_for_worker(h.cache);
+  EXPECT_EQ(h.cache.parsing.worker->parses(), 2u);
+}
+
 }  // namespace
 }  // namespace tl::test

@@ -265,7 +265,8 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
   ChunkedBlocks result;
   result.text_size_ = text.size();
   result.features_ = features;
-  auto parse_whole = [&] {
+  auto parse_whole = [&](const char* why) {
+    result.refusal_ = why;
     SpannedBlocks whole = build_spanned_blocks(text, stop, features);
     result.blocks_ = std::move(whole.blocks);
     result.spans_ = std::move(whole.spans);
@@ -274,13 +275,13 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
     return std::move(result);
   };
   // md4c measures in 32 bits; such a text is parsed whole (and cut short there).
-  if (text.size() >= (std::size_t{1} << 31)) return parse_whole();
+  if (text.size() >= (std::size_t{1} << 31)) return parse_whole("the text is too long");
   // Front matter is read on its own, and the chunks start after it; a text
   // that opens like it without being one may become one with any edit.
   std::optional<FrontMatter> front;
   if (features.front_matter && text.starts_with("---")) {
     front = read_front_matter(text);
-    if (!front) return parse_whole();
+    if (!front) return parse_whole("the text opens like front matter");
   }
   std::string_view body = front ? text.substr(front->end) : text;
   // With footnotes the blocks are the whole parse's; the chunks are cut in
@@ -312,6 +313,7 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
         Chunk chunk{end - start, parsed->blocks.size(), may_define(own), own.find('[') != std::string_view::npos,
                     result.notes_ && own.find("[^") != std::string_view::npos, 0, {}, {}};
         if (chunk.holds_definitions) read_definitions(own, chunk.urls, chunk.definitions);
+        result.mark(chunk, own);
         if (result.notes_) {
           chunk.note_blocks = note_definitions(parsed->blocks);
           chunk.block_count -= chunk.note_blocks;
@@ -324,7 +326,7 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
         start = end;
         break;
       }
-      if (last) return parse_whole();  // cannot happen: the text's end needs no clean end
+      if (last) return parse_whole("the text's end did not come clean");  // cannot happen: the text's end needs no clean end
       // Not clean there (an open fence, an HTML block): try twice as far,
       // so a text that never comes clean costs a few parses, not one per line.
       want = start + 2 * (end - start);
@@ -333,6 +335,18 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
   // An empty body still has a chunk, for edits to start from.
   if (result.chunks_.empty()) result.chunks_.push_back(Chunk{});
   if (starts.empty()) starts.push_back(0);
+  for (const Chunk& chunk : result.chunks_) result.index_definitions(chunk, true);
+
+  // With more definitions than a parse of each chunk among them all could
+  // afford, the blocks are a whole parse's too: definitions change links,
+  // never which blocks there are, so the chunks still count them.
+  std::size_t defining_bytes = 0;
+  for (std::size_t i = 0; i < result.chunks_.size(); ++i)
+    if (result.chunks_[i].holds_definitions) defining_bytes += result.chunks_[i].size;
+  if (!whole_notes && defining_bytes > kEditBytes / 2) {
+    whole_notes = build_spanned_blocks(text, stop, features);
+    if (stop && stop->load(std::memory_order_relaxed)) return ChunkedBlocks{};
+  }
 
   if (whole_notes) {
     // The whole parse's blocks: the chunks' own, less the definitions, and
@@ -342,7 +356,7 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
     while (tail < blocks.size() && std::holds_alternative<FootnoteBlock>(blocks[blocks.size() - 1 - tail])) ++tail;
     std::size_t counted = tail + (front ? 1 : 0);
     for (const Chunk& chunk : result.chunks_) counted += chunk.block_count;
-    if (counted != blocks.size() || whole_notes->spans.size() != blocks.size()) return parse_whole();
+    if (counted != blocks.size() || whole_notes->spans.size() != blocks.size()) return parse_whole("the chunks did not add up to the whole parse");
     result.blocks_ = std::move(blocks);
     result.spans_ = std::move(whole_notes->spans);
     result.tail_blocks_ = tail;
@@ -355,10 +369,6 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
 
   // Then the chunks that may refer to a definition, again with the chunks
   // holding definitions around them.
-  std::size_t defining_bytes = 0;
-  for (std::size_t i = 0; i < result.chunks_.size(); ++i)
-    if (result.chunks_[i].holds_definitions) defining_bytes += result.chunks_[i].size;
-  if (defining_bytes > kEditBytes / 2) return parse_whole();
   if (defining_bytes > 0) {
     std::vector<Block> blocks;
     std::size_t first_block = 0;
@@ -380,7 +390,7 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
         (k < i ? around.before_blocks : around.after_blocks) += result.chunks_[k].block_count;
       }
       std::optional<SpannedBlocks> parsed = parse_stretch(own, around, i + 1 == result.chunks_.size());
-      if (!parsed || parsed->blocks.size() != chunk.block_count) return parse_whole();
+      if (!parsed || parsed->blocks.size() != chunk.block_count) return parse_whole("definitions changed blocks");
       blocks.insert(blocks.end(), std::make_move_iterator(parsed->blocks.begin()),
                     std::make_move_iterator(parsed->blocks.end()));
       // The same blocks from the same bytes: the spans of the first parse hold,
@@ -403,6 +413,107 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
   return result;
 }
 
+void ChunkedBlocks::mark(Chunk& chunk, std::string_view own) {
+  chunk.id = next_id_++;
+  if (!chunk.holds_definitions) return;
+  const std::vector<std::string> odd = referred_labels(own).odd;
+  const std::vector<std::string>& defined = chunk.definitions.labels;
+  std::set_intersection(odd.begin(), odd.end(), defined.begin(), defined.end(), std::back_inserter(chunk.odd_labels));
+  chunk.folds_to_ascii = folds_to_ascii(own);
+}
+
+namespace {
+
+// `chunk` as a definer of its `i`th label; nothing when md4c said it does not define it.
+template <class C, class D>
+std::optional<D> definer_of(const C& chunk, std::size_t i) {
+  const std::string& label = chunk.definitions.labels[i];
+  const bool asked = chunk.urls.size() == chunk.definitions.labels.size();
+  if (asked && !chunk.urls[i]) return std::nullopt;
+  const bool odd = std::binary_search(chunk.odd_labels.begin(), chunk.odd_labels.end(), label);
+  return D{chunk.id, asked ? chunk.urls[i] : std::nullopt, asked && !odd && !chunk.definitions.repeated};
+}
+
+}  // namespace
+
+void ChunkedBlocks::index_definitions(const Chunk& chunk, bool add) {
+  if (!chunk.holds_definitions) return;
+  const std::ptrdiff_t step = add ? 1 : -1;
+  auto move = [step](std::size_t& n) { n = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(n) + step); };
+  if (chunk.definitions.unreadable) move(unreadable_definers_);
+  if (chunk.folds_to_ascii) move(folding_definers_);
+  for (std::size_t i = 0; i < chunk.definitions.labels.size(); ++i) {
+    const std::string& label = chunk.definitions.labels[i];
+    if (add) {
+      if (std::optional<Definer> definer = definer_of<Chunk, Definer>(chunk, i))
+        definers_[label].push_back(std::move(*definer));
+      continue;
+    }
+    auto at = definers_.find(label);
+    if (at == definers_.end()) continue;
+    std::erase_if(at->second, [&](const Definer& d) { return d.id == chunk.id; });
+    if (at->second.empty()) definers_.erase(at);
+  }
+}
+
+std::optional<std::vector<std::uint64_t>> ChunkedBlocks::definers_for(const ReferredLabels& refs, std::size_t first,
+                                                                      std::size_t last, const Chunk& merged,
+                                                                      const char*& why) const {
+  std::vector<std::uint64_t> out;
+  if (refs.labels.empty()) return out;
+  // The chunks that could not be read, or may fold to ASCII, once the
+  // stretch stands for the chunks it replaces.
+  std::size_t unreadable = unreadable_definers_, folding = folding_definers_;
+  auto count = [&](const Chunk& chunk, std::ptrdiff_t step) {
+    if (!chunk.holds_definitions) return;
+    auto move = [step](std::size_t& n) { n = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(n) + step); };
+    if (chunk.definitions.unreadable) move(unreadable);
+    if (chunk.folds_to_ascii) move(folding);
+  };
+  for (std::size_t i = first; i <= last; ++i) count(chunks_[i], -1);
+  count(merged, 1);
+  // A label md4c folds itself may be any of the stretch's.
+  const bool any_definitions = unreadable > 0 || !definers_.empty() || merged.holds_definitions;
+  if (folding > 0 || (refs.unfolded && unreadable > 0) || (refs.special && any_definitions)) {
+    why = "a label only md4c can fold, beside definitions not read";
+    return std::nullopt;
+  }
+  const std::vector<std::string>& own = merged.definitions.labels;
+  for (const std::string& label : refs.labels) {
+    std::vector<Definer> found;
+    if (merged.holds_definitions) {
+      const auto at = std::lower_bound(own.begin(), own.end(), label);
+      if (at != own.end() && *at == label)
+        if (auto d = definer_of<Chunk, Definer>(merged, static_cast<std::size_t>(at - own.begin()))) found.push_back(*d);
+    }
+    if (auto at = definers_.find(label); at != definers_.end()) {
+      for (const Definer& d : at->second) {
+        bool replaced = false;
+        for (std::size_t i = first; i <= last && !replaced; ++i) replaced = chunks_[i].id == d.id;
+        if (!replaced) found.push_back(d);
+      }
+    }
+    if (found.empty()) continue;
+    // Defined, and looked up by a label md4c may hash apart from it.
+    if (std::binary_search(refs.odd.begin(), refs.odd.end(), label)) {
+      why = "a reference ending in white space to a defined label";
+      return std::nullopt;
+    }
+    // Defined more than once: which one md4c finds depends on the buckets
+    // of its table, that is on every definition of the text; unless they
+    // all lead to the same place.
+    for (const Definer& d : found) {
+      if (!d.plain || d.url != found.front().url) {
+        why = d.plain ? "a label defined apart more than once" : "a label defined in a way md4c may not find";
+        return std::nullopt;
+      }
+    }
+    const bool own_one = std::any_of(found.begin(), found.end(), [&](const Definer& d) { return d.id == merged.id; });
+    if (!own_one && std::find(out.begin(), out.end(), found.front().id) == out.end()) out.push_back(found.front().id);
+  }
+  return out;
+}
+
 std::vector<Block> ChunkedBlocks::take_blocks() {
   keeps_blocks_ = false;
   return std::move(blocks_);
@@ -414,17 +525,17 @@ std::vector<SourceSpan> ChunkedBlocks::take_spans() {
 }
 
 bool ChunkedBlocks::edit(std::string_view new_text, SourceEdit edit, std::size_t max_bytes) {
-  if (whole_ || chunks_.empty()) return false;
-  if (edit.pos > text_size_ || edit.removed > text_size_ - edit.pos) return false;
-  if (new_text.size() != text_size_ - edit.removed + edit.inserted) return false;
-  if (new_text.size() >= (std::size_t{1} << 31)) return false;
+  if (whole_ || chunks_.empty()) return refuse("the text was parsed whole");
+  if (edit.pos > text_size_ || edit.removed > text_size_ - edit.pos) return refuse("the edit does not fit the text");
+  if (new_text.size() != text_size_ - edit.removed + edit.inserted) return refuse("the edit does not fit the text");
+  if (new_text.size() >= (std::size_t{1} << 31)) return refuse("the text is too long");
   // An edit of the front matter, or one that may make the text open with
   // one, reads the text whole. The front matter ends with its line feed
   // (typing after a closing line without one would change that line).
   if (body_start_ > 0) {
-    if (edit.pos < body_start_ || new_text[body_start_ - 1] != '\n') return false;
+    if (edit.pos < body_start_ || new_text[body_start_ - 1] != '\n') return refuse("front matter edited");
   } else if (features_.front_matter && new_text.starts_with("---")) {
-    return false;
+    return refuse("front matter may open");
   }
   edit.pos -= body_start_;
   return edit_body(new_text.substr(body_start_), edit, max_bytes);
@@ -456,28 +567,29 @@ bool ChunkedBlocks::edit_body(std::string_view body, SourceEdit edit, std::size_
       ++last;
       continue;
     }
-    if (to - from > max_bytes) return false;
+    if (to - from > max_bytes) return refuse("the stretch grew past the bytes allowed");
     std::string_view stretch = body.substr(from, to - from);
     // A footnote typed: the text is read whole from now on. With footnotes,
     // an edit of a chunk with them, or of the last (the footnotes follow
     // it), reads the text whole too, as does one that may change what a
     // chunk with them refers to (below).
-    if (uses_features(stretch, {false, features_.footnotes})) return false;
+    if (uses_features(stretch, {false, features_.footnotes})) return refuse("a footnote in the stretch");
     if (notes_) {
-      if (at_end) return false;
+      if (at_end) return refuse("footnotes follow the stretch");
       for (std::size_t i = first; i <= last; ++i)
-        if (chunks_[i].notes) return false;
+        if (chunks_[i].notes) return refuse("the stretch holds footnotes");
       // Nor where nothing but footnotes follows: their places are the
       // text's end, not the end of the blocks before them.
       if (std::all_of(chunks_.begin() + static_cast<std::ptrdiff_t>(last) + 1, chunks_.end(),
                       [](const Chunk& c) { return c.block_count == 0; }))
-        return false;
+        return refuse("only footnotes follow the stretch");
     }
 
     // The chunks as they will be: the stretch one chunk in place of
     // first..last, and where each starts in the new text.
     Chunk merged{to - from, 0, may_define(stretch), stretch.find('[') != std::string_view::npos, false, 0, {}, {}};
     if (merged.holds_definitions) read_definitions(stretch, merged.urls, merged.definitions);
+    mark(merged, stretch);
     auto new_start = [&](std::size_t k) {  // k indexes the old chunks, outside first..last
       return k < first ? starts[k] : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts[k]) + grown);
     };
@@ -517,13 +629,16 @@ bool ChunkedBlocks::edit_body(std::string_view body, SourceEdit edit, std::size_
       if (!changed.labels.empty()) changed.unreadable = true;
     }
     // The definitions around chunk `k` (an old index; first stands for the
-    // stretch) in the new text.
-    auto around_of = [&](std::size_t k) {
+    // stretch) in the new text: those of every chunk holding some, or of
+    // the chunks `only` names.
+    std::optional<std::size_t> defining_bytes;
+    auto around_of = [&](std::size_t k, const std::vector<std::uint64_t>* only = nullptr) {
       Surroundings around;
       for (std::size_t j = 0; j < chunks_.size(); ++j) {
         if (j > first && j <= last) continue;
         const bool stretch_chunk = j == first;
         if (j == k || !(stretch_chunk ? merged.holds_definitions : chunks_[j].holds_definitions)) continue;
+        if (only && (stretch_chunk || std::find(only->begin(), only->end(), chunks_[j].id) == only->end())) continue;
         std::string_view other = stretch_chunk ? stretch : body.substr(new_start(j), chunks_[j].size);
         const std::size_t blocks = stretch_chunk ? merged.block_count : chunks_[j].block_count;
         // Footnote definitions among them are read as the whole parse reads
@@ -539,12 +654,36 @@ bool ChunkedBlocks::edit_body(std::string_view body, SourceEdit edit, std::size_
       return around;
     };
 
-    Surroundings around = around_of(first);
+    // The other chunks' definitions, counted before they are gathered: a
+    // text full of them is not copied only to find it too long.
+    auto all_defining_bytes = [&] {
+      if (!defining_bytes) {
+        defining_bytes = 0;
+        for (std::size_t j = 0; j < chunks_.size(); ++j)
+          if ((j < first || j > last) && chunks_[j].holds_definitions) *defining_bytes += chunks_[j].size;
+      }
+      return *defining_bytes;
+    };
+    // The stretch is parsed with the definitions of what it may refer to,
+    // when that tells how md4c resolves its links; else with them all.
+    Surroundings around;
+    if (merged.refers) {
+      const char* why = "";
+      std::optional<std::vector<std::uint64_t>> definers =
+          definers_for(referred_labels(stretch), first, last, merged, why);
+      const bool plain = definers.has_value();
+      if (plain && !definers->empty()) {
+        around = around_of(first, &*definers);
+      } else if (!plain) {
+        if (stretch.size() + all_defining_bytes() > max_bytes) return refuse(why);
+        around = around_of(first);
+      }
+    }
     std::size_t parsed_bytes = stretch.size() + around.before.size() + around.after.size();
-    if (parsed_bytes > max_bytes) return false;
+    if (parsed_bytes > max_bytes) return refuse("the stretch and its definitions grew past the bytes allowed");
     std::optional<SpannedBlocks> parsed = parse_stretch(stretch, around, at_end);
     if (!parsed) {
-      if (at_end) return false;
+      if (at_end) return refuse("the text's end did not come clean");
       ++last;
       continue;
     }
@@ -561,13 +700,15 @@ bool ChunkedBlocks::edit_body(std::string_view body, SourceEdit edit, std::size_
         if ((k >= first && k <= last) || !chunks_[k].refers) continue;
         std::string_view own = body.substr(new_start(k), chunks_[k].size);
         if (!refers_to_any(own, changed)) continue;
-        if (chunks_[k].notes) return false;  // its footnotes are numbered by the whole text
+        if (chunks_[k].notes) return refuse("a changed definition reaches footnotes");  // its footnotes are numbered by the whole text
+        if (parsed_bytes + own.size() + all_defining_bytes() > max_bytes + chunks_[k].size)
+          return refuse("the places a changed definition reaches grew past the bytes allowed");
         Surroundings others = around_of(k);
         parsed_bytes += own.size() + others.before.size() + others.after.size();
-        if (parsed_bytes > max_bytes) return false;
+        if (parsed_bytes > max_bytes) return refuse("the places a changed definition reaches grew past the bytes allowed");
         std::optional<SpannedBlocks> again = parse_stretch(own, others, k + 1 == chunks_.size());
         // Definitions change links, never which blocks there are.
-        if (!again || again->blocks.size() != chunks_[k].block_count) return false;
+        if (!again || again->blocks.size() != chunks_[k].block_count) return refuse("a changed definition changed blocks");
         shift_spans(again->spans, static_cast<std::ptrdiff_t>(new_start(k) + body_start_));
         users.push_back({k, std::move(*again)});
       }
@@ -606,6 +747,8 @@ bool ChunkedBlocks::edit_body(std::string_view body, SourceEdit edit, std::size_
       fresh_.clear();
       fresh_spans_.clear();
     }
+    for (std::size_t i = first; i <= last; ++i) index_definitions(chunks_[i], false);
+    index_definitions(merged, true);
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                   chunks_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
     chunks_[first] = std::move(merged);

@@ -21,9 +21,11 @@
 // chunked beside that parse so that edits of chunks without them stay local.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -106,6 +108,10 @@ class ChunkedBlocks {
   std::vector<SourceSpan> take_spans();
   std::vector<std::vector<SourceSpan>> take_fresh_spans() { return std::move(fresh_spans_); }
 
+  // Why the last edit that needed a whole parse needed it, or why the text
+  // was parsed whole when it was built (for benches and tools).
+  const char* last_refusal() const { return refusal_; }
+
   std::size_t chunk_count() const { return chunks_.size(); }
   std::size_t text_size() const { return text_size_; }
 
@@ -121,8 +127,46 @@ class ChunkedBlocks {
     // Where each of those labels leads by the chunk's own definitions
     // (absent: the chunk does not define it).
     std::vector<std::optional<std::string>> urls;
+    std::uint64_t id = 0;      // the chunk's own number, for the definitions' index
+    // Labels it defines ending in white space, which md4c finds or not by
+    // the buckets of its table.
+    std::vector<std::string> odd_labels;
+    bool folds_to_ascii = false;  // a character whose case folding is ASCII
   };
+  // A chunk defining a label, and where the label leads by its definitions.
+  struct Definer {
+    std::uint64_t id = 0;
+    std::optional<std::string> url;
+    // False when which definition md4c finds of the label cannot be told
+    // from the chunk: it defines the label twice, or with white space at
+    // its end, or md4c could not be asked.
+    bool plain = true;
+  };
+  // The chunks whose text a stretch of `refs` must be parsed with for its
+  // links to be those of a whole parse: those defining what it may refer
+  // to (one of them for a label defined alike in several). Nothing when
+  // that cannot be told so (a label it refers to defined twice otherwise,
+  // or one whose lookup depends on the other definitions): then it is
+  // parsed with every chunk holding definitions. `replaced` are the
+  // chunks the stretch stands for; `merged` is the stretch's own.
+  std::optional<std::vector<std::uint64_t>> definers_for(const ReferredLabels& refs, std::size_t first,
+                                                         std::size_t last, const Chunk& merged,
+                                                         const char*& why) const;
+  void index_definitions(const Chunk& chunk, bool add);
+  // Numbers `chunk` (of text `own`) and notes what its labels are like.
+  void mark(Chunk& chunk, std::string_view own);
+  // Each label defined, and the chunks defining it (a chunk that defines
+  // one twice is there twice); and how many chunks with definitions could
+  // not be read, or may define an ASCII label through folding.
+  std::unordered_map<std::string, std::vector<Definer>> definers_;
+  std::size_t unreadable_definers_ = 0;
+  std::size_t folding_definers_ = 0;
+  std::uint64_t next_id_ = 1;
   bool edit_body(std::string_view body, SourceEdit edit, std::size_t max_bytes);
+  bool refuse(const char* why) {
+    refusal_ = why;
+    return false;
+  }
 
   std::vector<Block> blocks_;
   std::vector<SourceSpan> spans_;  // one per block, while blocks_ are kept
@@ -144,6 +188,7 @@ class ChunkedBlocks {
   // Set when the text had to be parsed whole: every edit asks for a whole parse.
   bool whole_ = false;
   MarkdownFeatures features_;
+  const char* refusal_ = "";
 };
 
 }  // namespace tl

@@ -33,6 +33,27 @@ void read_labels(std::string_view paragraph, LinkDefinitions& out) {
   }
 }
 
+// The length of the Unicode space (U+00A0, U+1680, U+2000 to U+200A,
+// U+202F, U+205F, U+3000) in UTF-8 that ends `text`, or 0.
+std::size_t unicode_space_at_end(std::string_view text) {
+  for (std::string_view space : {"\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"})
+    if (text.ends_with(space)) return space.size();
+  if (text.size() >= 3 && text.substr(text.size() - 3, 2) == "\xE2\x80") {
+    const unsigned char c = static_cast<unsigned char>(text.back());
+    if (c >= 0x80 && c <= 0x8A) return 3;
+  }
+  return 0;
+}
+
+// Whether `label` ends in white space, ASCII or Unicode.
+bool ends_in_space(std::string_view label) { return is_space(label.back()) || unicode_space_at_end(label) > 0; }
+
+bool holds_unicode_space(std::string_view label) {
+  for (std::size_t end = 1; end <= label.size(); ++end)
+    if (unicode_space_at_end(label.substr(0, end)) > 0) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string fold_label(std::string_view label) {
@@ -77,6 +98,56 @@ LinkDefinitions find_link_definitions(std::string_view text) {
   const std::size_t found = out.labels.size();
   out.labels.erase(std::unique(out.labels.begin(), out.labels.end()), out.labels.end());
   out.repeated = out.labels.size() != found;
+  return out;
+}
+
+bool folds_to_ascii(std::string_view text) {
+  // U+017F, U+1E9E, U+212A and U+FB00 to U+FB06 in UTF-8.
+  if (text.find("\xC5\xBF") != std::string_view::npos || text.find("\xE1\xBA\x9E") != std::string_view::npos ||
+      text.find("\xE2\x84\xAA") != std::string_view::npos)
+    return true;
+  for (std::size_t at = text.find("\xEF\xAC"); at != std::string_view::npos; at = text.find("\xEF\xAC", at + 1))
+    if (at + 2 < text.size() && static_cast<unsigned char>(text[at + 2]) >= 0x80 &&
+        static_cast<unsigned char>(text[at + 2]) <= 0x86)
+      return true;
+  return false;
+}
+
+ReferredLabels referred_labels(std::string_view text) {
+  ReferredLabels out;
+  auto escaped = [&](std::size_t at) {  // by an odd number of backslashes
+    std::size_t n = 0;
+    while (at > n && text[at - n - 1] == '\\') ++n;
+    return n % 2 == 1;
+  };
+  std::size_t open = std::string_view::npos;
+  for (std::size_t i = text.find_first_of("[]"); i != std::string_view::npos; i = text.find_first_of("[]", i + 1)) {
+    if (escaped(i)) {
+      if (text[i] == '[' && open != std::string_view::npos) out.unfolded = true;
+      continue;
+    }
+    if (text[i] == '[') {
+      open = i;
+      continue;
+    }
+    if (open == std::string_view::npos) continue;
+    const std::string_view label = text.substr(open + 1, i - open - 1);
+    open = std::string_view::npos;
+    // No label without a character other than white space ("[ ]" of a task).
+    if (std::all_of(label.begin(), label.end(), is_space)) continue;
+    if (std::any_of(label.begin(), label.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      out.unfolded = true;
+      if (folds_to_ascii(label) || holds_unicode_space(label)) out.special = true;
+    }
+    std::string folded = fold_label(label);
+    if (folded.empty()) continue;
+    if (ends_in_space(label)) out.odd.push_back(folded);
+    out.labels.push_back(std::move(folded));
+  }
+  for (std::vector<std::string>* v : {&out.labels, &out.odd}) {
+    std::sort(v->begin(), v->end());
+    v->erase(std::unique(v->begin(), v->end()), v->end());
+  }
   return out;
 }
 

@@ -32,6 +32,10 @@ using preview::RichTextEnv;
 // Texts up to this size are parsed on the frame that shows them (well under a
 // millisecond); larger ones on the block worker.
 constexpr std::size_t kFrameParseLimit = 64 * 1024;
+// From this size on a whole parse takes the worker a good part of a second
+// (and a core with it): a local edit may then re-parse up to the chunks'
+// own limit on the frame, a few milliseconds, rather than fall back to it.
+constexpr std::size_t kLargeText = 4 * 1024 * 1024;
 
 bool copy_requested(const PreviewOptions& options) {
   if (options.events) {
@@ -145,7 +149,8 @@ bool edit_locally(PreviewCache& cache, std::string_view text, std::uint64_t revi
   const bool known = options.edits_since && cache.chunks && cache.chunks_revision;
   std::optional<SourceEdit> edit = known ? options.edits_since(*cache.chunks_revision) : std::nullopt;
   std::vector<BlockRange> changed;
-  if (edit && cache.chunks->edit(text, *edit, kFrameParseLimit)) {
+  const std::size_t limit = text.size() >= kLargeText ? ChunkedBlocks::kEditBytes : kFrameParseLimit;
+  if (edit && cache.chunks->edit(text, *edit, limit)) {
     const std::vector<BlockSplice>& splices = cache.chunks->last_splices();
     std::vector<std::vector<Block>> blocks = cache.chunks->take_fresh_blocks();
     std::vector<std::vector<SourceSpan>> spans = cache.chunks->take_fresh_spans();
@@ -204,6 +209,7 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
   }
   // Only the result of the newest job is shown: an older one, or one that a
   // parse on the frame has overtaken, would take the preview back in time.
+  bool caught_up = false;
   if (parsing.worker) {
     std::optional<preview::BuiltBlocks> built = parsing.worker->take();
     if (built && built->sequence == parsing.awaited) {
@@ -216,6 +222,12 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
       // An unchanged text keeps the chunks it had (of the same text).
       cache.chunks_revision = cache.chunks ? parsing.awaited_revision : std::nullopt;
       cache.text_hash = built->text_hash;
+      // The keys typed while the worker parsed are caught up with here, as
+      // one local edit when they make one, rather than by another whole
+      // parse after each one that was.
+      if (parsing.text_waiting && revision && cache.chunks_revision && *cache.chunks_revision != *revision &&
+          edit_locally(cache, text, *revision, options, fonts))
+        caught_up = true;
     } else if (built && !built->unchanged) {
       parsing.worker->discard(std::move(built->blocks));
     }
@@ -246,7 +258,7 @@ void update_blocks(PreviewCache& cache, std::string_view text, const PreviewOpti
       cache.chunks_revision.reset();
     }
     cache.text_hash = hash;
-  } else if (changed && revision && edit_locally(cache, text, *revision, options, fonts)) {
+  } else if (changed && revision && (caught_up || edit_locally(cache, text, *revision, options, fonts))) {
     // shown
   } else if (changed) {
     parsing.text_waiting = true;
