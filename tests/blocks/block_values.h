@@ -16,6 +16,10 @@
 // The printers live in the namespace of what they print, where gtest looks for them.
 namespace tl {
 
+inline void PrintTo(const OptionalText& text, std::ostream* os) {
+  *os << (text ? testing::PrintToString(*text) : std::string("nullopt"));
+}
+
 inline void PrintTo(const TextRun& run, std::ostream* os) {
   static const char* const kinds[] = {"plain", "code", "link", "note", "back"};
   *os << kinds[static_cast<int>(run.kind)] << "(" << testing::PrintToString(run.content);

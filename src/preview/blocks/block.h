@@ -2,23 +2,28 @@
 // The preview's model of a document: a flat sequence of blocks, each holding
 // its own copies of the text it shows, so cached blocks never refer back to
 // the document being edited.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "preview/blocks/optional_text.h"
 
 namespace tl {
 
 // FootnoteRef: a footnote's number where the text refers to it (`content`
 // is the number). FootnoteBack: the link from a footnote back to the text.
 // Math and DisplayMath: a formula's TeX source ($…$ and $$…$$).
-enum class RunKind { PlainText, CodeSpan, LinkText, FootnoteRef, FootnoteBack, Math, DisplayMath };
+enum class RunKind : std::uint8_t { PlainText, CodeSpan, LinkText, FootnoteRef, FootnoteBack, Math, DisplayMath };
 
 // A stretch of inline text in one style. `content` is never empty;
-// `link_url` is present exactly for LinkText runs (and may be empty).
+// `link_url` is present exactly for LinkText runs (and may be empty). A
+// document holds millions of runs: what most of them lack is kept out of
+// line (OptionalText) and the flags are bytes.
 struct TextRun {
   std::string content;
-  std::optional<std::string> link_url;
+  OptionalText link_url;
   bool strong = false;
   bool italic = false;
   bool struck = false;
@@ -27,7 +32,7 @@ struct TextRun {
   // image's placeholder and nothing else (a placeholder merged with a
   // neighbouring link's text is only text). The preview may draw the
   // picture in its place; without pictures the run is drawn as any link.
-  std::optional<std::string> picture;
+  OptionalText picture;
 
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
@@ -45,7 +50,7 @@ struct HeadingBlock {
 // item, or the text after a hard line break.
 struct TextBlock {
   std::vector<TextRun> runs;          // never empty
-  std::optional<std::string> marker;  // bullet, number or task box of a list item
+  OptionalText marker;        // bullet, number or task box of a list item
   unsigned indent_level = 0;          // open lists minus one
   bool quoted = false;                // inside at least one block quote
 
@@ -54,7 +59,7 @@ struct TextBlock {
 
 struct CodeListing {
   std::string code;                     // without trailing line feeds
-  std::optional<std::string> language;  // never empty when present
+  OptionalText language;  // never empty when present
 
   friend bool operator==(const CodeListing&, const CodeListing&) = default;
 };

@@ -160,7 +160,7 @@ void BlockBuilder::end_text_block() {
     heading_level.reset();
     return;
   }
-  std::optional<std::string> marker;
+  OptionalText marker;
   switch (task_state) {
     case TaskState::OpenTask:
       marker = std::string(kOpenTaskMarker);
@@ -410,7 +410,7 @@ void BlockBuilder::append_run(std::string_view content, const std::string* link_
     last.content.assign(last_content);
   }
   if (kind == RunKind::Math || kind == RunKind::DisplayMath) formula_begins = false;
-  std::optional<std::string> url;
+  OptionalText url;
   if (link_url) url.emplace(*link_url);
   runs.push_back(TextRun{{}, std::move(url), strong, italic, struck, kind});
   if (picture) runs.back().picture.emplace(*picture);

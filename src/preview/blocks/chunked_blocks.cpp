@@ -161,7 +161,7 @@ std::optional<std::vector<std::optional<std::string>>> resolve_labels(std::strin
     const auto* block = std::get_if<TextBlock>(&parsed.blocks[i]);
     if (!block || block->quoted || block->marker) return std::nullopt;
     const TextRun& run = block->runs.front();
-    urls.push_back(run.kind == RunKind::LinkText ? run.link_url : std::nullopt);
+    urls.push_back(run.kind == RunKind::LinkText ? std::optional<std::string>(run.link_url) : std::nullopt);
     if (urls.back() && !urls.back()->empty()) continue;
     if (run.kind == RunKind::LinkText) urls.back() = std::string();  // defined, leading nowhere
   }

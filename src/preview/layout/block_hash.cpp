@@ -23,7 +23,7 @@ class Serializer {
     number(s.size());
     out_ += s;
   }
-  void text(const std::optional<std::string>& s) {
+  void text(const OptionalText& s) {
     number(s ? 1 : 0);
     if (s) text(*s);
   }

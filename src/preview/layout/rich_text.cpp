@@ -140,10 +140,10 @@ Decorations decorations_of(const TextBlock& block, FontSet& fonts, float zoom) {
 
 void trace_text(const RichTextEnv& env, std::string_view text, ImVec2 min, ImVec2 max, ImVec2 text_pos, Face face,
                 float size, ImU32 colour, RunKind kind = RunKind::PlainText, bool struck = false,
-                const std::optional<std::string>& link = std::nullopt, std::optional<ImVec4> background = {}) {
+                const OptionalText& link = {}, std::optional<ImVec4> background = {}) {
   if (!env.trace) return;
-  env.trace->texts.push_back({std::string(text), min, max, text_pos, face, size, colour, kind, struck, link,
-                              background, env.trace->current_block});
+  env.trace->texts.push_back({std::string(text), min, max, text_pos, face, size, colour, kind, struck,
+                              std::optional<std::string>(link), background, env.trace->current_block});
 }
 
 // A plain label on one line (decorations), top at `top` in a line of `size`.
