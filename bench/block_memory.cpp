@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
     const double per_run = runs.runs ? static_cast<double>(held) / static_cast<double>(runs.runs) : 0.0;
     std::printf("%s_text_bytes %zu\n", label.c_str(), text.size());
     std::printf("%s_blocks %zu\n", label.c_str(), blocks.size());
+    std::printf("%s_block_capacity %zu\n", label.c_str(), blocks.capacity());
     std::printf("%s_runs %zu\n", label.c_str(), runs.runs);
     std::printf("%s_run_text_bytes %zu\n", label.c_str(), runs.content_bytes);
     std::printf("%s_held_bytes %zu\n", label.c_str(), held);

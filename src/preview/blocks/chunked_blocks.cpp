@@ -317,10 +317,14 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
           chunk.block_count -= chunk.note_blocks;
         }
         result.chunks_.push_back(std::move(chunk));
-        result.blocks_.insert(result.blocks_.end(), std::make_move_iterator(parsed->blocks.begin()),
-                              std::make_move_iterator(parsed->blocks.end()));
-        shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(start));
-        result.spans_.insert(result.spans_.end(), parsed->spans.begin(), parsed->spans.end());
+        // With footnotes only the chunk's count is wanted: the whole parse's
+        // blocks are the ones kept, and holding both would double the peak.
+        if (!result.notes_) {
+          result.blocks_.insert(result.blocks_.end(), std::make_move_iterator(parsed->blocks.begin()),
+                                std::make_move_iterator(parsed->blocks.end()));
+          shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(start));
+          result.spans_.insert(result.spans_.end(), parsed->spans.begin(), parsed->spans.end());
+        }
         start = end;
         break;
       }
