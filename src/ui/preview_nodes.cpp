@@ -25,7 +25,7 @@ constexpr std::size_t kListingName = 4096;
 
 std::string plain_text(const std::vector<TextRun>& runs) {
   std::string out;
-  for (const TextRun& run : runs) out += run.picture ? *run.picture : run.content;
+  for (const TextRun& run : runs) out += run.picture ? std::string_view(*run.picture) : run.content.view();
   return out;
 }
 
@@ -47,7 +47,7 @@ void record_runs(Place& place, const std::vector<TextRun>& runs) {
     Node node;
     node.id = place.block ^ (static_cast<NodeId>(++nth) << 48);
     node.role = link ? Role::Link : Role::Picture;
-    node.name = run.picture ? *run.picture : run.content;
+    node.name = run.picture ? *run.picture : run.content.str();
     node.bounds = place.bounds;
     node.states = place.states;
     if (link) {

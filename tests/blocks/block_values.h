@@ -22,7 +22,7 @@ inline void PrintTo(const OptionalText& text, std::ostream* os) {
 
 inline void PrintTo(const TextRun& run, std::ostream* os) {
   static const char* const kinds[] = {"plain", "code", "link", "note", "back"};
-  *os << kinds[static_cast<int>(run.kind)] << "(" << testing::PrintToString(run.content);
+  *os << kinds[static_cast<int>(run.kind)] << "(" << testing::PrintToString(run.content.str());
   if (run.link_url) *os << " -> " << testing::PrintToString(*run.link_url);
   if (run.strong) *os << " strong";
   if (run.italic) *os << " italic";

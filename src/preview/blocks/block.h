@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "preview/blocks/optional_text.h"
+#include "preview/blocks/run_text.h"
 
 namespace tl {
 
@@ -20,9 +21,10 @@ enum class RunKind : std::uint8_t { PlainText, CodeSpan, LinkText, FootnoteRef, 
 // A stretch of inline text in one style. `content` is never empty;
 // `link_url` is present exactly for LinkText runs (and may be empty). A
 // document holds millions of runs: what most of them lack is kept out of
-// line (OptionalText) and the flags are bytes.
+// line (OptionalText), short texts in the run itself (RunText) and the
+// flags are bytes.
 struct TextRun {
-  std::string content;
+  RunText content;
   OptionalText link_url;
   bool strong = false;
   bool italic = false;

@@ -49,8 +49,10 @@ class Footnotes {
       auto close = [&] {
         if (!label) return;
         while (!body.empty() && body.back().kind == RunKind::PlainText) {
-          std::string& c = body.back().content;
-          while (!c.empty() && (c.back() == ' ' || c.back() == '\t')) c.pop_back();
+          RunText& c = body.back().content;
+          std::string_view kept = c;
+          while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
+          if (kept.size() < c.size()) c.assign(kept);
           if (!c.empty()) break;
           body.pop_back();
         }

@@ -54,7 +54,7 @@ float draw_sized_picture(ImVec2 pos, float width, const TextRun& run, const Pict
       // The description stands in the box until the pixels come.
       canvas.fill_rect(min, max, env.palette.code_background, 3.0f);
       const float size = kBodySize * env.zoom;
-      const std::string text = run.content;
+      const std::string text = run.content.str();
       canvas.push_clip(min, max);
       const TextRun shown{text, std::nullopt, false, false, false, RunKind::PlainText};
       draw_runs(ImVec2(min.x + 8, min.y + 6), std::max(1.0f, box.width - 16), std::span(&shown, 1), false,
