@@ -45,6 +45,13 @@ void write_optional(std::string& out, const tl::OptionalText& text) {
     out += "null";
 }
 
+void write_optional(std::string& out, const tl::OptionalRunText& text) {
+  if (text)
+    write_string(out, *text);
+  else
+    out += "null";
+}
+
 void write_bool(std::string& out, bool value) { out += value ? "true" : "false"; }
 
 const char* kind_name(tl::RunKind kind) {

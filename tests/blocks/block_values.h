@@ -20,6 +20,10 @@ inline void PrintTo(const OptionalText& text, std::ostream* os) {
   *os << (text ? testing::PrintToString(*text) : std::string("nullopt"));
 }
 
+inline void PrintTo(const OptionalRunText& text, std::ostream* os) {
+  *os << (text ? testing::PrintToString(std::string(*text)) : std::string("nullopt"));
+}
+
 inline void PrintTo(const TextRun& run, std::ostream* os) {
   static const char* const kinds[] = {"plain", "code", "link", "note", "back"};
   *os << kinds[static_cast<int>(run.kind)] << "(" << testing::PrintToString(run.content.str());

@@ -52,7 +52,7 @@ struct HeadingBlock {
 // item, or the text after a hard line break.
 struct TextBlock {
   std::vector<TextRun> runs;          // never empty
-  OptionalText marker;        // bullet, number or task box of a list item
+  OptionalRunText marker;     // bullet, number or task box of a list item
   unsigned indent_level = 0;          // open lists minus one
   bool quoted = false;                // inside at least one block quote
 
@@ -98,8 +98,8 @@ struct FrontMatterBlock {
 // references. `body` carries the number as its marker and ends with the
 // back link.
 struct FootnoteBlock {
-  unsigned number = 1;
   TextBlock body;
+  unsigned number = 1;
   bool first = false;  // the first footnote: drawn under the rule that opens them
 
   friend bool operator==(const FootnoteBlock&, const FootnoteBlock&) = default;

@@ -160,14 +160,14 @@ void BlockBuilder::end_text_block() {
     heading_level.reset();
     return;
   }
-  OptionalText marker;
+  OptionalRunText marker;
   switch (task_state) {
     case TaskState::OpenTask:
-      marker = std::string(kOpenTaskMarker);
+      marker = kOpenTaskMarker;
       pending_marker.reset();
       break;
     case TaskState::DoneTask:
-      marker = std::string(kDoneTaskMarker);
+      marker = kDoneTaskMarker;
       pending_marker.reset();
       break;
     case TaskState::NoTask:

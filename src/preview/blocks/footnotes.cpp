@@ -140,7 +140,7 @@ class Footnotes {
       TextBlock body = std::move(notes_[note]);
       body.marker = std::to_string(number) + ". ";
       body.runs.push_back(TextRun{std::string(kBackLink), std::nullopt, false, false, false, RunKind::FootnoteBack});
-      notes.emplace_back(FootnoteBlock{number, std::move(body), notes.empty()});
+      notes.emplace_back(FootnoteBlock{std::move(body), number, notes.empty()});
     }
     std::vector<bool> gone(blocks_.size(), false);
     for (std::size_t i : removed_) gone[i] = true;

@@ -3,12 +3,14 @@
 // longer text in a heap block of exactly its size. A document holds millions
 // of runs, most of them a few words long, so this saves half of what a
 // std::string (32 bytes, and a NUL and spare capacity on the heap) costs.
-// A value type; reads as a std::string_view.
+// A value type; reads as a std::string_view. OptionalRunText: the same, or
+// no text at all, in the same 16 bytes.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,13 +22,18 @@ class RunText {
   RunText(std::string_view text) { set(text); }
   RunText(const std::string& text) : RunText(std::string_view(text)) {}
   RunText(const char* text) : RunText(std::string_view(text)) {}
-  RunText(const RunText& other) : RunText(other.view()) {}
+  RunText(const RunText& other) {
+    if (other.on_heap())
+      set(other.view());
+    else
+      std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+  }
   RunText(RunText&& other) noexcept {
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
     other.bytes_[kTag] = 0;
   }
   RunText& operator=(const RunText& other) {
-    if (this != &other) assign(other.view());
+    if (this != &other) *this = RunText(other);
     return *this;
   }
   RunText& operator=(RunText&& other) noexcept {
@@ -72,8 +79,16 @@ class RunText {
   friend bool operator==(const RunText& a, const char* b) { return a.view() == b; }
 
  private:
-  static constexpr std::size_t kTag = 15;  // the in-place length, or kOnHeap
+  friend class OptionalRunText;
+  static constexpr std::size_t kTag = 15;  // the in-place length, kOnHeap or kAbsent
   static constexpr unsigned char kOnHeap = 0xFF;
+  // Only an OptionalRunText is ever in this state, and it never shows it.
+  static constexpr unsigned char kAbsent = 0xFE;
+  bool absent() const { return static_cast<unsigned char>(bytes_[kTag]) == kAbsent; }
+  void make_absent() {
+    release();
+    bytes_[kTag] = static_cast<char>(kAbsent);
+  }
   static constexpr std::size_t kInPlace = 15;
   static_assert(std::endian::native == std::endian::little, "the heap size shares its last byte with the tag");
   static constexpr std::uint64_t kSizeMask = (std::uint64_t{1} << 56) - 1;
@@ -108,6 +123,38 @@ class RunText {
   }
 
   char bytes_[16];
+};
+
+// A short text that may be absent (a list item's marker), kept in place as
+// a RunText is. Reads as a std::optional<std::string_view>.
+class OptionalRunText {
+ public:
+  OptionalRunText() { text_.make_absent(); }
+  OptionalRunText(std::nullopt_t) : OptionalRunText() {}
+  OptionalRunText(std::string_view text) : text_(text) {}
+  OptionalRunText(const std::string& text) : text_(text) {}
+  OptionalRunText(const char* text) : text_(text) {}
+  OptionalRunText(const std::optional<std::string>& text) : OptionalRunText() {
+    if (text) text_ = RunText(*text);
+  }
+
+  bool has_value() const { return !text_.absent(); }
+  explicit operator bool() const { return has_value(); }
+  std::string_view operator*() const { return text_.view(); }
+  const RunText* operator->() const { return &text_; }
+  void reset() { text_.make_absent(); }
+  void emplace(std::string_view text) { text_ = RunText(text); }
+
+  friend bool operator==(const OptionalRunText& a, const OptionalRunText& b) {
+    return a.has_value() && b.has_value() ? a.text_ == b.text_ : a.has_value() == b.has_value();
+  }
+  friend bool operator==(const OptionalRunText& a, std::string_view b) { return a.has_value() && a.text_ == b; }
+  friend bool operator==(const OptionalRunText& a, const std::string& b) { return a.has_value() && a.text_ == b; }
+  friend bool operator==(const OptionalRunText& a, const char* b) { return a.has_value() && a.text_ == b; }
+  friend bool operator==(const OptionalRunText& a, std::nullopt_t) { return !a.has_value(); }
+
+ private:
+  RunText text_;
 };
 
 }  // namespace tl

@@ -27,6 +27,10 @@ class Serializer {
     number(s ? 1 : 0);
     if (s) text(*s);
   }
+  void maybe_text(const OptionalRunText& s) {
+    number(s ? 1 : 0);
+    if (s) text(*s);
+  }
   void runs(const std::vector<TextRun>& runs) {
     number(runs.size());
     for (const TextRun& run : runs) {
