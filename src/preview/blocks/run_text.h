@@ -122,7 +122,7 @@ class RunText {
     bytes_[kTag] = 0;
   }
 
-  char bytes_[16];
+  char bytes_[16] = {};
 };
 
 // A short text that may be absent (a list item's marker), kept in place as
