@@ -194,7 +194,7 @@ struct PageSet::State {
       first_blocks.push_back(described.size());
       for (char32_t c : preview::characters_of(blocks)) fonts->require(c);
       if (pictures) {
-        for_each_picture(blocks, [&](const std::string& url) { pictures->look(url); });
+        for_each_picture(blocks, [&](std::string_view url) { pictures->look(url); });
         wait_for(*pictures);
       }
       const std::size_t first = described.size();

@@ -54,7 +54,7 @@ void record_runs(Place& place, const std::vector<TextRun>& runs) {
       node.link = *run.link_url;
       node.actions = access::kClick;
       node.states |= access::kFocusable;
-      if (place.recorder.take_click(node.id)) place.queue.push_back(cmd::OpenLink{*run.link_url});
+      if (place.recorder.take_click(node.id)) place.queue.push_back(cmd::OpenLink{std::string(*run.link_url)});
     }
     place.recorder.add(std::move(node));
   }

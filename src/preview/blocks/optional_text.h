@@ -1,9 +1,13 @@
 #pragma once
 // A text that is usually absent (a run's link destination, a picture's
-// description), held behind one pointer: absent it costs 8 bytes where a
-// std::optional<std::string> costs 40, and a document holds millions of
-// runs. A value type: copies copy the text, equal when both are absent or
-// both hold the same text. Reads as a std::optional<std::string> does.
+// description, a listing's language), held behind one pointer: absent it
+// costs 8 bytes where a std::optional<std::string> costs 40, and present one
+// heap block of its size and length (a std::string behind a pointer would
+// take two). A document holds millions of runs. A value type: copies copy
+// the text, equal when both are absent or both hold the same text. Reads as
+// a std::optional<std::string_view> does.
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,49 +20,74 @@ class OptionalText {
  public:
   OptionalText() = default;
   OptionalText(std::nullopt_t) {}
-  OptionalText(std::string text) : text_(std::make_unique<std::string>(std::move(text))) {}
-  OptionalText(const char* text) : OptionalText(std::string(text)) {}
+  OptionalText(std::string_view text) { emplace(text); }
+  OptionalText(const std::string& text) { emplace(text); }
+  OptionalText(const char* text) { emplace(text); }
   OptionalText(const std::optional<std::string>& text) {
     if (text) emplace(*text);
   }
-  OptionalText(std::optional<std::string>&& text) {
-    if (text) emplace(std::move(*text));
+  OptionalText(const OptionalText& other) {
+    if (other) emplace(*other);
   }
-  OptionalText(const OptionalText& other) : text_(other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr) {}
-  OptionalText(OptionalText&&) noexcept = default;
+  OptionalText(OptionalText&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
   OptionalText& operator=(const OptionalText& other) {
-    if (this != &other) text_ = other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr;
+    if (this != &other) *this = OptionalText(other);
     return *this;
   }
-  OptionalText& operator=(OptionalText&&) noexcept = default;
-  ~OptionalText() = default;
-
-  bool has_value() const { return text_ != nullptr; }
-  explicit operator bool() const { return has_value(); }
-  const std::string& operator*() const { return *text_; }
-  std::string& operator*() { return *text_; }
-  const std::string* operator->() const { return text_.get(); }
-  std::string* operator->() { return text_.get(); }
-  std::string value_or(std::string fallback) const { return text_ ? *text_ : std::move(fallback); }
-  explicit operator std::optional<std::string>() const { return text_ ? std::optional<std::string>(*text_) : std::nullopt; }
-
-  template <class... Args>
-  std::string& emplace(Args&&... args) {
-    text_ = std::make_unique<std::string>(std::forward<Args>(args)...);
-    return *text_;
+  OptionalText& operator=(OptionalText&& other) noexcept {
+    if (this != &other) {
+      reset();
+      block_ = std::exchange(other.block_, nullptr);
+    }
+    return *this;
   }
-  void reset() { text_.reset(); }
+  ~OptionalText() { reset(); }
+
+  bool has_value() const { return block_ != nullptr; }
+  explicit operator bool() const { return has_value(); }
+  std::string_view operator*() const { return {block_ + kHead, length()}; }
+  // For `text->size()` and the like.
+  struct Arrow {
+    std::string_view text;
+    const std::string_view* operator->() const { return &text; }
+  };
+  Arrow operator->() const { return Arrow{**this}; }
+  std::string value_or(std::string fallback) const { return block_ ? std::string(**this) : std::move(fallback); }
+  explicit operator std::optional<std::string>() const {
+    return block_ ? std::optional<std::string>(std::string(**this)) : std::nullopt;
+  }
+
+  // `text` may be this one's own.
+  void emplace(std::string_view text) {
+    char* fresh = std::allocator<char>().allocate(kHead + text.size());
+    const std::size_t n = text.size();
+    std::memcpy(fresh, &n, kHead);
+    if (n > 0) std::memcpy(fresh + kHead, text.data(), n);
+    reset();
+    block_ = fresh;
+  }
+  void reset() {
+    if (block_) std::allocator<char>().deallocate(block_, kHead + length());
+    block_ = nullptr;
+  }
 
   friend bool operator==(const OptionalText& a, const OptionalText& b) {
-    return a.text_ && b.text_ ? *a.text_ == *b.text_ : a.text_ == b.text_;
+    return a && b ? *a == *b : a.has_value() == b.has_value();
   }
-  friend bool operator==(const OptionalText& a, std::string_view b) { return a.text_ && *a.text_ == b; }
-  friend bool operator==(const OptionalText& a, const std::string& b) { return a.text_ && *a.text_ == b; }
-  friend bool operator==(const OptionalText& a, const char* b) { return a.text_ && *a.text_ == b; }
-  friend bool operator==(const OptionalText& a, std::nullopt_t) { return !a.text_; }
+  friend bool operator==(const OptionalText& a, std::string_view b) { return a && *a == b; }
+  friend bool operator==(const OptionalText& a, const std::string& b) { return a && *a == b; }
+  friend bool operator==(const OptionalText& a, const char* b) { return a && *a == b; }
+  friend bool operator==(const OptionalText& a, std::nullopt_t) { return !a; }
 
  private:
-  std::unique_ptr<std::string> text_;
+  static constexpr std::size_t kHead = sizeof(std::size_t);  // the length, ahead of the bytes
+  std::size_t length() const {
+    std::size_t n;
+    std::memcpy(&n, block_, kHead);
+    return n;
+  }
+
+  char* block_ = nullptr;
 };
 
 }  // namespace tl

@@ -195,7 +195,7 @@ std::string shown_destination(std::string_view url) {
 // link does not start moving and no other widget reacts to the drag.
 void handle_link_in_run(ImGuiID id, bool hovered, const TextRun& run, const RichTextEnv& env,
                         std::string_view note) {
-  const std::string& url = run.link_url ? *run.link_url : std::string();
+  const std::string_view url = run.link_url ? *run.link_url : std::string_view();
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ImGui::SetActiveID(id, ImGui::GetCurrentWindow());
@@ -277,7 +277,7 @@ void draw_inline_picture(ImVec2 min, PointSize box, const TextRun& run, const Ri
   else
     env.canvas().fill_rect(min, max, env.palette.code_background, 2.0f);
   if (env.trace)
-    env.trace->pictures.push_back({*run.link_url, min, max, view.texture, env.trace->current_block});
+    env.trace->pictures.push_back({std::string(*run.link_url), min, max, view.texture, env.trace->current_block});
 }
 
 // Draws a flow of runs from `first` on with its top left at `origin` in
