@@ -62,7 +62,7 @@ struct RunTally {
       content_bytes += run.content.size();
       if (run.content.size() >= sizeof(std::string) / 2) ++heap_contents;
       if (run.link_url) ++links;
-      if (run.picture) ++pictures;
+      if (run.picture()) ++pictures;
     }
   }
 };

@@ -63,7 +63,7 @@ void for_each_picture(const std::vector<Block>& blocks, F&& f) {
   for (const Block& b : blocks)
     if (const auto* text = std::get_if<TextBlock>(&b))
       for (const TextRun& run : text->runs)
-        if (run.picture && run.link_url) f(*run.link_url);
+        if (run.picture() && run.link_url) f(*run.link_url);
 }
 
 void wait_for(PictureStore& store) {
@@ -232,7 +232,7 @@ struct PageSet::State {
       const auto* text_block = std::get_if<TextBlock>(&block);
       if (!text_block) continue;
       for (const TextRun& run : text_block->runs) {
-        if (!run.picture || !run.link_url) continue;
+        if (!run.picture() || !run.link_url) continue;
         const PictureView view = pictures->look(*run.link_url);
         if (view.state == PictureView::State::Sized)
           pictures->show(*run.link_url,

@@ -31,7 +31,7 @@ inline void PrintTo(const TextRun& run, std::ostream* os) {
   if (run.strong) *os << " strong";
   if (run.italic) *os << " italic";
   if (run.struck) *os << " struck";
-  if (run.picture) *os << " picture " << testing::PrintToString(*run.picture);
+  if (run.picture()) *os << " picture " << testing::PrintToString(std::string(*run.picture()));
   *os << ")";
 }
 
@@ -86,7 +86,7 @@ inline TextRun link(std::string text, std::string url) {
 // An image's placeholder, which the preview may show as the picture.
 inline TextRun image(std::string description, std::string url) {
   TextRun run = link(description.empty() ? "[imagem]" : "[imagem: " + description + "]", std::move(url));
-  run.picture = std::move(description);
+  run.set_picture(description);
   return run;
 }
 inline TextRun strong(TextRun run) {

@@ -90,5 +90,31 @@ TEST(OptionalText, ReadsAsAnOptionalString) {
   }
 }
 
+// A link's picture description rides with its destination.
+TEST(OptionalText, KeepsANoteWithTheText) {
+  for (const std::string& text : kTexts) {
+    OptionalText url(text);
+    EXPECT_FALSE(url.note());
+    for (const std::string& note : kTexts) {
+      OptionalText noted = url;
+      noted.set_note(note);
+      ASSERT_TRUE(noted.note()) << note;
+      EXPECT_EQ(*noted.note(), note);
+      EXPECT_EQ(*noted, text);
+      EXPECT_NE(noted, url);
+      OptionalText copy = noted;
+      EXPECT_EQ(copy, noted);
+      copy.set_note(std::nullopt);
+      EXPECT_EQ(copy, url);
+      noted.emplace(*noted);
+      EXPECT_EQ(noted, url);  // a new text goes without the old one's note
+    }
+  }
+  OptionalText none;
+  none.set_note("nothing to go with");
+  EXPECT_FALSE(none);
+  EXPECT_FALSE(none.note());
+}
+
 }  // namespace
 }  // namespace tl

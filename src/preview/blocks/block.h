@@ -34,7 +34,9 @@ struct TextRun {
   // image's placeholder and nothing else (a placeholder merged with a
   // neighbouring link's text is only text). The preview may draw the
   // picture in its place; without pictures the run is drawn as any link.
-  OptionalText picture;
+  // Kept with the link's destination, which a placeholder always has.
+  std::optional<std::string_view> picture() const { return link_url.note(); }
+  void set_picture(std::optional<std::string_view> description) { link_url.set_note(description); }
 
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };

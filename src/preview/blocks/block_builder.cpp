@@ -404,7 +404,7 @@ void BlockBuilder::append_run(std::string_view content, const std::string* link_
     if (same_link && last.strong == strong && last.italic == italic && last.struck == struck &&
         last.kind == kind && !new_formula) {
       last_content += content;
-      last.picture.reset();  // a placeholder with more text is text
+      last.set_picture(std::nullopt);  // a placeholder with more text is text
       return;
     }
     last.content.assign(last_content);
@@ -413,7 +413,7 @@ void BlockBuilder::append_run(std::string_view content, const std::string* link_
   OptionalText url;
   if (link_url) url.emplace(*link_url);
   runs.push_back(TextRun{{}, std::move(url), strong, italic, struck, kind});
-  if (picture) runs.back().picture.emplace(*picture);
+  if (picture) runs.back().set_picture(*picture);
   last_content.assign(content);
 }
 

@@ -27,6 +27,10 @@ class Serializer {
     number(s ? 1 : 0);
     if (s) text(*s);
   }
+  void maybe_text(std::optional<std::string_view> s) {
+    number(s ? 1 : 0);
+    if (s) text(*s);
+  }
   void maybe_text(const OptionalRunText& s) {
     number(s ? 1 : 0);
     if (s) text(*s);
@@ -36,7 +40,7 @@ class Serializer {
     for (const TextRun& run : runs) {
       text(run.content);
       maybe_text(run.link_url);
-      maybe_text(run.picture);
+      maybe_text(run.picture());
       number((run.strong ? 1u : 0u) | (run.italic ? 2u : 0u) | (run.struck ? 4u : 0u) |
              static_cast<std::uint64_t>(run.kind) << 3);
     }
