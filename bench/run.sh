@@ -122,7 +122,7 @@ KEY_LATENCY="$BENCH_BIN/key_latency"
 TIME_TO_ANSWER="$BENCH_BIN/time_to_answer"
 for f in "$EDITOR" "$FLOOR" "$PROBE" "$KEY_LATENCY" "$TIME_TO_ANSWER" "$BENCH_BIN/parse_speed" "$BENCH_BIN/frame_costs" \
   "$BENCH_BIN/editor_frames" "$BENCH_BIN/preview_frames" "$BENCH_BIN/search_speed" "$BENCH_BIN/spelling_speed" \
-  "$BENCH_BIN/many_pictures"; do
+  "$BENCH_BIN/many_pictures" "$BENCH_BIN/block_memory"; do
   [ -e "$f" ] || die "$f was not built"
 done
 
@@ -194,6 +194,9 @@ step "preview frames"
 run_step 240 "$WORK/preview_frames.txt" "$BENCH_BIN/preview_frames"
 step "2,000 pictures of 8 MB in the preview"
 run_step 240 "$WORK/many_pictures.txt" "$BENCH_BIN/many_pictures"
+step "the preview's blocks in memory"
+run_step 240 "$WORK/block_memory.txt" "$BENCH_BIN/block_memory" 10MB="$DATA/doc-10MB.md" "$LARGE=$large_file" \
+  "$real_label=$real_file"
 
 step "starting Xvfb"
 export HOME="$WORK/home" TMPDIR="$WORK/tmp" XDG_CONFIG_HOME="$WORK/home/.config" XDG_CACHE_HOME="$WORK/home/.cache" XDG_STATE_HOME="$WORK/home/.local/state"
@@ -298,7 +301,8 @@ cp "$RESULTS" "$BUILD/bench-results.txt"
   --started "$STARTED" --load "$LOAD" --notes "$ROOT/bench/profile_notes.md" \
   --appendix "Editor widget alone (bench/editor_frames, raw output)=$WORK/editor_frames.txt" \
   --appendix "Preview alone (bench/preview_frames, raw output)=$WORK/preview_frames.txt" \
-  --appendix "2,000 pictures of 8 MB (bench/many_pictures, raw output)=$WORK/many_pictures.txt"
+  --appendix "2,000 pictures of 8 MB (bench/many_pictures, raw output)=$WORK/many_pictures.txt" \
+  --appendix "The preview's blocks in memory (bench/block_memory, raw output)=$WORK/block_memory.txt"
 mv "$WORK/REPORT.md" "$REPORT"
 STEP=""
 echo "bench: wrote $REPORT (raw figures in $BUILD/bench-results.txt)" >&2

@@ -38,7 +38,14 @@ void write_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void write_optional(std::string& out, const std::optional<std::string>& text) {
+void write_optional(std::string& out, const tl::OptionalText& text) {
+  if (text)
+    write_string(out, *text);
+  else
+    out += "null";
+}
+
+void write_optional(std::string& out, const tl::OptionalRunText& text) {
   if (text)
     write_string(out, *text);
   else

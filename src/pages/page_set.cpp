@@ -63,7 +63,7 @@ void for_each_picture(const std::vector<Block>& blocks, F&& f) {
   for (const Block& b : blocks)
     if (const auto* text = std::get_if<TextBlock>(&b))
       for (const TextRun& run : text->runs)
-        if (run.picture && run.link_url) f(*run.link_url);
+        if (run.picture() && run.link_url) f(*run.link_url);
 }
 
 void wait_for(PictureStore& store) {
@@ -194,7 +194,7 @@ struct PageSet::State {
       first_blocks.push_back(described.size());
       for (char32_t c : preview::characters_of(blocks)) fonts->require(c);
       if (pictures) {
-        for_each_picture(blocks, [&](const std::string& url) { pictures->look(url); });
+        for_each_picture(blocks, [&](std::string_view url) { pictures->look(url); });
         wait_for(*pictures);
       }
       const std::size_t first = described.size();
@@ -232,7 +232,7 @@ struct PageSet::State {
       const auto* text_block = std::get_if<TextBlock>(&block);
       if (!text_block) continue;
       for (const TextRun& run : text_block->runs) {
-        if (!run.picture || !run.link_url) continue;
+        if (!run.picture() || !run.link_url) continue;
         const PictureView view = pictures->look(*run.link_url);
         if (view.state == PictureView::State::Sized)
           pictures->show(*run.link_url,

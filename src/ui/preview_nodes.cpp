@@ -25,7 +25,7 @@ constexpr std::size_t kListingName = 4096;
 
 std::string plain_text(const std::vector<TextRun>& runs) {
   std::string out;
-  for (const TextRun& run : runs) out += run.picture ? *run.picture : run.content;
+  for (const TextRun& run : runs) out += run.picture() ? *run.picture() : run.content.view();
   return out;
 }
 
@@ -42,19 +42,19 @@ void record_runs(Place& place, const std::vector<TextRun>& runs) {
   std::size_t nth = 0;
   for (const TextRun& run : runs) {
     // A picture's run carries its file as a link: it is a picture all the same.
-    const bool link = run.kind == RunKind::LinkText && run.link_url && !run.picture;
-    if (!link && !run.picture) continue;
+    const bool link = run.kind == RunKind::LinkText && run.link_url && !run.picture();
+    if (!link && !run.picture()) continue;
     Node node;
     node.id = place.block ^ (static_cast<NodeId>(++nth) << 48);
     node.role = link ? Role::Link : Role::Picture;
-    node.name = run.picture ? *run.picture : run.content;
+    node.name = std::string(run.picture() ? *run.picture() : run.content.view());
     node.bounds = place.bounds;
     node.states = place.states;
     if (link) {
       node.link = *run.link_url;
       node.actions = access::kClick;
       node.states |= access::kFocusable;
-      if (place.recorder.take_click(node.id)) place.queue.push_back(cmd::OpenLink{*run.link_url});
+      if (place.recorder.take_click(node.id)) place.queue.push_back(cmd::OpenLink{std::string(*run.link_url)});
     }
     place.recorder.add(std::move(node));
   }

@@ -16,14 +16,22 @@
 // The printers live in the namespace of what they print, where gtest looks for them.
 namespace tl {
 
+inline void PrintTo(const OptionalText& text, std::ostream* os) {
+  *os << (text ? testing::PrintToString(*text) : std::string("nullopt"));
+}
+
+inline void PrintTo(const OptionalRunText& text, std::ostream* os) {
+  *os << (text ? testing::PrintToString(std::string(*text)) : std::string("nullopt"));
+}
+
 inline void PrintTo(const TextRun& run, std::ostream* os) {
   static const char* const kinds[] = {"plain", "code", "link", "note", "back"};
-  *os << kinds[static_cast<int>(run.kind)] << "(" << testing::PrintToString(run.content);
+  *os << kinds[static_cast<int>(run.kind)] << "(" << testing::PrintToString(run.content.str());
   if (run.link_url) *os << " -> " << testing::PrintToString(*run.link_url);
   if (run.strong) *os << " strong";
   if (run.italic) *os << " italic";
   if (run.struck) *os << " struck";
-  if (run.picture) *os << " picture " << testing::PrintToString(*run.picture);
+  if (run.picture()) *os << " picture " << testing::PrintToString(std::string(*run.picture()));
   *os << ")";
 }
 
@@ -78,7 +86,7 @@ inline TextRun link(std::string text, std::string url) {
 // An image's placeholder, which the preview may show as the picture.
 inline TextRun image(std::string description, std::string url) {
   TextRun run = link(description.empty() ? "[imagem]" : "[imagem: " + description + "]", std::move(url));
-  run.picture = std::move(description);
+  run.set_picture(description);
   return run;
 }
 inline TextRun strong(TextRun run) {

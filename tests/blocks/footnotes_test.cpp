@@ -20,7 +20,7 @@ TextRun ref(std::string number) { return TextRun{std::move(number), std::nullopt
 TextRun back() { return TextRun{" \u21A9", std::nullopt, false, false, false, RunKind::FootnoteBack}; }
 Block note(unsigned number, Runs runs, bool first = false) {
   runs.push_back(back());
-  return FootnoteBlock{number, TextBlock{std::move(runs), std::to_string(number) + ". ", 0, false}, first};
+  return FootnoteBlock{TextBlock{std::move(runs), std::to_string(number) + ". ", 0, false}, number, first};
 }
 
 std::vector<Block> blocks_of(const std::string& text) { return build_blocks(text, nullptr, MarkdownFeatures::all()); }

@@ -2,23 +2,30 @@
 // The preview's model of a document: a flat sequence of blocks, each holding
 // its own copies of the text it shows, so cached blocks never refer back to
 // the document being edited.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "preview/blocks/optional_text.h"
+#include "preview/blocks/run_text.h"
 
 namespace tl {
 
 // FootnoteRef: a footnote's number where the text refers to it (`content`
 // is the number). FootnoteBack: the link from a footnote back to the text.
 // Math and DisplayMath: a formula's TeX source ($…$ and $$…$$).
-enum class RunKind { PlainText, CodeSpan, LinkText, FootnoteRef, FootnoteBack, Math, DisplayMath };
+enum class RunKind : std::uint8_t { PlainText, CodeSpan, LinkText, FootnoteRef, FootnoteBack, Math, DisplayMath };
 
 // A stretch of inline text in one style. `content` is never empty;
-// `link_url` is present exactly for LinkText runs (and may be empty).
+// `link_url` is present exactly for LinkText runs (and may be empty). A
+// document holds millions of runs: what most of them lack is kept out of
+// line (OptionalText), short texts in the run itself (RunText) and the
+// flags are bytes.
 struct TextRun {
-  std::string content;
-  std::optional<std::string> link_url;
+  RunText content;
+  OptionalText link_url;
   bool strong = false;
   bool italic = false;
   bool struck = false;
@@ -27,7 +34,9 @@ struct TextRun {
   // image's placeholder and nothing else (a placeholder merged with a
   // neighbouring link's text is only text). The preview may draw the
   // picture in its place; without pictures the run is drawn as any link.
-  std::optional<std::string> picture;
+  // Kept with the link's destination, which a placeholder always has.
+  std::optional<std::string_view> picture() const { return link_url.note(); }
+  void set_picture(std::optional<std::string_view> description) { link_url.set_note(description); }
 
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
@@ -45,7 +54,7 @@ struct HeadingBlock {
 // item, or the text after a hard line break.
 struct TextBlock {
   std::vector<TextRun> runs;          // never empty
-  std::optional<std::string> marker;  // bullet, number or task box of a list item
+  OptionalRunText marker;     // bullet, number or task box of a list item
   unsigned indent_level = 0;          // open lists minus one
   bool quoted = false;                // inside at least one block quote
 
@@ -54,7 +63,7 @@ struct TextBlock {
 
 struct CodeListing {
   std::string code;                     // without trailing line feeds
-  std::optional<std::string> language;  // never empty when present
+  OptionalText language;  // never empty when present
 
   friend bool operator==(const CodeListing&, const CodeListing&) = default;
 };
@@ -91,8 +100,8 @@ struct FrontMatterBlock {
 // references. `body` carries the number as its marker and ends with the
 // back link.
 struct FootnoteBlock {
-  unsigned number = 1;
   TextBlock body;
+  unsigned number = 1;
   bool first = false;  // the first footnote: drawn under the rule that opens them
 
   friend bool operator==(const FootnoteBlock&, const FootnoteBlock&) = default;

@@ -160,14 +160,14 @@ void BlockBuilder::end_text_block() {
     heading_level.reset();
     return;
   }
-  std::optional<std::string> marker;
+  OptionalRunText marker;
   switch (task_state) {
     case TaskState::OpenTask:
-      marker = std::string(kOpenTaskMarker);
+      marker = kOpenTaskMarker;
       pending_marker.reset();
       break;
     case TaskState::DoneTask:
-      marker = std::string(kDoneTaskMarker);
+      marker = kDoneTaskMarker;
       pending_marker.reset();
       break;
     case TaskState::NoTask:
@@ -404,16 +404,16 @@ void BlockBuilder::append_run(std::string_view content, const std::string* link_
     if (same_link && last.strong == strong && last.italic == italic && last.struck == struck &&
         last.kind == kind && !new_formula) {
       last_content += content;
-      last.picture.reset();  // a placeholder with more text is text
+      last.set_picture(std::nullopt);  // a placeholder with more text is text
       return;
     }
     last.content.assign(last_content);
   }
   if (kind == RunKind::Math || kind == RunKind::DisplayMath) formula_begins = false;
-  std::optional<std::string> url;
+  OptionalText url;
   if (link_url) url.emplace(*link_url);
   runs.push_back(TextRun{{}, std::move(url), strong, italic, struck, kind});
-  if (picture) runs.back().picture.emplace(*picture);
+  if (picture) runs.back().set_picture(*picture);
   last_content.assign(content);
 }
 

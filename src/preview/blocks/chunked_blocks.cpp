@@ -161,7 +161,7 @@ std::optional<std::vector<std::optional<std::string>>> resolve_labels(std::strin
     const auto* block = std::get_if<TextBlock>(&parsed.blocks[i]);
     if (!block || block->quoted || block->marker) return std::nullopt;
     const TextRun& run = block->runs.front();
-    urls.push_back(run.kind == RunKind::LinkText ? run.link_url : std::nullopt);
+    urls.push_back(run.kind == RunKind::LinkText ? std::optional<std::string>(run.link_url) : std::nullopt);
     if (urls.back() && !urls.back()->empty()) continue;
     if (run.kind == RunKind::LinkText) urls.back() = std::string();  // defined, leading nowhere
   }
@@ -319,10 +319,14 @@ ChunkedBlocks ChunkedBlocks::build(std::string_view text, std::size_t chunk_byte
           chunk.block_count -= chunk.note_blocks;
         }
         result.chunks_.push_back(std::move(chunk));
-        result.blocks_.insert(result.blocks_.end(), std::make_move_iterator(parsed->blocks.begin()),
-                              std::make_move_iterator(parsed->blocks.end()));
-        shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(start));
-        result.spans_.insert(result.spans_.end(), parsed->spans.begin(), parsed->spans.end());
+        // With footnotes only the chunk's count is wanted: the whole parse's
+        // blocks are the ones kept, and holding both would double the peak.
+        if (!result.notes_) {
+          result.blocks_.insert(result.blocks_.end(), std::make_move_iterator(parsed->blocks.begin()),
+                                std::make_move_iterator(parsed->blocks.end()));
+          shift_spans(parsed->spans, static_cast<std::ptrdiff_t>(start));
+          result.spans_.insert(result.spans_.end(), parsed->spans.begin(), parsed->spans.end());
+        }
         start = end;
         break;
       }

@@ -49,8 +49,10 @@ class Footnotes {
       auto close = [&] {
         if (!label) return;
         while (!body.empty() && body.back().kind == RunKind::PlainText) {
-          std::string& c = body.back().content;
-          while (!c.empty() && (c.back() == ' ' || c.back() == '\t')) c.pop_back();
+          RunText& c = body.back().content;
+          std::string_view kept = c;
+          while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
+          if (kept.size() < c.size()) c.assign(kept);
           if (!c.empty()) break;
           body.pop_back();
         }
@@ -138,7 +140,7 @@ class Footnotes {
       TextBlock body = std::move(notes_[note]);
       body.marker = std::to_string(number) + ". ";
       body.runs.push_back(TextRun{std::string(kBackLink), std::nullopt, false, false, false, RunKind::FootnoteBack});
-      notes.emplace_back(FootnoteBlock{number, std::move(body), notes.empty()});
+      notes.emplace_back(FootnoteBlock{std::move(body), number, notes.empty()});
     }
     std::vector<bool> gone(blocks_.size(), false);
     for (std::size_t i : removed_) gone[i] = true;

@@ -19,11 +19,19 @@ class Serializer {
     std::memcpy(bytes, &n, sizeof n);
     out_.append(bytes, sizeof n);
   }
-  void text(const std::string& s) {
+  void text(std::string_view s) {
     number(s.size());
     out_ += s;
   }
-  void text(const std::optional<std::string>& s) {
+  void maybe_text(const OptionalText& s) {
+    number(s ? 1 : 0);
+    if (s) text(*s);
+  }
+  void maybe_text(std::optional<std::string_view> s) {
+    number(s ? 1 : 0);
+    if (s) text(*s);
+  }
+  void maybe_text(const OptionalRunText& s) {
     number(s ? 1 : 0);
     if (s) text(*s);
   }
@@ -31,8 +39,8 @@ class Serializer {
     number(runs.size());
     for (const TextRun& run : runs) {
       text(run.content);
-      text(run.link_url);
-      text(run.picture);
+      maybe_text(run.link_url);
+      maybe_text(run.picture());
       number((run.strong ? 1u : 0u) | (run.italic ? 2u : 0u) | (run.struck ? 4u : 0u) |
              static_cast<std::uint64_t>(run.kind) << 3);
     }
@@ -53,12 +61,12 @@ class Serializer {
             number(b.level);
           } else if constexpr (std::is_same_v<T, TextBlock>) {
             runs(b.runs);
-            text(b.marker);
+            maybe_text(b.marker);
             number(b.indent_level);
             number(b.quoted ? 1 : 0);
           } else if constexpr (std::is_same_v<T, CodeListing>) {
             text(b.code);
-            text(b.language);
+            maybe_text(b.language);
           } else if constexpr (std::is_same_v<T, FrontMatterBlock>) {
             number(b.rows.size());
             for (const MetadataRow& r : b.rows) {
@@ -70,7 +78,7 @@ class Serializer {
             number(b.number);
             number(b.first ? 1 : 0);
             runs(b.body.runs);
-            text(b.body.marker);
+            maybe_text(b.body.marker);
           } else if constexpr (std::is_same_v<T, TableBlock>) {
             row(b.header);
             number(b.rows.size());

@@ -10,11 +10,11 @@ namespace tl::preview {
 namespace {
 
 TextRun caption_of(const TextRun& run) {
-  return TextRun{run.picture.value_or(std::string()), std::nullopt, false, false, false, RunKind::PlainText};
+  return TextRun{run.picture().value_or(std::string_view()), std::nullopt, false, false, false, RunKind::PlainText};
 }
 
 float caption_height(const TextRun& run, float width, FontSet& fonts, float zoom) {
-  if (!run.picture || run.picture->empty()) return kCaptionGap;
+  if (!run.picture() || run.picture()->empty()) return kCaptionGap;
   const TextRun caption = caption_of(run);
   return kCaptionGap + runs_height(std::span(&caption, 1), false, kCaptionSize * zoom, width, fonts) + kCaptionGap;
 }
@@ -22,7 +22,7 @@ float caption_height(const TextRun& run, float width, FontSet& fonts, float zoom
 }  // namespace
 
 bool has_pictures(std::span<const TextRun> runs) {
-  return std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.picture.has_value(); });
+  return std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.picture().has_value(); });
 }
 
 PointSize picture_box(PixelSize natural, float width) {
@@ -54,7 +54,7 @@ float draw_sized_picture(ImVec2 pos, float width, const TextRun& run, const Pict
       // The description stands in the box until the pixels come.
       canvas.fill_rect(min, max, env.palette.code_background, 3.0f);
       const float size = kBodySize * env.zoom;
-      const std::string text = run.content;
+      const std::string text = run.content.str();
       canvas.push_clip(min, max);
       const TextRun shown{text, std::nullopt, false, false, false, RunKind::PlainText};
       draw_runs(ImVec2(min.x + 8, min.y + 6), std::max(1.0f, box.width - 16), std::span(&shown, 1), false,
@@ -71,7 +71,7 @@ float draw_sized_picture(ImVec2 pos, float width, const TextRun& run, const Pict
   if (visible && run.link_url) canvas.link(min, max, *run.link_url);
 
   float y = max.y + kCaptionGap;
-  if (run.picture && !run.picture->empty()) {
+  if (run.picture() && !run.picture()->empty()) {
     const TextRun caption = caption_of(run);
     y += draw_runs(ImVec2(pos.x, y), width, std::span(&caption, 1), false, env.palette.weak_text,
                    kCaptionSize * env.zoom, env);

@@ -33,7 +33,7 @@ constexpr float kInlinePictureLines = 2.0f;
 
 // The box of `run`'s picture drawn in a line `lh` high, when it is one.
 std::optional<PointSize> inline_box(const TextRun& run, PictureStore* pictures, float lh) {
-  if (!pictures || !run.picture || !run.link_url) return std::nullopt;
+  if (!pictures || !run.picture() || !run.link_url) return std::nullopt;
   const PictureView view = pictures->look(*run.link_url);
   if (view.state != PictureView::State::Sized || view.natural.width <= 0 || view.natural.height <= 0)
     return std::nullopt;
@@ -140,10 +140,10 @@ Decorations decorations_of(const TextBlock& block, FontSet& fonts, float zoom) {
 
 void trace_text(const RichTextEnv& env, std::string_view text, ImVec2 min, ImVec2 max, ImVec2 text_pos, Face face,
                 float size, ImU32 colour, RunKind kind = RunKind::PlainText, bool struck = false,
-                const std::optional<std::string>& link = std::nullopt, std::optional<ImVec4> background = {}) {
+                const OptionalText& link = {}, std::optional<ImVec4> background = {}) {
   if (!env.trace) return;
-  env.trace->texts.push_back({std::string(text), min, max, text_pos, face, size, colour, kind, struck, link,
-                              background, env.trace->current_block});
+  env.trace->texts.push_back({std::string(text), min, max, text_pos, face, size, colour, kind, struck,
+                              std::optional<std::string>(link), background, env.trace->current_block});
 }
 
 // A plain label on one line (decorations), top at `top` in a line of `size`.
@@ -195,7 +195,7 @@ std::string shown_destination(std::string_view url) {
 // link does not start moving and no other widget reacts to the drag.
 void handle_link_in_run(ImGuiID id, bool hovered, const TextRun& run, const RichTextEnv& env,
                         std::string_view note) {
-  const std::string& url = run.link_url ? *run.link_url : std::string();
+  const std::string_view url = run.link_url ? *run.link_url : std::string_view();
   if (hovered) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ImGui::SetActiveID(id, ImGui::GetCurrentWindow());
@@ -230,7 +230,7 @@ void handle_link_in_run(ImGuiID id, bool hovered, const TextRun& run, const Rich
 
 // Why a picture shows as its placeholder, for the placeholder's tooltip.
 std::string_view picture_note(const TextRun& run, const RichTextEnv& env) {
-  if (!env.pictures || !run.picture || !run.link_url) return {};
+  if (!env.pictures || !run.picture() || !run.link_url) return {};
   const PictureView view = env.pictures->look(*run.link_url);
   return view.state == PictureView::State::Failed ? problem_text(view.problem) : std::string_view();
 }
@@ -277,7 +277,7 @@ void draw_inline_picture(ImVec2 min, PointSize box, const TextRun& run, const Ri
   else
     env.canvas().fill_rect(min, max, env.palette.code_background, 2.0f);
   if (env.trace)
-    env.trace->pictures.push_back({*run.link_url, min, max, view.texture, env.trace->current_block});
+    env.trace->pictures.push_back({std::string(*run.link_url), min, max, view.texture, env.trace->current_block});
 }
 
 // Draws a flow of runs from `first` on with its top left at `origin` in
@@ -377,7 +377,7 @@ void draw_flow(ImVec2 origin, const FlowLayout& layout, std::span<const TextRun>
     const TextRun& run = runs[link.run];
     const bool in_line = inline_box(run, in_line_pictures, lh).has_value();
     // A picture in its line tells its description, as the caption would.
-    const std::string_view note = in_line ? std::string_view(*run.picture) : picture_note(run, env);
+    const std::string_view note = in_line ? std::string_view(*run.picture()) : picture_note(run, env);
     handle_link(window->GetID(static_cast<int>(link.run)), link.hovered, run, env, note);
     if (!link.hovered || in_line) continue;
     // Underline the whole link, on every line of it in sight.
@@ -423,7 +423,7 @@ std::vector<Piece> pieces_of(std::span<const TextRun> runs, PictureStore& pictur
   };
   const auto shown = std::count_if(runs.begin(), runs.end(), [&](const TextRun& r) { return !blank(r); });
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    const bool sized = runs[i].picture && runs[i].link_url &&
+    const bool sized = runs[i].picture() && runs[i].link_url &&
                        pictures.look(*runs[i].link_url).state == PictureView::State::Sized &&
                        (shown == 1 || !inline_box(runs[i], &pictures, lh));
     if (sized) {
@@ -606,7 +606,7 @@ float draw_text_block(ImVec2 pos, float width, const TextBlock& block, const Ric
     // Placeholders in view are pictures in view too: their files are
     // watched, so that one that appears or is mended shows.
     for (const TextRun& run : block.runs)
-      if (run.picture && run.link_url && env.pictures->look(*run.link_url).state != PictureView::State::Sized)
+      if (run.picture() && run.link_url && env.pictures->look(*run.link_url).state != PictureView::State::Sized)
         env.pictures->note_placeholder_drawn(*run.link_url);
     const float lh = line_height(kBodySize * env.zoom);
     const std::vector<Piece> pieces = pieces_of(block.runs, *env.pictures, lh);
@@ -649,7 +649,7 @@ void prefetch_pictures(const TextBlock& block, float width, const RichTextEnv& e
   const Decorations d = decorations_of(block, env.fonts, env.zoom);
   const float inner = std::max(1.0f, width - d.total());
   for (const TextRun& run : block.runs) {
-    if (!run.picture || !run.link_url) continue;
+    if (!run.picture() || !run.link_url) continue;
     const PictureView view = env.pictures->look(*run.link_url);
     if (view.state == PictureView::State::Sized)
       env.pictures->prefetch(*run.link_url, pixels_for(picture_box(view.natural, inner), env.fonts.pixels_per_point().value));
