@@ -153,7 +153,9 @@ bool JournalStore::append_edit(const UnsavedSnapshot& text, std::int64_t now, st
   const std::size_t most = std::min(std::max(a.base_bytes, std::size_t{64} << 10), kMostJournalEditBytes);
   if (a.edit_bytes >= most) return false;
   const std::size_t room = most - a.edit_bytes;
-  auto change = change_between(*kept_text_, *text.text, room);
+  // The pieces compared may hold more than the edit found in them (a key
+  // remakes a whole piece): room for a few of them beyond the edit's own.
+  auto change = change_between(*kept_text_, *text.text, std::max(room, 4 * TextPieces::kPieceBytes));
   if (!change) return false;
   if (!change->empty()) {
     std::uint64_t chain = a.chain;
