@@ -261,7 +261,7 @@ TEST_F(Store, ALaterTextCostsTheDiskItsEditNotTheWholeText) {
     store.wait_idle();
     EXPECT_EQ(store.last_error(), 0);
     EXPECT_LT(store.bytes_written() - before, 100u) << key.at;
-    EXPECT_EQ(text_of("me"), typing.joined()) << key.at;
+    EXPECT_TRUE(text_of("me") == typing.joined()) << key.at;
   }
   EXPECT_EQ(read_file(journal_path(journals(), "me")).size(), store.bytes_written());
 }
@@ -279,7 +279,7 @@ TEST_F(Store, EditsThatOutgrowTheBaseAreWrittenAnewAsTheWholeText) {
     const std::string bytes = read_file(journal_path(journals(), "me"));
     longest = std::max(longest, bytes.size() - typing.joined().size());
     rewritten = rewritten || (i > 0 && base_only(bytes));
-    ASSERT_EQ(text_of("me"), typing.joined()) << i;
+    ASSERT_TRUE(text_of("me") == typing.joined()) << i;
   }
   EXPECT_TRUE(rewritten);
   // Never much more than the text and a base's worth of edits (64 KiB for a small text).
@@ -305,7 +305,7 @@ TEST_F(Store, AnotherDocumentOrADropStartsFromTheWholeText) {
   store.keep(typing.edit(30, 0, "z"));
   store.wait_idle();
   EXPECT_TRUE(base_only(read_file(journal_path(journals(), "me"))));
-  EXPECT_EQ(text_of("me"), typing.joined());
+  EXPECT_TRUE(text_of("me") == typing.joined());
 }
 
 // Someone removed, replaced or cut our journal: an edit of a base it no
@@ -338,7 +338,7 @@ TEST_F(Store, AJournalChangedUnderUsGetsTheWholeTextAgain) {
     store.keep(typing.edit(7, 0, "b"));
     store.wait_idle();
     EXPECT_EQ(store.last_error(), 0) << row.name;
-    EXPECT_EQ(text_of("me"), typing.joined()) << row.name;
+    EXPECT_TRUE(text_of("me") == typing.joined()) << row.name;
     EXPECT_GT(store.bytes_written() - appended, 100000u) << row.name;
     store.drop();
   }
@@ -355,7 +355,7 @@ TEST_F(Store, AnExitAfterAWriteAppendsOnlyTheLastEdit) {
   looked(store, std::nullopt, true);
   EXPECT_TRUE(store.keep_latest_now());
   EXPECT_LT(store.bytes_written() - before, 100u);
-  EXPECT_EQ(text_of("me"), typing.joined());
+  EXPECT_TRUE(text_of("me") == typing.joined());
 }
 
 }  // namespace
