@@ -209,6 +209,7 @@ int append_to_journal(OpenJournal& open, std::string_view bytes) {
     if (put == 0) return EIO;
     done += static_cast<std::size_t>(put);
   }
+  if (bytes.empty()) return 0;  // what is there was made durable when written
   // The size is part of what fdatasync makes durable: no fsync of the rest.
   while (::fdatasync(open.fd.get()) != 0) {
     if (errno != EINTR) return errno;

@@ -58,6 +58,7 @@ struct OpenJournal {
 // error (an errno value) when the file is no longer the one at its name or
 // the bytes could not all be written: the journal is then to be written anew,
 // its tail being whatever the disk kept (a reader leaves out a torn edit).
+// No bytes only checks that the journal is still there as written.
 int append_to_journal(OpenJournal& open, std::string_view bytes);
 
 // The last place for a document's unsaved text, when no journal folder takes

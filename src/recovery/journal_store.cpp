@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 
@@ -157,10 +157,11 @@ bool JournalStore::append_edit(const UnsavedSnapshot& text, std::int64_t now, st
   // remakes a whole piece): room for a few of them beyond the edit's own.
   auto change = change_between(*kept_text_, *text.text, std::max(room, 4 * TextPieces::kPieceBytes));
   if (!change) return false;
-  if (!change->empty()) {
-    std::uint64_t chain = a.chain;
-    const std::string edit = encode_journal_edit(*change, now, chain);
-    if (edit.size() > room || append_to_journal(a.file, edit) != 0) return false;
+  // No change still asks whether the journal is there, and ours, as written.
+  std::uint64_t chain = a.chain;
+  const std::string edit = change->empty() ? std::string() : encode_journal_edit(*change, now, chain);
+  if (edit.size() > room || append_to_journal(a.file, edit) != 0) return false;
+  if (!edit.empty()) {
     a.chain = chain;
     a.edit_bytes += edit.size();
     ++a.edits;

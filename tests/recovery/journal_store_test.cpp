@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -342,6 +344,25 @@ TEST_F(Store, AJournalChangedUnderUsGetsTheWholeTextAgain) {
     EXPECT_GT(store.bytes_written() - appended, 100000u) << row.name;
     store.drop();
   }
+}
+
+// The same text again finds nothing to append, yet its journal must still be there.
+TEST_F(Store, TheSameTextKeptAfterItsJournalWentIsWrittenAgain) {
+  const std::string file = journal_path(journals(), "me");
+  JournalStore store(journals(), "me");
+  Typing typing(letters(100000), "/n.md");
+  store.keep(typing.now());
+  store.wait_idle();
+  ::unlink(file.c_str());
+  store.keep(typing.now());
+  store.wait_idle();
+  EXPECT_TRUE(text_of("me") == typing.joined());
+  // And so at an exit, with the folder itself gone.
+  std::filesystem::remove_all(journals());
+  store.latest().set_text(typing.now()->text);
+  looked(store, "/n.md", true);
+  EXPECT_TRUE(store.keep_latest_now());
+  EXPECT_TRUE(text_of("me") == typing.joined());
 }
 
 // A termination signal appends to the journal too: the exit writes a key, not the text.
