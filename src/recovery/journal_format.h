@@ -10,7 +10,7 @@
 //   Olá!                    (exactly that many bytes, then a line feed)
 //   xxh3 0123456789abcdef   (XXH3-64 of every byte before this line)
 //
-// then any number of edits appended to it, each one kept text later:
+// then any number of edits appended to it, one for each text kept later:
 //
 //   edit 3 1 2 1797431530   (bytes [3, 3 + 1) of the text so far become the 2
 //   ã                        that follow, then a line feed; the time it was kept)
