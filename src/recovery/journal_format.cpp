@@ -114,15 +114,24 @@ EncodedJournal encode_journal(const std::optional<std::string>& path, const Text
   return encode(path, std::move(body), text.size(), written_at);
 }
 
-std::string encode_journal_edit(const TextChange& change, std::int64_t written_at, std::uint64_t& chain) {
-  std::string out = "edit " + std::to_string(change.at) + " " + std::to_string(change.removed) + " " +
-                    std::to_string(change.inserted.size()) + " " + std::to_string(written_at < 0 ? 0 : written_at) +
-                    "\n";
-  out += change.inserted;
-  out += "\n";
-  chain = XXH3_64bits_withSeed(out.data(), out.size(), chain);
-  out += "xxh3 " + hex64(chain) + "\n";
+std::string encode_journal_edits(std::span<const TextChange> changes, std::int64_t written_at, std::uint64_t& chain) {
+  std::string out;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const TextChange& change = changes[i];
+    const std::size_t start = out.size();
+    out += i + 1 < changes.size() ? "part " : "edit ";
+    out += std::to_string(change.at) + " " + std::to_string(change.removed) + " " +
+           std::to_string(change.inserted.size()) + " " + std::to_string(written_at < 0 ? 0 : written_at) + "\n";
+    out += change.inserted;
+    out += "\n";
+    chain = XXH3_64bits_withSeed(out.data() + start, out.size() - start, chain);
+    out += "xxh3 " + hex64(chain) + "\n";
+  }
   return out;
+}
+
+std::string encode_journal_edit(const TextChange& change, std::int64_t written_at, std::uint64_t& chain) {
+  return encode_journal_edits(std::span(&change, 1), written_at, chain);
 }
 
 namespace {
@@ -132,6 +141,7 @@ struct Edit {
   std::size_t at = 0, removed = 0;
   std::string_view inserted;
   std::int64_t written_at = 0;
+  bool closes = true;  // an edit, not a part: the text after it was kept
 };
 
 // Where a well-formed journal's text lies in its bytes.
@@ -147,7 +157,8 @@ std::optional<Edit> read_edit(Reader& r, std::string_view bytes, std::size_t siz
   const std::size_t start = r.offset();
   Edit edit;
   std::optional<std::uint64_t> at, removed, count, written;
-  if (!r.literal("edit ") || !(at = r.number()) || !r.literal(" ") || !(removed = r.number()) || !r.literal(" ") ||
+  edit.closes = r.literal("edit ");
+  if ((!edit.closes && !r.literal("part ")) || !(at = r.number()) || !r.literal(" ") || !(removed = r.number()) || !r.literal(" ") ||
       !(count = r.number()) || !r.literal(" ") || !(written = r.number()) || !r.literal("\n"))
     return std::nullopt;
   if (*at > size || *removed > size - *at || *written > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
@@ -208,7 +219,7 @@ std::variant<Parsed, JournalProblem> parse(std::string_view bytes) {
 
   // Edits follow until the file ends or one is not sound (torn by a crash,
   // or never ours): the text up to there is whole.
-  std::size_t text_size = text->size(), edit_bytes = 0;
+  std::size_t text_size = text->size(), edit_bytes = 0, kept = 0;
   while (!r.at_end() && out.edits.size() < kMostJournalEdits) {
     const std::size_t start = r.offset();
     auto edit = read_edit(r, bytes, text_size, chain);
@@ -216,9 +227,14 @@ std::variant<Parsed, JournalProblem> parse(std::string_view bytes) {
     edit_bytes += r.offset() - start;
     if (edit_bytes > kMostJournalEditBytes + kMostJournalEdits * kJournalEditLines) break;
     text_size = text_size - edit->removed + edit->inserted.size();
-    contents.written_at = edit->written_at;
     out.edits.push_back(*edit);
+    if (edit->closes) {
+      kept = out.edits.size();
+      contents.written_at = edit->written_at;
+    }
   }
+  // Parts without the edit that closes them make no text that was kept.
+  out.edits.resize(kept);
   // The editor holds only valid UTF-8; a text that is not would be a file
   // we did not write, however well its checksum matches (checked on the
   // text the edits make, which is the only one ever offered).

@@ -17,6 +17,11 @@
 //   xxh3 0123456789abcdef   (XXH3-64 of the edit's bytes before this line,
 //                            seeded with the checksum before it)
 //
+// A text kept with changes in several places has one edit for each, all
+// but the last one named "part" instead of "edit": a reader makes parts only
+// together with the edit that closes them, so a text read back is always
+// one that was kept.
+//
 // Lengths and the checksum let a reader reject a file cut short by a crash,
 // damaged on disk, or not written by us at all. Each edit's checksum is
 // chained to the one before it, down to the base's: an edit is read only in
@@ -25,6 +30,7 @@
 // after the last sound edit) is left out: the text before it is still whole.
 // Version 1 files are the base alone, and are still read.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -59,8 +65,10 @@ inline constexpr std::size_t kJournalEditLines = 128;
 EncodedJournal encode_journal(const UnsavedText& unsaved, std::int64_t written_at);
 EncodedJournal encode_journal(const std::optional<std::string>& path, const TextPieces& text, std::int64_t written_at);
 
-// An edit to append to a journal whose last checksum is `chain`, which
-// becomes the edit's own.
+// The edits to append to a journal whose last checksum is `chain` for a
+// text kept with `changes` (see changes_between; at least one); `chain`
+// becomes the last one's checksum.
+std::string encode_journal_edits(std::span<const TextChange> changes, std::int64_t written_at, std::uint64_t& chain);
 std::string encode_journal_edit(const TextChange& change, std::int64_t written_at, std::uint64_t& chain);
 
 enum class JournalProblem {

@@ -155,18 +155,16 @@ bool JournalStore::append_edit(const UnsavedSnapshot& text, std::int64_t now, st
   const std::size_t room = most - a.edit_bytes;
   // The pieces compared may hold more than the edit found in them (a key
   // remakes a whole piece): room for a few of them beyond the edit's own.
-  auto change = change_between(*kept_text_, *text.text, std::max(room, 4 * TextPieces::kPieceBytes));
-  if (!change) return false;
+  auto changes = changes_between(*kept_text_, *text.text, std::max(room, 4 * TextPieces::kPieceBytes));
+  if (!changes || a.edits + changes->size() > kMostJournalEdits) return false;
   // No change still asks whether the journal is there, and ours, as written.
   std::uint64_t chain = a.chain;
-  const std::string edit = change->empty() ? std::string() : encode_journal_edit(*change, now, chain);
-  if (edit.size() > room || append_to_journal(a.file, edit) != 0) return false;
-  if (!edit.empty()) {
-    a.chain = chain;
-    a.edit_bytes += edit.size();
-    ++a.edits;
-    bytes_written_ += edit.size();
-  }
+  const std::string edits = changes->empty() ? std::string() : encode_journal_edits(*changes, now, chain);
+  if (edits.size() > room || append_to_journal(a.file, edits) != 0) return false;
+  a.chain = chain;
+  a.edit_bytes += edits.size();
+  a.edits += changes->size();
+  bytes_written_ += edits.size();
   kept_text_ = text.text;
   if (written_at) *written_at = a.file.file;
   return true;

@@ -24,8 +24,15 @@ std::string random_text(std::size_t size, std::uint32_t seed) {
   return out;
 }
 
-std::string applied(std::string text, const TextChange& change) {
-  return text.replace(change.at, change.removed, change.inserted);
+std::string applied(std::string text, const std::vector<TextChange>& changes) {
+  for (const TextChange& change : changes) text.replace(change.at, change.removed, change.inserted);
+  return text;
+}
+
+std::size_t bytes_changed(const std::vector<TextChange>& changes) {
+  std::size_t bytes = 0;
+  for (const TextChange& change : changes) bytes += change.removed + change.inserted.size();
+  return bytes;
 }
 
 // --- the change between two texts ------------------------------------------
@@ -59,32 +66,65 @@ TEST(TextChange, OnlyTheDifferingPiecesAreComparedAndTheChangeIsTheEdit) {
     // Room for the pieces an edit touches and their neighbours, not for the
     // whole text: a change found by comparing every byte would not fit.
     const std::size_t most = row.inserted.size() + row.removed + 4 * kPiece;
-    auto change = change_between(before, after, most);
-    ASSERT_TRUE(change) << row.name;
-    EXPECT_EQ(applied(text, *change), after.joined()) << row.name;
-    EXPECT_LE(change->removed + change->inserted.size(), row.removed + row.inserted.size()) << row.name;
+    auto changes = changes_between(before, after, most);
+    ASSERT_TRUE(changes) << row.name;
+    EXPECT_EQ(applied(text, *changes), after.joined()) << row.name;
+    EXPECT_LE(bytes_changed(*changes), row.removed + row.inserted.size()) << row.name;
+    EXPECT_LE(changes->size(), 1u) << row.name;
+  }
+}
+
+struct Edit {
+  std::size_t at, removed;
+  std::string inserted;
+};
+
+// Keys in several places between two texts kept: each place is a change of
+// its own, and the shared pieces between them are never compared.
+TEST(TextChange, EditsInSeveralPlacesAreAChangeEach) {
+  struct Row {
+    const char* name;
+    std::vector<Edit> edits;  // in turn
+    std::size_t changes;
+  };
+  const Row rows[] = {
+      {"the start and the end", {{0, 0, "# "}, {20 * kPiece + 2, 0, "fim"}}, 2},
+      {"three places, the last first", {{15 * kPiece, 1, "c"}, {8 * kPiece, 0, "b"}, {kPiece, 3, ""}}, 3},
+      {"two keys in one piece", {{5 * kPiece + 10, 0, "a"}, {5 * kPiece + 40, 0, "b"}}, 1},
+      {"a key, then its undo elsewhere's", {{3 * kPiece, 0, "x"}, {12 * kPiece, 0, "y"}, {3 * kPiece, 1, ""}}, 1},
+  };
+  for (const Row& row : rows) {
+    const std::string text = random_text(20 * kPiece, 11);
+    const TextPieces before(text);
+    TextPieces after = before;
+    for (const Edit& edit : row.edits) after.replace(edit.at, edit.removed, edit.inserted);
+    // Room for the pieces around each place, far less than the text between them.
+    auto changes = changes_between(before, after, row.edits.size() * 3 * kPiece);
+    ASSERT_TRUE(changes) << row.name;
+    EXPECT_EQ(applied(text, *changes), after.joined()) << row.name;
+    EXPECT_EQ(changes->size(), row.changes) << row.name;
   }
 }
 
 TEST(TextChange, TheSameTextIsNoChange) {
   const TextPieces text(random_text(4 * kPiece, 3));
-  auto change = change_between(text, text, 0);
-  ASSERT_TRUE(change);
-  EXPECT_TRUE(change->empty());
+  auto changes = changes_between(text, text, 0);
+  ASSERT_TRUE(changes);
+  EXPECT_TRUE(changes->empty());
   // Pieces made anew with the same bytes (an edit undone) are no change either.
   TextPieces undone = text;
   undone.replace(kPiece + 5, 0, "x");
   undone.replace(kPiece + 5, 1, "");
-  change = change_between(text, undone, 4 * kPiece);
-  ASSERT_TRUE(change);
-  EXPECT_TRUE(change->empty());
+  changes = changes_between(text, undone, 4 * kPiece);
+  ASSERT_TRUE(changes);
+  EXPECT_TRUE(changes->empty());
 }
 
 TEST(TextChange, AChangeLargerThanTheRoomIsLeftToAWholeWrite) {
   const TextPieces before(random_text(8 * kPiece, 5));
   TextPieces after = before;
   after.replace(0, 8 * kPiece, random_text(8 * kPiece, 6));
-  EXPECT_FALSE(change_between(before, after, 2 * kPiece));
+  EXPECT_FALSE(changes_between(before, after, 2 * kPiece));
 }
 
 // --- a journal's edits, read back ------------------------------------------
@@ -96,6 +136,10 @@ struct Built {
   std::vector<std::size_t> ends;  // where the base and each edit end
   void add(const TextChange& change, std::int64_t written) {
     bytes += encode_journal_edit(change, written, chain);
+    ends.push_back(bytes.size());
+  }
+  void add(const std::vector<TextChange>& changes, std::int64_t written) {
+    if (!changes.empty()) bytes += encode_journal_edits(changes, written, chain);
     ends.push_back(bytes.size());
   }
 };
@@ -129,9 +173,9 @@ TEST(JournalEdits, RandomEditScriptsComeBackAsTheTextAfterEachEdit) {
         const std::string inserted = random() % 7 == 0 ? random_text(random() % (3 * kPiece), seed + step) : "ab";
         text.replace(at, removed, inserted);
       }
-      auto change = change_between(before, text, SIZE_MAX);
-      ASSERT_TRUE(change);
-      journal.add(*change, 200 + step);
+      auto changes = changes_between(before, text, SIZE_MAX);
+      ASSERT_TRUE(changes);
+      journal.add(*changes, 200 + step);
       DecodedJournal d = decode_journal(journal.bytes);
       ASSERT_TRUE(std::holds_alternative<JournalContents>(d)) << "seed " << seed << " step " << step;
       const JournalContents& c = std::get<JournalContents>(d);
@@ -167,6 +211,24 @@ TEST(JournalEdits, AnEditTornAtAnyByteLeavesTheTextBeforeIt) {
   // The base itself is all or nothing.
   for (std::size_t size = 0; size < journal.ends[0]; ++size)
     EXPECT_EQ(text_read(std::string_view(journal.bytes).substr(0, size)), "(damaged)") << "cut at " << size;
+}
+
+// The parts of a text kept with changes in several places are made together
+// with the edit that closes them, or not at all.
+TEST(JournalEdits, ATextChangedInSeveralPlacesComesBackWholeOrNotAtAll) {
+  Built journal = built(std::nullopt, "um dois três\n", 100);
+  journal.add({0, 0, "# "}, 110);
+  const std::string before = "# um dois três\n";
+  journal.add(std::vector<TextChange>{{2, 2, "UM"}, {5, 4, "DOIS"}, {before.size(), 0, "fim\n"}}, 120);
+  const std::string after = "# UM DOIS três\nfim\n";
+  ASSERT_EQ(text_read(journal.bytes), after);
+  DecodedJournal d = decode_journal(journal.bytes);
+  EXPECT_EQ(std::get<JournalContents>(d).written_at, 120);
+  for (std::size_t size = journal.ends[1]; size < journal.ends[2]; ++size)
+    EXPECT_EQ(text_read(std::string_view(journal.bytes).substr(0, size)), before) << "cut at " << size;
+  // A part alone, its edit replaced by garbage, is no text that was kept.
+  std::string no_close = journal.bytes.substr(0, journal.bytes.rfind("edit ")) + "lixo\n";
+  EXPECT_EQ(text_read(no_close), before);
 }
 
 TEST(JournalEdits, AnyChangedBitInAnEditDropsItAndWhatFollows) {

@@ -265,6 +265,13 @@ TEST_F(Store, ALaterTextCostsTheDiskItsEditNotTheWholeText) {
     EXPECT_LT(store.bytes_written() - before, 100u) << key.at;
     EXPECT_TRUE(text_of("me") == typing.joined()) << key.at;
   }
+  // Keys in two places far apart, kept together.
+  const std::uint64_t before = store.bytes_written();
+  typing.edit(10, 0, "início ");
+  store.keep(typing.edit(900000, 0, " meio"));
+  store.wait_idle();
+  EXPECT_LT(store.bytes_written() - before, 200u);
+  EXPECT_TRUE(text_of("me") == typing.joined());
   EXPECT_EQ(read_file(journal_path(journals(), "me")).size(), store.bytes_written());
 }
 
