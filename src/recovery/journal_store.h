@@ -5,9 +5,9 @@
 // written replaces the one waiting, never the file being written.
 //
 // The text is written whole once (the base); each later text is appended
-// to it as the one edit that makes the last written text into it, found from
-// the pieces the two share, so that a key costs the disk about what it
-// changed. The whole text is written anew (on the worker) once the edits
+// to it as the edits that make the last written text into it (one for each
+// place that changed), found from the pieces the two share, so that a key
+// costs the disk about what it changed. The whole text is written anew (on the worker) once the edits
 // outgrow the base (see kMostJournalEdits), or for another document.
 //
 // The journal lives as "{name}.journal" in the first journal folder that
