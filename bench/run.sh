@@ -186,6 +186,9 @@ run_step 300 "$RESULTS" "$BENCH_BIN/search_speed"
 step "spell checking (headless harness)"
 run_step 300 "$RESULTS" "$BENCH_BIN/spelling_speed" --frames 300
 
+step "recovery journal, 100 MB of real Markdown"
+run_step 120 "$RESULTS" "$BENCH_BIN/journal_keeps" "$real_file"
+
 # The widgets alone, on documents of their own; their output goes into the
 # report as it is.
 step "editor widget frames"

@@ -652,6 +652,23 @@ def spelling_section(r):
             + table(["list", "read", "first two frames", "in effect"], lists))
 
 
+def journal_section(r):
+    if not r.has("journal.keep_bytes"):
+        return ""
+    rows = [("the first write: the whole text (%s bytes)" % format(int(r.num("journal.text_bytes")), ","),
+             format(int(r.num("journal.first_write_bytes")), ","), ms(r.num("journal.first_write_cpu_ms")),
+             ms(r.num("journal.first_write_ms"))),
+            ("each later write, 10 keys apart: the edit since the last one",
+             format(int(round(r.num("journal.keep_bytes"))), ","), ms(r.num("journal.keep_cpu_ms")),
+             ms(r.num("journal.keep_ms")))]
+    return ("## Recovery journal\n\n"
+            "What the journal writes for 100 MB of real Markdown (`bench/journal_keeps.cpp`): CPU of all threads "
+            "(the store's writer thread and the kernel's work for the bytes), each write flushed to the disk. "
+            "Read back with its edits (as the next start would): %s%s.\n\n"
+            % (ms(r.num("journal.read_back_ms")), "" if r.num("journal.read_back_same") == 1 else ", **a different text**")
+            + table(["write", "bytes", "CPU", "time"], rows))
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--results", required=True)
@@ -712,6 +729,9 @@ def main(argv):
     except MissingFigure as e:
         print("write_report: the results have no figure %s" % e, file=sys.stderr)
         return 1
+    journal = journal_section(r)
+    if journal:
+        parts.append(journal)
     for item in args.appendix:
         title, path = item.split("=", 1)
         with open(path) as f:

@@ -167,13 +167,13 @@ std::variant<UniqueFd, LockState> take_lock(const std::string& path) {
   return LockState::Failed;
 }
 
-int write_journal_to(const std::string& dir, const std::string& file, const EncodedJournal& journal) {
+int write_journal_to(const std::string& dir, const std::string& file, const EncodedJournal& journal, UniqueFd* kept) {
   const std::string temp = file + ".tmp";
   UniqueFd fd = create_private(temp);
   if (!fd.valid()) return errno;
   int error = write_all(fd.get(), journal);
   if (!error) error = sync_fd(fd.get());
-  if (!error) error = fd.close_checked();
+  if (!error && !kept) error = fd.close_checked();
   if (!error && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
   if (error) {
     ::unlink(temp.c_str());
@@ -182,11 +182,40 @@ int write_journal_to(const std::string& dir, const std::string& file, const Enco
   // The rename must reach the disk too, or a power cut could bring back the old journal.
   UniqueFd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir_fd.valid()) (void)sync_fd(dir_fd.get());
+  if (kept) *kept = std::move(fd);
   return 0;
 }
 
-int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal) {
-  return write_journal_to(dir, journal_path(dir, name), journal);
+int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal, UniqueFd* kept) {
+  return write_journal_to(dir, journal_path(dir, name), journal, kept);
+}
+
+int append_to_journal(OpenJournal& open, std::string_view bytes) {
+  // Removed or replaced under us (a tool, the user): the name must get the
+  // whole text again, not an edit of a base it no longer holds.
+  struct stat held {}, named {};
+  if (!open.fd.valid() || ::fstat(open.fd.get(), &held) != 0) return EBADF;
+  if (::lstat(open.file.c_str(), &named) != 0) return errno;
+  if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) return ENOENT;
+  if (static_cast<std::uint64_t>(held.st_size) != open.size) return EIO;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(open.fd.get(), bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(open.size + done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (put == 0) return EIO;
+    done += static_cast<std::size_t>(put);
+  }
+  if (bytes.empty()) return 0;  // what is there was made durable when written
+  // The size is part of what fdatasync makes durable: no fsync of the rest.
+  while (::fdatasync(open.fd.get()) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  open.size += bytes.size();
+  return 0;
 }
 
 std::optional<BesideDocument> beside_document(const std::string& given) {
@@ -280,7 +309,9 @@ std::vector<ClaimedJournal> claim_left_behind(const std::string& dir, std::strin
   return out;
 }
 
-std::size_t max_journal_bytes() { return max_document_bytes + kHeaderAllowance; }
+std::size_t max_journal_bytes() {
+  return max_document_bytes + kHeaderAllowance + kMostJournalEditBytes + kMostJournalEdits * kJournalEditLines;
+}
 
 DecodedJournal read_claimed(const ClaimedJournal& claimed) {
   // A link in the journal's place is no journal of ours, wherever it leads.

@@ -40,9 +40,26 @@ std::variant<UniqueFd, LockState> take_lock(const std::string& path);
 
 // Writes the journal `name` in `dir` whole or not at all: a private (0600)
 // temporary file, flushed, renamed over the journal, directory flushed.
-int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal);
+// With `kept`, the file written stays open there, for edits to be appended.
+int write_journal_file(const std::string& dir, std::string_view name, const EncodedJournal& journal,
+                       UniqueFd* kept = nullptr);
 // The same for the journal file `file` in `dir`.
-int write_journal_to(const std::string& dir, const std::string& file, const EncodedJournal& journal);
+int write_journal_to(const std::string& dir, const std::string& file, const EncodedJournal& journal,
+                     UniqueFd* kept = nullptr);
+
+// A journal file kept open after its write, and how far it reaches.
+struct OpenJournal {
+  UniqueFd fd;
+  std::string file;
+  std::size_t size = 0;
+};
+
+// Appends `bytes` to the journal at `open.size` and makes them durable. An
+// error (an errno value) when the file is no longer the one at its name or
+// the bytes could not all be written: the journal is then to be written anew,
+// its tail being whatever the disk kept (a reader leaves out a torn edit).
+// No bytes only checks that the journal is still there as written.
+int append_to_journal(OpenJournal& open, std::string_view bytes);
 
 // The last place for a document's unsaved text, when no journal folder takes
 // it: a hidden file beside the document, ".{name}.recuperar" (0600).

@@ -3,6 +3,7 @@
 #include <xxhash.h>
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,7 +14,9 @@ namespace tl {
 namespace {
 
 constexpr std::string_view kMagic = "tintaleaf journal ";
-constexpr std::uint64_t kVersion = 1;
+constexpr std::uint64_t kVersion = 2;
+// The version that held the base alone.
+constexpr std::uint64_t kBaseOnlyVersion = 1;
 constexpr std::size_t kChecksumDigits = 16;
 
 std::string hex64(std::uint64_t value) {
@@ -87,7 +90,8 @@ EncodedJournal encode(const std::optional<std::string>& path, std::vector<std::s
   }
   out.head += "text " + std::to_string(size) + "\n";
   out.body = std::move(body);
-  out.tail = "\nxxh3 " + hex64(checksum(out.head, out.body)) + "\n";
+  out.checksum = checksum(out.head, out.body);
+  out.tail = "\nxxh3 " + hex64(out.checksum) + "\n";
   return out;
 }
 
@@ -110,13 +114,67 @@ EncodedJournal encode_journal(const std::optional<std::string>& path, const Text
   return encode(path, std::move(body), text.size(), written_at);
 }
 
+std::string encode_journal_edits(std::span<const TextChange> changes, std::int64_t written_at, std::uint64_t& chain) {
+  std::string out;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const TextChange& change = changes[i];
+    const std::size_t start = out.size();
+    out += i + 1 < changes.size() ? "part " : "edit ";
+    out += std::to_string(change.at) + " " + std::to_string(change.removed) + " " +
+           std::to_string(change.inserted.size()) + " " + std::to_string(written_at < 0 ? 0 : written_at) + "\n";
+    out += change.inserted;
+    out += "\n";
+    chain = XXH3_64bits_withSeed(out.data() + start, out.size() - start, chain);
+    out += "xxh3 " + hex64(chain) + "\n";
+  }
+  return out;
+}
+
+std::string encode_journal_edit(const TextChange& change, std::int64_t written_at, std::uint64_t& chain) {
+  return encode_journal_edits(std::span(&change, 1), written_at, chain);
+}
+
 namespace {
+
+// An edit as read, its bytes still in the file's.
+struct Edit {
+  std::size_t at = 0, removed = 0;
+  std::string_view inserted;
+  std::int64_t written_at = 0;
+  bool closes = true;  // an edit, not a part: the text after it was kept
+};
 
 // Where a well-formed journal's text lies in its bytes.
 struct Parsed {
   JournalContents contents;  // all but the text
   std::size_t text_at = 0, text_size = 0;
+  std::vector<Edit> edits;
 };
+
+// The edit at the reader, when it is whole, sound and chained to `chain`,
+// and applies to a text of `size` bytes.
+std::optional<Edit> read_edit(Reader& r, std::string_view bytes, std::size_t size, std::uint64_t& chain) {
+  const std::size_t start = r.offset();
+  Edit edit;
+  std::optional<std::uint64_t> at, removed, count, written;
+  edit.closes = r.literal("edit ");
+  if ((!edit.closes && !r.literal("part ")) || !(at = r.number()) || !r.literal(" ") || !(removed = r.number()) || !r.literal(" ") ||
+      !(count = r.number()) || !r.literal(" ") || !(written = r.number()) || !r.literal("\n"))
+    return std::nullopt;
+  if (*at > size || *removed > size - *at || *written > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  auto inserted = r.counted(*count);
+  if (!inserted) return std::nullopt;
+  const std::string_view signed_part = bytes.substr(start, r.offset() - start);
+  if (!r.literal("xxh3 ")) return std::nullopt;
+  const std::uint64_t expected = XXH3_64bits_withSeed(signed_part.data(), signed_part.size(), chain);
+  if (!r.literal(hex64(expected)) || !r.literal("\n")) return std::nullopt;
+  chain = expected;
+  edit.at = static_cast<std::size_t>(*at);
+  edit.removed = static_cast<std::size_t>(*removed);
+  edit.inserted = *inserted;
+  edit.written_at = static_cast<std::int64_t>(*written);
+  return edit;
+}
 
 std::variant<Parsed, JournalProblem> parse(std::string_view bytes) {
   Reader r(bytes);
@@ -124,7 +182,7 @@ std::variant<Parsed, JournalProblem> parse(std::string_view bytes) {
   auto version = r.number();
   if (!version || !r.literal("\n")) return JournalProblem::Damaged;
   if (*version > kVersion) return JournalProblem::NewerVersion;
-  if (*version != kVersion) return JournalProblem::Damaged;
+  if (*version != kVersion && *version != kBaseOnlyVersion) return JournalProblem::Damaged;
 
   Parsed out;
   JournalContents& contents = out.contents;
@@ -152,16 +210,58 @@ std::variant<Parsed, JournalProblem> parse(std::string_view bytes) {
   const std::string_view head = bytes.substr(0, body_start);
 
   if (!r.literal("xxh3 ")) return JournalProblem::Damaged;
-  const std::size_t digits_at = r.offset();
-  if (bytes.size() - digits_at != kChecksumDigits + 1 || bytes.back() != '\n') return JournalProblem::Damaged;
   const std::string_view body[] = {*text};
-  if (bytes.substr(digits_at, kChecksumDigits) != hex64(checksum(head, body))) return JournalProblem::Damaged;
-  // The editor holds only valid UTF-8; a text that is not would be a file
-  // we did not write, however well its checksum matches.
-  if (!utf8::is_valid(*text)) return JournalProblem::Damaged;
+  std::uint64_t chain = checksum(head, body);
+  if (!r.literal(hex64(chain)) || !r.literal("\n")) return JournalProblem::Damaged;
+  if (*version == kBaseOnlyVersion && !r.at_end()) return JournalProblem::Damaged;
   out.text_at = body_start;
   out.text_size = text->size();
+
+  // Edits follow until the file ends or one is not sound (torn by a crash,
+  // or never ours): the text up to there is whole.
+  std::size_t text_size = text->size(), edit_bytes = 0, kept = 0;
+  while (!r.at_end() && out.edits.size() < kMostJournalEdits) {
+    const std::size_t start = r.offset();
+    auto edit = read_edit(r, bytes, text_size, chain);
+    if (!edit) break;
+    edit_bytes += r.offset() - start;
+    if (edit_bytes > kMostJournalEditBytes + kMostJournalEdits * kJournalEditLines) break;
+    text_size = text_size - edit->removed + edit->inserted.size();
+    out.edits.push_back(*edit);
+    if (edit->closes) {
+      kept = out.edits.size();
+      contents.written_at = edit->written_at;
+    }
+  }
+  // Parts without the edit that closes them make no text that was kept.
+  out.edits.resize(kept);
+  // The editor holds only valid UTF-8; a text that is not would be a file
+  // we did not write, however well its checksum matches (checked on the
+  // text the edits make, which is the only one ever offered).
+  if (out.edits.empty() && !utf8::is_valid(*text)) return JournalProblem::Damaged;
   return out;
+}
+
+// The base with its edits made, as pieces: each edit costs a piece or two
+// and the row of pieces, not a move of the whole text. The edits' bytes are
+// copied out first so that the file's bytes can go before the text is joined.
+DecodedJournal with_edits(Parsed& p, std::string_view bytes, std::string* owned) {
+  TextPieces text(bytes.substr(p.text_at, p.text_size));
+  std::string inserted;
+  std::size_t inserted_size = 0;
+  for (const Edit& edit : p.edits) inserted_size += edit.inserted.size();
+  inserted.reserve(inserted_size);
+  for (const Edit& edit : p.edits) inserted += edit.inserted;
+  if (owned) std::string().swap(*owned);
+  std::size_t from = 0;
+  for (const Edit& edit : p.edits) {
+    text.replace(edit.at, edit.removed, std::string_view(inserted).substr(from, edit.inserted.size()));
+    from += edit.inserted.size();
+  }
+  std::string().swap(inserted);
+  p.contents.unsaved.text = text.joined();
+  if (!utf8::is_valid(p.contents.unsaved.text)) return JournalProblem::Damaged;
+  return std::move(p.contents);
 }
 
 }  // namespace
@@ -170,6 +270,7 @@ DecodedJournal decode_journal(std::string_view bytes) {
   auto parsed = parse(bytes);
   if (auto* problem = std::get_if<JournalProblem>(&parsed)) return *problem;
   Parsed& p = std::get<Parsed>(parsed);
+  if (!p.edits.empty()) return with_edits(p, bytes, nullptr);
   p.contents.unsaved.text = std::string(bytes.substr(p.text_at, p.text_size));
   return std::move(p.contents);
 }
@@ -178,6 +279,7 @@ DecodedJournal decode_journal(std::string&& bytes) {
   auto parsed = parse(bytes);
   if (auto* problem = std::get_if<JournalProblem>(&parsed)) return *problem;
   Parsed& p = std::get<Parsed>(parsed);
+  if (!p.edits.empty()) return with_edits(p, bytes, &bytes);
   // The text stays where it was read: a text near the size limit is never
   // held twice.
   bytes.resize(p.text_at + p.text_size);

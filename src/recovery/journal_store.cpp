@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include "files/file_error.h"
 #include "log/log_line.h"
 #include "recovery/journal_format.h"
+#include "recovery/text_change.h"
 
 namespace tl {
 namespace {
@@ -120,7 +122,7 @@ void JournalStore::run_worker() {
   }
 }
 
-int JournalStore::write_in(Place& place, const EncodedJournal& journal) {
+int JournalStore::write_in(Place& place, const EncodedJournal& journal, UniqueFd* kept) {
   // Twice: a folder removed or replaced under us since our first write is
   // made again, with a lock of its own.
   int error = 0;
@@ -134,7 +136,7 @@ int JournalStore::write_in(Place& place, const EncodedJournal& journal) {
         return errno ? errno : EIO;
       }
     }
-    error = write_journal_file(place.dir, name_, journal);
+    error = write_journal_file(place.dir, name_, journal, kept);
     if (!error) return 0;
     if (error != ENOENT && error != ENOTDIR) return error;
     place.lock.reset();
@@ -142,11 +144,41 @@ int JournalStore::write_in(Place& place, const EncodedJournal& journal) {
   return error;
 }
 
+bool JournalStore::append_edit(const UnsavedSnapshot& text, std::int64_t now, std::string* written_at) {
+  if (!appending_ || !kept_text_ || kept_path_ != text.path) return false;
+  Appending& a = *appending_;
+  if (!places_[a.place].on_disk || a.edits >= kMostJournalEdits) return false;
+  // Edits up to the base's own size (a small text is cheap to write anew),
+  // and never more than a reader takes.
+  const std::size_t most = std::min(std::max(a.base_bytes, std::size_t{64} << 10), kMostJournalEditBytes);
+  if (a.edit_bytes >= most) return false;
+  const std::size_t room = most - a.edit_bytes;
+  // The pieces compared may hold more than the edit found in them (a key
+  // remakes a whole piece): room for a few of them beyond the edit's own.
+  auto changes = changes_between(*kept_text_, *text.text, std::max(room, 4 * TextPieces::kPieceBytes));
+  if (!changes || a.edits + changes->size() > kMostJournalEdits) return false;
+  // No change still asks whether the journal is there, and ours, as written.
+  std::uint64_t chain = a.chain;
+  const std::string edits = changes->empty() ? std::string() : encode_journal_edits(*changes, now, chain);
+  if (edits.size() > room || append_to_journal(a.file, edits) != 0) return false;
+  a.chain = chain;
+  a.edit_bytes += edits.size();
+  a.edits += changes->size();
+  bytes_written_ += edits.size();
+  kept_text_ = text.text;
+  if (written_at) *written_at = a.file.file;
+  return true;
+}
+
 int JournalStore::write_in_places(const UnsavedSnapshot& text, std::string* written_at) {
-  const EncodedJournal journal = encode_journal(text.path, *text.text, std::time(nullptr));
+  const std::int64_t now = std::time(nullptr);
+  if (append_edit(text, now, written_at)) return 0;
+  appending_.reset();
+  const EncodedJournal journal = encode_journal(text.path, *text.text, now);
   int first_error = 0;
   for (std::size_t i = 0; i < places_.size(); ++i) {
-    const int error = places_[i].dir.empty() ? EINVAL : write_in(places_[i], journal);
+    UniqueFd kept;
+    const int error = places_[i].dir.empty() ? EINVAL : write_in(places_[i], journal, &kept);
     if (error) {
       if (!first_error) first_error = error;
       if (written_at) log_line("não foi possível gravar a cópia de segurança do texto em " + places_[i].dir + ": " + reason(error));
@@ -161,6 +193,11 @@ int JournalStore::write_in_places(const UnsavedSnapshot& text, std::string* writ
     }
     kept_text_ = text.text;
     kept_path_ = text.path;
+    std::size_t size = journal.head.size() + journal.tail.size();
+    for (std::string_view piece : journal.body) size += piece.size();
+    bytes_written_ += size;
+    appending_ = Appending{i, OpenJournal{std::move(kept), journal_path(places_[i].dir, name_), size},
+                           journal.checksum, text.text->size(), 0, 0};
     if (written_at) *written_at = journal_path(places_[i].dir, name_);
     return 0;
   }
@@ -173,6 +210,7 @@ void JournalStore::remove_everywhere() {
     ::unlink(journal_path(place.dir, name_).c_str());
     place.on_disk = false;
   }
+  appending_.reset();
   kept_text_ = nullptr;
   kept_path_.reset();
 }
@@ -297,6 +335,8 @@ std::uint64_t JournalStore::writes() const {
   std::lock_guard lock(state_);
   return writes_;
 }
+
+std::uint64_t JournalStore::bytes_written() const { return bytes_written_; }
 
 int JournalStore::last_error() const {
   std::lock_guard lock(state_);

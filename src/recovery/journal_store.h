@@ -4,6 +4,12 @@
 // latest hand-over wins: a text handed over while an older one is still being
 // written replaces the one waiting, never the file being written.
 //
+// The text is written whole once (the base); each later text is appended
+// to it as the edits that make the last written text into it (one for each
+// place that changed), found from the pieces the two share, so that a key
+// costs the disk about what it changed. The whole text is written anew (on the worker) once the edits
+// outgrow the base (see kMostJournalEdits), or for another document.
+//
 // The journal lives as "{name}.journal" in the first journal folder that
 // takes it (the state folder, else the runtime folder), with the lock of
 // journal_files.h held there from the first write on. A clean end removes
@@ -12,6 +18,7 @@
 // The store also holds the latest text (LatestText), which the text buffer
 // updates at every edit: a termination signal keeps that text at once, from
 // any thread, without waiting for the editor's thread (keep_latest_now).
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -80,6 +87,7 @@ class JournalStore {
   void wait_idle();
   std::uint64_t writes() const;  // journals written so far
   int last_error() const;        // errno of the last failed write; 0 after a success
+  std::uint64_t bytes_written() const;  // into our own journal, so far
 
  private:
   struct Job {
@@ -94,6 +102,14 @@ class JournalStore {
     bool on_disk = false;
   };
 
+  // Our journal as last written, open for edits.
+  struct Appending {
+    std::size_t place = 0;
+    OpenJournal file;
+    std::uint64_t chain = 0;  // the last checksum in the file
+    std::size_t base_bytes = 0, edit_bytes = 0, edits = 0;
+  };
+
   void submit(std::shared_ptr<const UnsavedSnapshot> text, std::optional<ClaimedJournal> adopted);
   void run_worker();
   // Carries a job out; the caller holds io_.
@@ -101,7 +117,10 @@ class JournalStore {
   // Writes the journal in the first place that takes it and removes it from
   // the others; the first place's error, or 0. The caller holds io_.
   int write_in_places(const UnsavedSnapshot& text, std::string* written_at);
-  int write_in(Place& place, const EncodedJournal& journal);
+  int write_in(Place& place, const EncodedJournal& journal, UniqueFd* kept);
+  // Appends `text` to our journal as an edit of the text it holds; false
+  // when the whole text is to be written instead. The caller holds io_.
+  bool append_edit(const UnsavedSnapshot& text, std::int64_t now, std::string* written_at);
   void remove_everywhere();
   // Whether our journal is still where we wrote it. The caller holds io_.
   bool still_on_disk() const;
@@ -134,6 +153,8 @@ class JournalStore {
   // anything left to write.
   std::shared_ptr<const TextPieces> kept_text_;
   std::optional<std::string> kept_path_;
+  std::optional<Appending> appending_;
+  std::atomic<std::uint64_t> bytes_written_{0};
 };
 
 }  // namespace tl

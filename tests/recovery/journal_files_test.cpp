@@ -199,6 +199,71 @@ TEST_F(JournalFiles, AJournalWeMayNotReadIsDamaged) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Whatever sits at a left-behind journal's name gives the last sound text or
+// "damaged", never a wait, a crash or a read past the size a journal can have.
+TEST_F(JournalFiles, WhateverIsAtAJournalsNameGivesItsLastSoundTextOrNothing) {
+  const std::string base_text = "texto salvo\n";
+  const TextPieces pieces(base_text);
+  const EncodedJournal base = encode_journal(std::nullopt, pieces, 1);
+  std::uint64_t chain = base.checksum;
+  const std::string first_edit = encode_journal_edit({0, 0, "# "}, 2, chain);
+  const std::string second_edit = encode_journal_edit({base_text.size() + 2, 0, "fim\n"}, 3, chain);
+  const std::string whole = base.joined() + first_edit + second_edit;
+  const std::string good = dir.write("good.md", whole);
+
+  struct Row {
+    const char* name;
+    void (*make)(const std::string& at, const std::string& whole, const std::string& good);
+    const char* expected;  // the text offered, or nothing for a damaged journal
+  };
+  const Row rows[] = {
+      {"base and edits", [](const std::string& at, const std::string& w, const std::string&) { write_file(at, w); },
+       "# texto salvo\nfim\n"},
+      {"the last edit torn", [](const std::string& at, const std::string& w, const std::string&) {
+         write_file(at, w.substr(0, w.size() - 5));
+       }, "# texto salvo\n"},
+      {"an edit claiming more bytes than the file holds",
+       [](const std::string& at, const std::string& w, const std::string&) {
+         write_file(at, w + "edit 0 0 4294967296 9\nxyz\n");
+       }, "# texto salvo\nfim\n"},
+      {"a base of another size", [](const std::string& at, const std::string& w, const std::string&) {
+         std::string other = w;
+         other.replace(other.find("text 12\n"), 8, "text 11\n");
+         write_file(at, other);
+       }, nullptr},
+      {"garbage", [](const std::string& at, const std::string&, const std::string&) {
+         write_file(at, std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 12));
+       }, nullptr},
+      {"a file larger than any journal", [](const std::string& at, const std::string& w, const std::string&) {
+         write_file(at, w);
+         ASSERT_EQ(::truncate(at.c_str(), static_cast<off_t>(max_journal_bytes() + 1)), 0);
+       }, nullptr},
+      {"a FIFO", [](const std::string& at, const std::string&, const std::string&) {
+         ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+       }, nullptr},
+      {"a link to a sound journal", [](const std::string& at, const std::string&, const std::string& g) {
+         ASSERT_EQ(::symlink(g.c_str(), at.c_str()), 0);
+       }, nullptr},
+      {"a folder", [](const std::string& at, const std::string&, const std::string&) {
+         ASSERT_EQ(::mkdir(at.c_str(), 0700), 0);
+       }, nullptr},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    const std::string name(1, static_cast<char>('a' + n++));
+    const std::string file = journal_path(dir.path(), name);
+    row.make(file, whole, good);
+    DecodedJournal decoded = read_claimed(ClaimedJournal{dir.path(), name, UniqueFd(), file});
+    if (row.expected) {
+      ASSERT_TRUE(std::holds_alternative<JournalContents>(decoded)) << row.name;
+      EXPECT_EQ(std::get<JournalContents>(decoded).unsaved.text, row.expected) << row.name;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<JournalProblem>(decoded)) << row.name;
+      EXPECT_EQ(std::get<JournalProblem>(decoded), JournalProblem::Damaged) << row.name;
+    }
+  }
+}
+
 TEST(JournalName, DiffersBetweenCallsAndNamesTheProcess) {
   const std::string a = new_journal_name(), b = new_journal_name();
   EXPECT_NE(a, b);

@@ -38,8 +38,8 @@ TEST(JournalFormat, EveryTextAndPathComesBackExactly) {
 }
 
 TEST(JournalFormat, TheHeaderIsReadableText) {
-  const std::string with_path = "tintaleaf journal 1\nwritten 1797431520\npath 5\n/a.md\ntext 2\nhi\nxxh3 ";
-  const std::string untitled = "tintaleaf journal 1\nwritten 1797431520\nuntitled\ntext 0\n\nxxh3 ";
+  const std::string with_path = "tintaleaf journal 2\nwritten 1797431520\npath 5\n/a.md\ntext 2\nhi\nxxh3 ";
+  const std::string untitled = "tintaleaf journal 2\nwritten 1797431520\nuntitled\ntext 0\n\nxxh3 ";
   EXPECT_EQ(encoded(contents("/a.md", "hi")).substr(0, with_path.size()), with_path);
   EXPECT_EQ(encoded(contents(std::nullopt, "")).substr(0, untitled.size()), untitled);
 }
@@ -71,8 +71,6 @@ TEST(JournalFormat, ForeignAndMalformedFilesAreDamaged) {
   const Case cases[] = {
       {"empty file", ""},
       {"some other text", "# Notas\n\nIsto não é um diário.\n"},
-      {"bytes after the end", good + "\n"},
-      {"two journals in one file", good + good},
       {"a number with a leading zero", "tintaleaf journal 01\n"},
       {"a signed number", "tintaleaf journal +1\n"},
       {"an empty path", encoded(contents("", "abc"))},
@@ -87,10 +85,21 @@ TEST(JournalFormat, ForeignAndMalformedFilesAreDamaged) {
   }
 }
 
+// What follows a whole base is read as edits, and what is not one is left
+// out: the base is still the text.
+TEST(JournalFormat, BytesAfterTheBaseLeaveTheBase) {
+  const std::string good = encoded(contents("/n.md", "abc"));
+  for (const std::string& bytes : {good + "\n", good + good}) {
+    DecodedJournal decoded = decode_journal(bytes);
+    ASSERT_TRUE(std::holds_alternative<JournalContents>(decoded));
+    EXPECT_EQ(std::get<JournalContents>(decoded).unsaved.text, "abc");
+  }
+}
+
 // A later Tintaleaf's journal is left alone for it, not set aside as damaged.
 TEST(JournalFormat, ANewerVersionIsToldApart) {
   std::string newer = encoded(contents("/n.md", "abc"));
-  newer.replace(0, 20, "tintaleaf journal 2\n");
+  newer.replace(0, 20, "tintaleaf journal 3\n");
   DecodedJournal decoded = decode_journal(newer);
   ASSERT_TRUE(std::holds_alternative<JournalProblem>(decoded));
   EXPECT_EQ(std::get<JournalProblem>(decoded), JournalProblem::NewerVersion);
