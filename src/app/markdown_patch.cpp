@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "preview/blocks/link_definitions.h"
 #include "preview/blocks/source_styles.h"
 
 namespace tl {
@@ -53,6 +54,47 @@ bool read_at_top_level(const ParsedColours& parsed, std::size_t line_feed) {
   return !s.block && !s.code && s.colour != StyleColour::Weak;
 }
 
+// The label of a definition's text ("[label]: ..."), folded; empty when a
+// reference might match it otherwise than by ASCII folding (an escaped
+// bracket, a character that folds to ASCII) or it cannot be read.
+std::string definition_label(std::string_view def) {
+  const std::size_t open = def.find('[');
+  const std::size_t close = def.find("]:");
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return {};
+  const std::string_view label = def.substr(open + 1, close - open - 1);
+  if (label.find_first_of("\\[") != std::string_view::npos || folds_to_ascii(label)) return {};
+  return fold_label(label);
+}
+
+// The definitions to read a stretch with: those of the labels it refers
+// to (and those any label may match); all of them when the stretch's labels
+// fold in ways this reading does not follow. Nothing when one needed is not
+// plain (read alone, it might not read as in place).
+std::optional<std::string> definitions_for(const ParsedColours& old, std::string_view stretch) {
+  const ReferredLabels referred = referred_labels(stretch);
+  if (referred.unfolded || referred.special || !referred.odd.empty()) {
+    if (!old.plain_definitions) return std::nullopt;
+    return old.definitions;
+  }
+  using Definition = ParsedColours::Definition;
+  std::vector<const Definition*> chosen;
+  auto take = [&](std::string_view label) {
+    auto it = std::lower_bound(old.by_label.begin(), old.by_label.end(), label,
+                               [](const Definition& d, std::string_view l) { return d.label < l; });
+    for (; it != old.by_label.end() && it->label == label; ++it) chosen.push_back(&*it);
+  };
+  take("");
+  for (const std::string& label : referred.labels) take(label);
+  // In the text's order, as they stood.
+  std::sort(chosen.begin(), chosen.end(), [](const Definition* a, const Definition* b) { return a->begin < b->begin; });
+  std::string out;
+  for (const Definition* d : chosen) {
+    if (!d->plain) return std::nullopt;
+    out.append(old.definitions, d->begin, d->end - d->begin);
+  }
+  return out;
+}
+
 bool opens_with_rule(std::string_view text) {
   std::string_view first = text.substr(0, text.find('\n'));
   while (!first.empty() && blank_char(first.back())) first.remove_suffix(1);
@@ -72,14 +114,18 @@ std::optional<ParsedColours> parse_colours(std::string_view text, const std::ato
     const std::string_view def = text.substr(begin, end - begin);
     const std::size_t colon = def.find("]:");
     const std::size_t eol = def.find('\n');
-    out.plain_definitions = out.plain_definitions && colon != std::string_view::npos &&
-                            (eol == std::string_view::npos || eol + 1 == def.size()) &&
-                            def.find_first_not_of(" \t\r\n", colon + 2) != std::string_view::npos;
+    const bool plain = colon != std::string_view::npos && (eol == std::string_view::npos || eol + 1 == def.size()) &&
+                       def.find_first_not_of(" \t\r\n", colon + 2) != std::string_view::npos;
+    out.plain_definitions = out.plain_definitions && plain;
     out.definition_at.push_back(begin);
-    out.definitions.append(text.substr(begin, end - begin));
+    const std::size_t from = out.definitions.size();
+    out.definitions.append(def);
     if (out.definitions.back() != '\n') out.definitions += '\n';
     out.definitions += '\n';  // apart, so that a line taken for one ("[" alone) takes in no other
+    out.by_label.push_back({definition_label(def), from, out.definitions.size(), plain});
   }
+  std::stable_sort(out.by_label.begin(), out.by_label.end(),
+                   [](const ParsedColours::Definition& a, const ParsedColours::Definition& b) { return a.label < b.label; });
   return out;
 }
 
@@ -129,8 +175,7 @@ std::optional<PatchPlace> patch_place(std::string_view text, const ParsedColours
 
 std::optional<ParsedColours> patched_colours(const ParsedColours& old, const PatchPlace& place,
                                              std::string_view stretch, std::size_t new_size) {
-  if (stretch.size() != place.new_end - place.begin || place.old_end > old.size || new_size == 0 ||
-      !old.plain_definitions)
+  if (stretch.size() != place.new_end - place.begin || place.old_end > old.size || new_size == 0)
     return std::nullopt;
   // Definitions in the stretch, before the edit or after it, may change
   // what links elsewhere are: the whole text is read again then.
@@ -148,14 +193,16 @@ std::optional<ParsedColours> patched_colours(const ParsedColours& old, const Pat
   // probe word after it that must come out plain text (an open listing or
   // HTML block would take it in). The text's first stretch stays first (md4c
   // reads a text's first bytes a little apart), the definitions after it.
+  const std::optional<std::string> definitions = definitions_for(old, stretch);
+  if (!definitions) return std::nullopt;
   const bool goes_on = place.new_end < new_size;
   std::string input;
-  if (place.begin > 0) input.append(old.definitions.empty() ? "\n" : old.definitions);
+  if (place.begin > 0) input.append(definitions->empty() ? "\n" : *definitions);
   const std::size_t shift = input.size();
   input.append(stretch);
   const std::size_t probe = input.size();
   if (goes_on) input.append("x\n");
-  if (place.begin == 0 && goes_on) input.append("\n").append(old.definitions);
+  if (place.begin == 0 && goes_on) input.append("\n").append(*definitions);
   const std::vector<StyleRun> runs = source_styles(input);
   if (goes_on && !(style_at(runs, probe) == SourceStyle{})) return std::nullopt;
 
@@ -163,6 +210,7 @@ std::optional<ParsedColours> patched_colours(const ParsedColours& old, const Pat
   out.size = new_size;
   out.definitions = old.definitions;
   out.plain_definitions = old.plain_definitions;
+  out.by_label = old.by_label;
   out.runs.reserve(old.runs.size() + runs.size() + 2);
   auto push = [&out](std::size_t begin, SourceStyle style) {
     if (!out.runs.empty() && out.runs.back().begin == begin) out.runs.pop_back();

@@ -9,7 +9,9 @@
 // and the runs around it are kept, moved by what the edit added or took.
 // The stretch's own parse checks that it closed everything it opened (a
 // fence typed but not closed runs on to the text's end); link reference
-// definitions, which reach the whole text, are read with it. Pure.
+// definitions, which reach the whole text, are read with it: those of the
+// labels it refers to, or all of them where a label's folding is in doubt.
+// Pure.
 #include <atomic>
 #include <cstddef>
 #include <optional>
@@ -32,7 +34,17 @@ struct ParsedColours {
   std::size_t size = 0;            // bytes of the text they were parsed from
   std::string definitions;         // the definition lines, each with its line feed
   std::vector<std::size_t> definition_at;  // where each begins, in order
-  bool plain_definitions = true;  // each one line, read alone as in place (else no stretch is read alone)
+  bool plain_definitions = true;  // each one line, read alone as in place
+  // Each definition in `definitions`, by label: a stretch is read with the
+  // definitions of the labels it refers to, not with all of a text's
+  // thousands. A definition whose label a reference could match apart from
+  // its ASCII folding is read with every stretch.
+  struct Definition {
+    std::string label;  // folded; empty for one read with every stretch
+    std::size_t begin = 0, end = 0;  // in `definitions`
+    bool plain = true;
+  };
+  std::vector<Definition> by_label;  // sorted by label
 };
 
 // The runs of `text` and its definitions; nothing when `stop` became true.

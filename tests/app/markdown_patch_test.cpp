@@ -123,6 +123,38 @@ TEST(MarkdownPatch, TypingInAParagraphReadsOnlyItsStretch) {
   EXPECT_LT(read, 200u) << "one paragraph and its blank line, not the text";
 }
 
+// A text with thousands of definitions, one of them over two lines: an edit
+// is read with the definitions of the labels its stretch refers to, and
+// stays local unless one of those cannot be read alone.
+TEST(MarkdownPatch, AStretchIsReadWithTheDefinitionsItRefersTo) {
+  std::string base;
+  for (int i = 0; i < 400; ++i) base += "Veja [isto][r" + std::to_string(i) + "] e [aquilo].\n\n";
+  base += "Fim.\n\n";
+  for (int i = 0; i < 400; i += 2) base += "[r" + std::to_string(i) + "]: /u" + std::to_string(i) + "\n";
+  base += "[longa]:\n/destino\n\"título\"\n";
+  const std::size_t tenth = base.find("[r10]") + 1;
+  struct Case {
+    const char* name;
+    Edit edit;
+    bool local;
+  };
+  const Case cases[] = {
+      {"typing beside a defined label", {tenth, 0, "x"}, true},
+      {"a label made one that is defined", {tenth + 2, 0, "0"}, true},
+      {"a label made one that is not", {tenth + 2, 0, "1"}, true},
+      {"a reference to the label defined over two lines", {tenth - 1, 0, "[longa] "}, false},
+      {"a label ending in white space", {tenth - 1, 0, "[r2 ][] "}, false},
+      {"a label that is not ASCII", {tenth - 1, 0, "[rã] "}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = base;
+    const std::size_t read = check_edit(text, c.edit);
+    if (c.local) EXPECT_LT(read, 200u);
+    else EXPECT_EQ(read, text.size());
+  }
+}
+
 }  // namespace
 }  // namespace tl
 
