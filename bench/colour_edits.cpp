@@ -84,23 +84,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "  at %zu: local, %.2f ms\n", pos, ms(a, b));
     if (check) {
       const auto again = tl::parse_colours(edited);
-      if (!again || again->runs != patched->runs) {
+      const std::vector<tl::StyleRun> got = patched->runs.joined();
+      const std::vector<tl::StyleRun> want = again ? again->runs.joined() : std::vector<tl::StyleRun>();
+      if (!again || want != got) {
         ++wrong;
         std::size_t i = 0;
-        while (again && i < again->runs.size() && i < patched->runs.size() && again->runs[i] == patched->runs[i]) ++i;
-        const std::size_t at = again && i < again->runs.size() ? again->runs[i].begin
-                               : i < patched->runs.size()     ? patched->runs[i].begin
-                                                              : edited.size();
+        while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
+        const std::size_t at = i < want.size() ? want[i].begin : i < got.size() ? got[i].begin : edited.size();
         const std::size_t line = edited.rfind('\n', at == 0 ? 0 : at - 1);
         const std::size_t from = line == std::string::npos ? 0 : line + 1;
         // Far from the edit, the local runs are the old parse's moved: where
         // they differ there, the whole parse itself changed far away.
-        auto style_in = [](const std::vector<tl::StyleRun>& runs, std::size_t b) {
-          auto it = std::upper_bound(runs.begin(), runs.end(), b,
-                                     [](std::size_t x, const tl::StyleRun& r) { return x < r.begin; });
-          return it == runs.begin() ? tl::SourceStyle{} : std::prev(it)->style;
-        };
-        const bool far_change = at > pos + 1 && !(style_in(parsed->runs, at - 1) == style_in(again->runs, at));
+        const bool far_change = at > pos + 1 && !(parsed->runs.style_at(at - 1) == again->runs.style_at(at));
         std::fprintf(stderr, "  at %zu: the local runs differ from a whole parse from byte %zu%s: %.80s\n", pos, at,
                      far_change ? " (where the whole parse changed too)" : "",
                      edited.substr(from, edited.find('\n', from) - from).c_str());

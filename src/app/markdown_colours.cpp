@@ -163,9 +163,13 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
   if (from >= to) return;
   std::optional<std::span<const editor::TextChange>> changes;
   if (parsed_ && buffer_ && buffer_->text().data() == text.data()) changes = buffer_->changes_since(runs_revision_);
-  static const std::vector<StyleRun> kNoRuns;
-  const std::vector<StyleRun>& runs = parsed_ ? parsed_->runs : kNoRuns;
+  static const StyleRunPieces kNoRuns;
+  const StyleRunPieces& pieces = parsed_ ? parsed_->runs : kNoRuns;
   const std::size_t runs_size = parsed_ ? parsed_->size : 0;
+  // The stretches of the parsed runs in [b, e) of their text.
+  auto parsed_stretches = [&](std::size_t b, std::size_t e, std::ptrdiff_t shift, std::vector<StyledStretch>& into) {
+    append_stretches(pieces.window(b, e), runs_size, b, e, shift, into);
+  };
 
   // Where [b, e) of today's text lay in the text of the runs; nothing when
   // an edit touched it.
@@ -187,7 +191,7 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
     const auto place = old_place(begin - 1, begin);
     if (!place) return false;
     std::vector<StyledStretch> one;
-    append_stretches(runs, runs_size, place->first, place->second, 0, one);
+    parsed_stretches(place->first, place->second, 0, one);
     return !one.empty() && one.front().style.block;
   };
   // Whether a line starting at `begin` continues a code block.
@@ -196,7 +200,7 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
     const auto place = old_place(begin - 1, begin);
     if (!place) return false;
     std::vector<StyledStretch> one;
-    append_stretches(runs, runs_size, place->first, place->second, 0, one);
+    parsed_stretches(place->first, place->second, 0, one);
     if (one.empty() || !one.front().style.block) return false;
     std::size_t prev = begin - 1;
     while (prev > 0 && text[prev - 1] != '\n') --prev;
@@ -218,7 +222,7 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
     const std::size_t b = std::max(line, from), e = std::min(end, to);
     if (const auto place = old_place(line, end)) {
       const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(line) - static_cast<std::ptrdiff_t>(place->first);
-      append_stretches(runs, runs_size, b - shift, e - shift, shift, out);
+      parsed_stretches(b - shift, e - shift, shift, out);
     } else {
       local_styles(text, line, end, b, e, after_code(line), out);
     }
@@ -278,7 +282,7 @@ void MarkdownColours::colour_listings(std::string_view text, std::size_t first, 
         listing = nullptr;
         colours = nullptr;
         if (exact) {
-          if (const auto place = listing_around(text, parsed_->runs, line)) {
+          if (const auto place = listing_around(text, parsed_->runs.code_block_window(line, kColouredListingBytes), line)) {
             auto it = std::find_if(shown_.begin(), shown_.end(),
                                    [&](const ShownListing& l) { return l.code_begin == place->code_begin; });
             if (it == shown_.end()) {

@@ -71,7 +71,7 @@ class MarkdownColours final : public TextColours {
   bool caught_up() const;
   // Bytes held by the runs (the copy for a parse is the worker's, and goes
   // when the parse ends).
-  std::size_t bytes() const { return parsed_ ? parsed_->runs.capacity() * sizeof(StyleRun) : 0; }
+  std::size_t bytes() const { return parsed_ ? parsed_->runs.bytes() : 0; }
 
   // Tests and benches only, never a frame: waits until no parse waits or runs.
   void wait_idle();

@@ -45,6 +45,8 @@ bool after_blank_line(std::string_view text, std::size_t at, std::size_t& blank_
   return true;
 }
 
+SourceStyle style_at(const StyleRunPieces& runs, std::size_t at) { return runs.style_at(at); }
+
 // A blank line the parse read at the top level: neither code (a listing's
 // rows) nor weak (the inside of an HTML block or front matter keeps that
 // style over blank lines; a blank line after marks may be either, and is
@@ -74,14 +76,15 @@ std::optional<std::string> definitions_for(const ParsedColours& old, std::string
   const ReferredLabels referred = referred_labels(stretch);
   if (referred.unfolded || referred.special || !referred.odd.empty()) {
     if (!old.plain_definitions) return std::nullopt;
-    return old.definitions;
+    return old.definitions->text;
   }
   using Definition = ParsedColours::Definition;
   std::vector<const Definition*> chosen;
   auto take = [&](std::string_view label) {
-    auto it = std::lower_bound(old.by_label.begin(), old.by_label.end(), label,
+    const std::vector<Definition>& by_label = old.definitions->by_label;
+    auto it = std::lower_bound(by_label.begin(), by_label.end(), label,
                                [](const Definition& d, std::string_view l) { return d.label < l; });
-    for (; it != old.by_label.end() && it->label == label; ++it) chosen.push_back(&*it);
+    for (; it != by_label.end() && it->label == label; ++it) chosen.push_back(&*it);
   };
   take("");
   for (const std::string& label : referred.labels) take(label);
@@ -90,7 +93,7 @@ std::optional<std::string> definitions_for(const ParsedColours& old, std::string
   std::string out;
   for (const Definition* d : chosen) {
     if (!d->plain) return std::nullopt;
-    out.append(old.definitions, d->begin, d->end - d->begin);
+    out.append(old.definitions->text, d->begin, d->end - d->begin);
   }
   return out;
 }
@@ -106,9 +109,10 @@ bool opens_with_rule(std::string_view text) {
 std::optional<ParsedColours> parse_colours(std::string_view text, const std::atomic<bool>* stop) {
   ParsedColours out;
   std::vector<std::pair<std::size_t, std::size_t>> definitions;
-  out.runs = source_styles(text, stop, &definitions);
+  out.runs = StyleRunPieces(source_styles(text, stop, &definitions));
   if (stop && stop->load()) return std::nullopt;
   out.size = text.size();
+  auto table = std::make_shared<ParsedColours::Definitions>();
   for (const auto& [begin, end] : definitions) {
     // One line, "[label]: destination": read alone as it is read in place.
     const std::string_view def = text.substr(begin, end - begin);
@@ -118,14 +122,16 @@ std::optional<ParsedColours> parse_colours(std::string_view text, const std::ato
                        def.find_first_not_of(" \t\r\n", colon + 2) != std::string_view::npos;
     out.plain_definitions = out.plain_definitions && plain;
     out.definition_at.push_back(begin);
-    const std::size_t from = out.definitions.size();
-    out.definitions.append(def);
-    if (out.definitions.back() != '\n') out.definitions += '\n';
-    out.definitions += '\n';  // apart, so that a line taken for one ("[" alone) takes in no other
-    out.by_label.push_back({definition_label(def), from, out.definitions.size(), plain});
+    std::string& lines = table->text;
+    const std::size_t from = lines.size();
+    lines.append(def);
+    if (lines.back() != '\n') lines += '\n';
+    lines += '\n';  // apart, so that a line taken for one ("[" alone) takes in no other
+    table->by_label.push_back({definition_label(def), from, lines.size(), plain});
   }
-  std::stable_sort(out.by_label.begin(), out.by_label.end(),
+  std::stable_sort(table->by_label.begin(), table->by_label.end(),
                    [](const ParsedColours::Definition& a, const ParsedColours::Definition& b) { return a.label < b.label; });
+  out.definitions = std::move(table);
   return out;
 }
 
@@ -210,37 +216,19 @@ std::optional<ParsedColours> patched_colours(const ParsedColours& old, const Pat
   out.size = new_size;
   out.definitions = old.definitions;
   out.plain_definitions = old.plain_definitions;
-  out.by_label = old.by_label;
-  out.runs.reserve(old.runs.size() + runs.size() + 2);
-  auto push = [&out](std::size_t begin, SourceStyle style) {
-    if (!out.runs.empty() && out.runs.back().begin == begin) out.runs.pop_back();
-    if (!out.runs.empty() && out.runs.back().style == style) return;
-    out.runs.push_back({static_cast<std::uint32_t>(begin), style});
-  };
-  // Millions of runs on either side are copied whole; only the seams are
-  // joined run by run.
-  const auto first_after = std::lower_bound(old.runs.begin(), old.runs.end(), place.begin,
-                                            [](const StyleRun& r, std::size_t a) { return r.begin < a; });
-  out.runs.insert(out.runs.end(), old.runs.begin(), first_after);
+  // The runs on either side are kept in their shared pieces; only the
+  // seams are joined run by run.
+  StyleRunPatch patch(old.runs, place.begin);
   std::vector<StyledStretch> read;
   const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(place.begin);
   append_stretches(runs, input.size(), shift, shift + stretch.size(), base - static_cast<std::ptrdiff_t>(shift), read);
-  for (const StyledStretch& s : read) push(s.begin, s.style);
+  for (const StyledStretch& s : read) patch.push(s.begin, s.style);
   if (goes_on) {
-    const std::ptrdiff_t delta =
-        static_cast<std::ptrdiff_t>(place.new_end) - static_cast<std::ptrdiff_t>(place.old_end);
-    push(place.new_end, style_at(old.runs, place.old_end));
-    auto old_run = std::upper_bound(old.runs.begin(), old.runs.end(), place.old_end,
-                                    [](std::size_t a, const StyleRun& r) { return a < r.begin; });
-    if (old_run != old.runs.end()) {
-      push(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(old_run->begin) + delta), old_run->style);
-      const std::size_t from = out.runs.size();
-      out.runs.insert(out.runs.end(), old_run + 1, old.runs.end());
-      const auto moved = static_cast<std::uint32_t>(static_cast<std::uint32_t>(delta));  // wraps as the sum does
-      for (std::size_t i = from; i < out.runs.size(); ++i) out.runs[i].begin += moved;
-    }
+    patch.push(place.new_end, style_at(old.runs, place.old_end));
+    patch.keep_after(place.old_end,
+                     static_cast<std::ptrdiff_t>(place.new_end) - static_cast<std::ptrdiff_t>(place.old_end));
   }
-  if (out.runs.empty()) out.runs.push_back({0, SourceStyle{}});
+  out.runs = patch.finish();
   const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(place.new_end) - static_cast<std::ptrdiff_t>(place.old_end);
   out.definition_at.reserve(old.definition_at.size());
   for (std::size_t at : old.definition_at)
@@ -274,10 +262,10 @@ bool shown_before_taking(const ParsedColours& old, const ParsedColours& patched,
     if (!alike) return;
     const std::size_t begin = place.begin + offset, end = begin + line.size();
     std::vector<StyledStretch> got, shown;
-    append_stretches(patched.runs, patched.size, begin, end, 0, got);
+    append_stretches(patched.runs.window(begin, end), patched.size, begin, end, 0, got);
     if (end <= pos || begin > pos + inserted) {
       const std::size_t old_begin = *before_edit(begin);
-      append_stretches(old.runs, old.size, old_begin, old_begin + line.size(),
+      append_stretches(old.runs.window(old_begin, old_begin + line.size()), old.size, old_begin, old_begin + line.size(),
                        static_cast<std::ptrdiff_t>(begin) - static_cast<std::ptrdiff_t>(old_begin), shown);
     } else {
       // A line after code may be drawn as code until the parse: not alike.

@@ -13,6 +13,7 @@
 // labels it refers to, or all of them where a label's folding is in doubt.
 // Pure.
 #include <atomic>
+#include <memory>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "document/source_style.h"
+#include "document/style_run_pieces.h"
 
 namespace tl {
 
@@ -30,21 +32,26 @@ inline constexpr std::size_t kLongLine = 64 * 1024;
 // The colours of a whole text, and what a stretch of it needs to be read
 // alone: the text's link reference definitions.
 struct ParsedColours {
-  std::vector<StyleRun> runs;
-  std::size_t size = 0;            // bytes of the text they were parsed from
-  std::string definitions;         // the definition lines, each with its line feed
-  std::vector<std::size_t> definition_at;  // where each begins, in order
+  StyleRunPieces runs;
+  std::size_t size = 0;  // bytes of the text they were parsed from
+  std::vector<std::size_t> definition_at;  // where each definition begins, in order
   bool plain_definitions = true;  // each one line, read alone as in place
-  // Each definition in `definitions`, by label: a stretch is read with the
+  // Each definition in `text`, by label: a stretch is read with the
   // definitions of the labels it refers to, not with all of a text's
   // thousands. A definition whose label a reference could match apart from
   // its ASCII folding is read with every stretch.
   struct Definition {
     std::string label;  // folded; empty for one read with every stretch
-    std::size_t begin = 0, end = 0;  // in `definitions`
+    std::size_t begin = 0, end = 0;  // in `text`
     bool plain = true;
   };
-  std::vector<Definition> by_label;  // sorted by label
+  struct Definitions {
+    std::string text;  // the definition lines, each with its line feed
+    std::vector<Definition> by_label;  // sorted by label
+  };
+  // Shared by the colours patched from these: an edit that may change a
+  // definition reads the whole text again.
+  std::shared_ptr<const Definitions> definitions = std::make_shared<const Definitions>();
 };
 
 // The runs of `text` and its definitions; nothing when `stop` became true.

@@ -57,10 +57,10 @@ std::size_t check_edit(std::string& text, const Edit& edit) {
       read = place->new_end - place->begin;
       const std::vector<StyleRun> whole = source_styles(next);
       EXPECT_EQ(patched->size, next.size());
-      EXPECT_EQ(letters(patched->runs, next.size()), letters(whole, next.size()))
+      EXPECT_EQ(letters(patched->runs.joined(), next.size()), letters(whole, next.size()))
           << "before:\n" << text << "\nafter:\n" << next << "\nread again: [" << place->begin << ", " << place->new_end
-          << ") for [" << place->begin << ", " << place->old_end << ")\ndefinitions:\n" << old->definitions;
-      EXPECT_TRUE(patched->runs == whole) << "the same runs, not only the same bytes: " << runs_text(patched->runs)
+          << ") for [" << place->begin << ", " << place->old_end << ")\ndefinitions:\n" << old->definitions->text;
+      EXPECT_TRUE(patched->runs.joined() == whole) << "the same runs, not only the same bytes: " << runs_text(patched->runs.joined())
                                           << "\n" << runs_text(whole) << "\n" << next << "\nread again: [" << place->begin << ", " << place->new_end << ")";
     }
   }
