@@ -21,29 +21,11 @@
 
 #include "preview/blocks/build_blocks.h"
 #include "preview/blocks/chunked_blocks.h"
+#include "support/typing_place.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// The start of the line at or after `at` that holds a letter, so the
-// character typed lands in text rather than in a marker.
-std::size_t typing_place(const std::string& text, std::size_t at) {
-  if (at == 0) return 0;
-  std::size_t line = text.find('\n', at);
-  while (line != std::string::npos && line + 1 < text.size()) {
-    const char c = text[line + 1];
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return line + 1;
-    line = text.find('\n', line + 1);
-  }
-  return at;
-}
-
-}  // namespace
+using bench::Clock;
+using bench::ms;
+using bench::typing_place;
 
 int main(int argc, char** argv) {
   if (argc < 2) {

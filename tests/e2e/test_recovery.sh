@@ -9,25 +9,8 @@ journal_files() { ls "$journals"/*.journal 2>/dev/null || true; }
 journal_count() { journal_files | wc -l; }
 no_journal() { [ "$(journal_count)" -eq 0 ]; }
 one_journal_but() { [ "$(journal_count)" -eq 1 ] && [ "$(journal_files)" != "$1" ]; }
-# journal_text FILE: the text a journal keeps: its base, and the edits
-# appended to it ("edit AT REMOVED COUNT TIME", the bytes, a checksum line).
-journal_text() {
-  python3 - "$1" <<'PY'
-import sys
-data = open(sys.argv[1], 'rb').read()
-at = data.index(b'\ntext ') + 6
-end = data.index(b'\n', at)
-size = int(data[at:end])
-text = data[end + 1:end + 1 + size]
-at = data.index(b'\n', end + 1 + size + 1) + 1
-while data.startswith(b'edit ', at):
-    line_end = data.index(b'\n', at)
-    where, removed, count, _ = (int(n) for n in data[at + 5:line_end].split(b' '))
-    text = text[:where] + data[line_end + 1:line_end + 1 + count] + text[where + removed:]
-    at = data.index(b'\n', line_end + 1 + count + 1) + 1
-sys.stdout.buffer.write(text)
-PY
-}
+# journal_text FILE: the text a journal keeps, its appended edits made.
+journal_text() { python3 "$E2E_DIR/journal_text.py" "$1"; }
 
 # 1. A document opened from the command line, changed, then the terminal goes.
 doc="$E2E_WORK/notas.md"

@@ -19,28 +19,8 @@ mounted=""
 cleanup_mounts() { [ -n "$mounted" ] && umount "$mounted" 2>/dev/null; mounted=""; true; }
 trap 'cleanup_mounts; e2e_cleanup' EXIT
 
-# journal.py FILE: the text a journal keeps: its base, and the edits appended
-# to it ("edit AT REMOVED COUNT TIME", the bytes, a checksum line).
-cat >"$E2E_WORK/journal.py" <<'PY'
-import sys
-def journal_text(path):
-    data = open(path, 'rb').read()
-    at = data.index(b'\ntext ') + 6
-    end = data.index(b'\n', at)
-    size = int(data[at:end])
-    text = data[end + 1:end + 1 + size]
-    at = data.index(b'\n', end + 1 + size + 1) + 1
-    while data.startswith(b'edit ', at):
-        line_end = data.index(b'\n', at)
-        where, removed, count, _ = (int(n) for n in data[at + 5:line_end].split(b' '))
-        text = text[:where] + data[line_end + 1:line_end + 1 + count] + text[where + removed:]
-        at = data.index(b'\n', line_end + 1 + count + 1) + 1
-    return text
-if __name__ == '__main__':
-    sys.stdout.buffer.write(journal_text(sys.argv[1]))
-PY
 # text_of FILE: the text bytes kept in a journal (nothing when it is none).
-text_of() { python3 "$E2E_WORK/journal.py" "$1"; }
+text_of() { python3 "$E2E_DIR/journal_text.py" "$1"; }
 only_journal() { ls "$1"/*.journal 2>/dev/null | head -n1 || true; }
 
 # type_and_terminate DOC: opens DOC, types at its start and sends SIGTERM
@@ -184,10 +164,10 @@ expect_exit 0
 echo "100 MB: ended $(( ($(date +%s%N) - sent) / 1000000 )) ms after SIGTERM"
 kept=$(only_journal "$state")
 [ -n "$kept" ] || fail "100 MB: no journal"
-python3 - "$kept" "$E2E_WORK" <<'PY' || fail "100 MB: the journal does not hold the typed text"
+python3 - "$kept" "$E2E_DIR" <<'PY' || fail "100 MB: the journal does not hold the typed text"
 import sys
 sys.path.insert(0, sys.argv[2])
-from journal import journal_text
+from journal_text import journal_text
 text = journal_text(sys.argv[1])
 size = len(text)
 assert size == 100000002 and text[:2] == b'kk' and text.count(b'y') == 100000000, (size, text[:10])
