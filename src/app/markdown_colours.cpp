@@ -168,7 +168,7 @@ void MarkdownColours::styles(std::string_view text, std::size_t from, std::size_
   const std::size_t runs_size = parsed_ ? parsed_->size : 0;
   // The stretches of the parsed runs in [b, e) of their text.
   auto parsed_stretches = [&](std::size_t b, std::size_t e, std::ptrdiff_t shift, std::vector<StyledStretch>& into) {
-    append_stretches(pieces.window(b, e), runs_size, b, e, shift, into);
+    pieces.append_stretches(runs_size, b, e, shift, into);
   };
 
   // Where [b, e) of today's text lay in the text of the runs; nothing when

@@ -71,12 +71,14 @@ std::string definition_label(std::string_view def) {
 // The definitions to read a stretch with: those of the labels it refers
 // to (and those any label may match); all of them when the stretch's labels
 // fold in ways this reading does not follow. Nothing when one needed is not
-// plain (read alone, it might not read as in place).
-std::optional<std::string> definitions_for(const ParsedColours& old, std::string_view stretch) {
+// plain (read alone, it might not read as in place). A choice is made in
+// `chosen_text`; all of them are read where the table holds them.
+std::optional<std::string_view> definitions_for(const ParsedColours& old, std::string_view stretch,
+                                                std::string& chosen_text) {
   const ReferredLabels referred = referred_labels(stretch);
   if (referred.unfolded || referred.special || !referred.odd.empty()) {
     if (!old.plain_definitions) return std::nullopt;
-    return old.definitions->text;
+    return std::string_view(old.definitions->text);
   }
   using Definition = ParsedColours::Definition;
   std::vector<const Definition*> chosen;
@@ -90,12 +92,11 @@ std::optional<std::string> definitions_for(const ParsedColours& old, std::string
   for (const std::string& label : referred.labels) take(label);
   // In the text's order, as they stood.
   std::sort(chosen.begin(), chosen.end(), [](const Definition* a, const Definition* b) { return a->begin < b->begin; });
-  std::string out;
   for (const Definition* d : chosen) {
     if (!d->plain) return std::nullopt;
-    out.append(old.definitions->text, d->begin, d->end - d->begin);
+    chosen_text.append(old.definitions->text, d->begin, d->end - d->begin);
   }
-  return out;
+  return std::string_view(chosen_text);
 }
 
 bool opens_with_rule(std::string_view text) {
@@ -199,11 +200,12 @@ std::optional<ParsedColours> patched_colours(const ParsedColours& old, const Pat
   // probe word after it that must come out plain text (an open listing or
   // HTML block would take it in). The text's first stretch stays first (md4c
   // reads a text's first bytes a little apart), the definitions after it.
-  const std::optional<std::string> definitions = definitions_for(old, stretch);
+  std::string chosen;
+  const std::optional<std::string_view> definitions = definitions_for(old, stretch, chosen);
   if (!definitions) return std::nullopt;
   const bool goes_on = place.new_end < new_size;
   std::string input;
-  if (place.begin > 0) input.append(definitions->empty() ? "\n" : *definitions);
+  if (place.begin > 0) input.append(definitions->empty() ? std::string_view("\n") : *definitions);
   const std::size_t shift = input.size();
   input.append(stretch);
   const std::size_t probe = input.size();
@@ -262,10 +264,10 @@ bool shown_before_taking(const ParsedColours& old, const ParsedColours& patched,
     if (!alike) return;
     const std::size_t begin = place.begin + offset, end = begin + line.size();
     std::vector<StyledStretch> got, shown;
-    append_stretches(patched.runs.window(begin, end), patched.size, begin, end, 0, got);
+    patched.runs.append_stretches(patched.size, begin, end, 0, got);
     if (end <= pos || begin > pos + inserted) {
       const std::size_t old_begin = *before_edit(begin);
-      append_stretches(old.runs.window(old_begin, old_begin + line.size()), old.size, old_begin, old_begin + line.size(),
+      old.runs.append_stretches(old.size, old_begin, old_begin + line.size(),
                        static_cast<std::ptrdiff_t>(begin) - static_cast<std::ptrdiff_t>(old_begin), shown);
     } else {
       // A line after code may be drawn as code until the parse: not alike.

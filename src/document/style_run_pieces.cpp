@@ -73,17 +73,23 @@ SourceStyle StyleRunPieces::style_at(std::size_t at) const {
   return run_at(previous(p)).style;
 }
 
-std::vector<StyleRun> StyleRunPieces::window(std::size_t from, std::size_t to) const {
-  std::vector<StyleRun> out;
-  if (empty()) return out;
+void StyleRunPieces::append_stretches(std::size_t size, std::size_t from, std::size_t to, std::ptrdiff_t shift,
+                                      std::vector<StyledStretch>& out) const {
+  to = std::min(to, size);
+  if (empty() || from >= to) return;
+  // The last run starting at or before `from`, then the rest in order.
   Place p = first_after(from, false);
-  for (int back = 0; back < 2 && (p.piece > 0 || p.run > 0); ++back) p = previous(p);
+  if (p.piece > 0 || p.run > 0) p = previous(p);
   for (; p.piece < pieces_.size(); p = next(p)) {
     const StyleRun r = run_at(p);
-    out.push_back(r);
     if (r.begin >= to) break;
+    const Place after = next(p);
+    const std::size_t end = after.piece < pieces_.size() ? std::min<std::size_t>(run_at(after).begin, to) : to;
+    const std::size_t begin = std::max<std::size_t>(r.begin, from);
+    if (end <= begin) continue;
+    out.push_back({static_cast<std::size_t>(static_cast<std::ptrdiff_t>(begin) + shift),
+                   static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) + shift), r.style});
   }
-  return out;
 }
 
 std::vector<StyleRun> StyleRunPieces::code_block_window(std::size_t at, std::size_t reach) const {

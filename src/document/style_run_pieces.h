@@ -30,9 +30,11 @@ class StyleRunPieces {
   // The style of the last run that begins at or before `at`; the default
   // style before the first.
   SourceStyle style_at(std::size_t at) const;
-  // The runs that meet [from, to), the one before them and the one after
-  // (so that their ends are known), as plain runs in text order.
-  std::vector<StyleRun> window(std::size_t from, std::size_t to) const;
+  // append_stretches() of these runs over a text of `size` bytes: the
+  // stretches that meet [from, to), clipped, moved by `shift`, read from
+  // the pieces in place.
+  void append_stretches(std::size_t size, std::size_t from, std::size_t to, std::ptrdiff_t shift,
+                        std::vector<StyledStretch>& out) const;
   // The run at `at` and, while they are code block runs, those before it
   // back to `reach` bytes before `at`, with one more on either side: what a
   // look for the listing around `at` reads.

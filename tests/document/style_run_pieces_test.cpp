@@ -68,17 +68,19 @@ TEST(StyleRunPieces, ReadsBackAsTheRunsItWasMadeOf) {
   }
 }
 
-TEST(StyleRunPieces, AWindowHoldsTheRunsThatMeetItAndOneOnEitherSide) {
+TEST(StyleRunPieces, StretchesAreThoseOfTheRunsAsOneVector) {
   const std::vector<StyleRun> runs = runs_every(10000, 10);
   const StyleRunPieces pieces(runs);
   struct Row {
-    std::size_t from, to, first, last;  // indices of runs expected
+    std::size_t from, to;
+    std::ptrdiff_t shift;
   };
-  const Row rows[] = {{0, 5, 0, 1}, {5, 25, 0, 3}, {40955, 40965, 4094, 4097}, {99990, 100500, 9998, 9999}};
+  // Within a piece, across a piece's edge, at the text's end, past it, none.
+  const Row rows[] = {{0, 5, 0}, {5, 25, 3}, {40955, 40965, -7}, {99990, 100500, 0}, {120000, 130000, 0}, {50, 50, 0}};
   for (const Row& row : rows) {
-    const std::vector<StyleRun> got = pieces.window(row.from, row.to);
-    const std::vector<StyleRun> want(runs.begin() + static_cast<std::ptrdiff_t>(row.first),
-                                     runs.begin() + static_cast<std::ptrdiff_t>(row.last) + 1);
+    std::vector<StyledStretch> got, want;
+    pieces.append_stretches(100000, row.from, row.to, row.shift, got);
+    append_stretches(runs, 100000, row.from, row.to, row.shift, want);
     EXPECT_EQ(got, want) << "[" << row.from << ", " << row.to << ")";
   }
 }
